@@ -1,0 +1,78 @@
+#include "engine/core/DesignerEvent.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+OperationArgument ReadArgument(const nlohmann::json& j) {
+    if (j.is_null()) return std::monostate{};
+    if (j.is_boolean()) return j.get<bool>();
+    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number()) return j.get<float>();
+    if (j.is_string()) return j.get<std::string>();
+    throw FieldError("an argument must be a number, a truth value or a string");
+}
+
+ArgumentKind KindOf(const OperationArgument& a) {
+    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
+                                             ArgumentKind::Bool, ArgumentKind::String};
+    return kinds[a.index()];
+}
+}  // namespace
+
+PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
+    if (!j.is_object()) throw FieldError("expected {target, component, operation, argument}");
+    auto str = [&](const char* key) -> std::string {
+        if (!j.contains(key) || !j[key].is_string()) throw FieldError(std::string("missing '") + key + "'");
+        return j[key].get<std::string>();
+    };
+    PersistentCall call;
+    call.operation = str("operation");
+    call.argument = ReadArgument(j.value("argument", nlohmann::json()));
+    const TypeInfo* type = TypeRegistry::Find(str("component"));
+    if (!type) throw FieldError("unknown type '" + j["component"].get<std::string>() + "'");
+    const OperationInfo* op = type->FindOperation(call.operation);
+    if (!op) throw FieldError(type->name + " has no operation '" + call.operation + "'");
+    ArgumentKind given = KindOf(call.argument);
+    if (op->argument == ArgumentKind::Float && given == ArgumentKind::Int) {
+        call.argument = static_cast<float>(std::get<int>(call.argument));
+        given = ArgumentKind::Float;
+    }
+    if (given != op->argument) throw FieldError(type->name + "." + call.operation + " takes another kind of argument");
+    if (j.contains("asset")) {
+        auto asset = ctx.ResolveAsset(type->name, str("asset"));
+        if (!asset) throw FieldError("no " + type->name + " asset named '" + j["asset"].get<std::string>() + "'");
+        call.target = asset.get();
+        return call;
+    }
+    const std::string path = str("target");
+    GameObject* obj = ctx.ResolveObject(path);
+    if (!obj) throw FieldError("no object at path '" + path + "'");
+    for (const auto& c : obj->Components()) {
+        if (type->cast && type->cast(*c)) {
+            call.target = c.get();
+            return call;
+        }
+    }
+    throw FieldError("object '" + path + "' has no " + type->name);
+}
+
+nlohmann::json WritePersistentCall(const PersistentCall& call, FieldContext& ctx) {
+    nlohmann::json j;
+    Object* target = call.target.Get();
+    j["component"] = target ? TypeRegistry::NameOf(typeid(*target)) : "";
+    if (auto* c = dynamic_cast<Component*>(target)) j["target"] = ctx.PathOf(c->GetGameObject());
+    else if (target) j["asset"] = target->Name();
+    j["operation"] = call.operation;
+    std::visit(
+        [&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) j["argument"] = nullptr;
+            else j["argument"] = v;
+        },
+        call.argument);
+    return j;
+}
+
+}  // namespace engine

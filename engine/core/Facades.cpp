@@ -1,0 +1,104 @@
+// The static facades (Time, Application, Screen, QualitySettings, SceneManager) over the current
+// engine.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+extern char** environ;
+
+namespace engine {
+
+float Time::DeltaTime() { return Engine::Current().DeltaTime(); }
+float Time::UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
+float Time::TimeSinceStart() { return static_cast<float>(Engine::Current().ScaledTime()); }
+float Time::RealtimeSinceStartup() { return static_cast<float>(Engine::Current().RealTime()); }
+float Time::UnscaledTime() { return static_cast<float>(Engine::Current().RealTime()); }
+float Time::FixedDeltaTime() { return Engine::Current().FixedDelta(); }
+void Time::SetFixedDeltaTime(float seconds) { Engine::Current().SetFixedDelta(seconds); }
+float Time::MaximumDeltaTime() { return Engine::Current().MaximumDelta(); }
+float Time::TimeScale() { return Engine::Current().TimeScale(); }
+void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
+uint64_t Time::FrameCount() { return Engine::Current().FrameCount(); }
+
+PlatformSettings& Application::Settings() { return Engine::Current().Settings(); }
+bool Application::IsDebugBuild() { return Settings().isDebugBuild; }
+NetworkReachability Application::InternetReachability() { return Settings().internetReachability; }
+int Application::SystemMemorySize() { return Settings().systemMemorySizeMb; }
+RuntimePlatform Application::Platform() { return Settings().platform; }
+bool Application::IsMobilePlatform() {
+    return Platform() == RuntimePlatform::Android || Platform() == RuntimePlatform::IPhonePlayer;
+}
+void Application::Quit() { Engine::Current().RequestQuit(); }
+bool Application::IsQuitting() { return Engine::Current().IsQuitting(); }
+bool Application::QuitRequested() { return Engine::Current().QuitRequested(); }
+
+bool Application::OpenURL(const std::string& url) {
+    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!web) {
+        Log::Warning("Refused to open '" + url + "': only http and https links are opened");
+        return false;
+    }
+    Engine& e = Engine::Current();
+    e.OpenedUrls().push_back(url);
+    if (e.Settings().headless) {
+        Log::Info("Open URL: " + url);
+        return true;
+    }
+    // Started directly, without a shell, so nothing in the link is interpreted.
+    pid_t pid = 0;
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        Log::Warning("Could not start the browser for " + url);
+        return false;
+    }
+    return true;
+}
+
+const std::vector<std::string>& Application::OpenedUrls() { return Engine::Current().OpenedUrls(); }
+
+int Screen::Width() { return Application::Settings().screenWidth; }
+int Screen::Height() { return Application::Settings().screenHeight; }
+float Screen::Dpi() { return Application::Settings().screenDpi; }
+int Screen::SleepTimeout() { return Engine::Current().SleepTimeout(); }
+void Screen::SetSleepTimeout(int value) { Engine::Current().SleepTimeout() = value; }
+
+int QualitySettings::GetQualityLevel() { return Application::Settings().qualityLevel; }
+void QualitySettings::SetQualityLevel(int level) { Application::Settings().qualityLevel = level; }
+
+int SceneManager::AddScene(const std::string& name, Builder builder) {
+    auto& list = Engine::Current().BuildList();
+    list.push_back({name, std::move(builder)});
+    return static_cast<int>(list.size()) - 1;
+}
+void SceneManager::ClearBuildList() { Engine::Current().BuildList().clear(); }
+int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(Engine::Current().BuildList().size()); }
+SceneInfo SceneManager::GetActiveScene() {
+    Engine& e = Engine::Current();
+    int i = e.ActiveSceneIndex();
+    if (i < 0) return {};
+    return {i, e.BuildList()[i].name};
+}
+SceneInfo SceneManager::GetSceneByBuildIndex(int index) {
+    auto& list = Engine::Current().BuildList();
+    if (index < 0 || index >= static_cast<int>(list.size())) return {};
+    return {index, list[index].name};
+}
+void SceneManager::LoadScene(int buildIndex) { Engine::Current().RequestLoad(buildIndex); }
+void SceneManager::LoadScene(const std::string& name) {
+    auto& list = Engine::Current().BuildList();
+    for (size_t i = 0; i < list.size(); i++)
+        if (list[i].name == name) return LoadScene(static_cast<int>(i));
+    Log::Error("Cannot load scene '" + name + "': it is not in the build list");
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    return Engine::Current().RequestLoadAsync(buildIndex);
+}
+void SceneManager::SetBackgroundLoadFrames(int frames) { Engine::Current().BackgroundLoadFrames() = frames; }
+
+}  // namespace engine

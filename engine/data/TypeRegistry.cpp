@@ -1,0 +1,128 @@
+#include "engine/data/TypeRegistry.h"
+
+#include <cxxabi.h>
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+const TypeInfo* TypeInfo::Base() const {
+    return baseType == typeid(void) ? nullptr : TypeRegistry::Find(baseType);
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->Base())
+        for (const FieldInfo& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(const std::string& operationName) const {
+    for (const TypeInfo* t = this; t; t = t->Base())
+        for (const OperationInfo& o : t->operations)
+            if (o.name == operationName) return &o;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const FieldInfo*> out;
+    if (const TypeInfo* b = Base()) out = b->AllFields();
+    for (const FieldInfo& f : fields) out.push_back(&f);
+    return out;
+}
+
+TypeInfo& TypeRegistry::Add(TypeInfo info) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    auto ptr = std::make_unique<TypeInfo>(std::move(info));
+    TypeInfo& ref = *ptr;
+    r.byType[ref.type] = &ref;
+    r.byName[ref.name] = std::move(ptr);
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::string TypeRegistry::NameOf(std::type_index type) {
+    if (const TypeInfo* info = Find(type)) return info->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+int TypeRegistry::ExecutionOrderOf(std::type_index type) {
+    const TypeInfo* info = Find(type);
+    return info ? info->executionOrder : 0;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, info] : r.byName) out.push_back(info.get());
+    return out;
+}
+
+bool TypeRegistry::Call(Object& target, const std::string& operation, const OperationArgument& arg) {
+    const TypeInfo* info = Find(typeid(target));
+    if (!info) {
+        Log::Error("Cannot call " + operation + "(): type " + NameOf(typeid(target)) + " is not registered");
+        return false;
+    }
+    const OperationInfo* op = info->FindOperation(operation);
+    if (!op) {
+        Log::Error("Cannot call " + operation + "(): " + info->name + " has no such operation");
+        return false;
+    }
+    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
+                                             ArgumentKind::Bool, ArgumentKind::String};
+    ArgumentKind given = kinds[arg.index()];
+    OperationArgument actual = arg;
+    // Whole numbers are accepted where a float is expected.
+    if (op->argument == ArgumentKind::Float && given == ArgumentKind::Int) {
+        actual = static_cast<float>(std::get<int>(arg));
+        given = ArgumentKind::Float;
+    }
+    if (given != op->argument) {
+        Log::Error("Cannot call " + info->name + "." + operation + "(): wrong argument kind");
+        return false;
+    }
+    void* instance = info->cast ? info->cast(target) : &target;
+    op->call(instance, actual);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+
+// The argument of an operation called by a button, an animation event or a designer event.
+using OperationArgument = std::variant<std::monostate, int, float, bool, std::string>;
+
+enum class ArgumentKind { None, Int, Float, Bool, String };
+
+// Resolves references while fields are read from scene, template and asset files, and reports
+// where a bad value stands.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    // The object at a path within the scene or template being read; nullptr when missing.
+    virtual GameObject* ResolveObject(const std::string& path) = 0;
+    // The asset of the registered type with that name; nullptr when missing.
+    virtual std::shared_ptr<Object> ResolveAsset(const std::string& typeName, const std::string& name) = 0;
+    // The path a reference to this object is written as.
+    virtual std::string PathOf(const GameObject& object) = 0;
+};
+
+// Thrown by field readers; the loader adds the file, object and field to the message.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;   // "int", "float", "bool", "string", "Vector3", "Ref<GameObject>", ...
+    std::string refKind;    // for references: the target's type name; empty otherwise
+    nlohmann::json defaultValue;
+    std::function<void(void* instance, const nlohmann::json& value, FieldContext& ctx)> read;
+    std::function<nlohmann::json(const void* instance, FieldContext& ctx)> write;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    std::function<void(void* instance, const OperationArgument& arg)> call;
+};
+
+enum class TypeCategory { Component, Asset, Record };
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    TypeCategory category = TypeCategory::Component;
+    int executionOrder = 0;
+    std::type_index baseType = typeid(void);  // resolved on lookup: registration order is free
+    std::function<Component*(GameObject&)> addTo;        // components
+    std::function<std::shared_ptr<Object>()> create;     // assets
+    std::function<void*(Object&)> cast;                  // Object -> this type's instance pointer
+    std::vector<FieldInfo> fields;                       // in declaration order, own fields only
+    std::vector<OperationInfo> operations;
+
+    const TypeInfo* Base() const;
+    // Searches this type, then its bases.
+    const FieldInfo* FindField(const std::string& fieldName) const;
+    const OperationInfo* FindOperation(const std::string& operationName) const;
+    // Base fields first, then own fields, each in declaration order.
+    std::vector<const FieldInfo*> AllFields() const;
+};
+
+// Every component, asset and record type registers its name, designer fields and operations.
+// Registration happens during static initialisation; lookups afterwards on any thread.
+class TypeRegistry {
+public:
+    static TypeInfo& Add(TypeInfo info);
+    static const TypeInfo* Find(const std::string& name);
+    static const TypeInfo* Find(std::type_index type);
+    // Registered name, or the implementation's type name when unregistered.
+    static std::string NameOf(std::type_index type);
+    static int ExecutionOrderOf(std::type_index type);
+    static std::vector<const TypeInfo*> All();
+    // Calls a registered operation on a component or asset; false (with an error line) when the
+    // operation is unknown or its argument kind does not match.
+    static bool Call(Object& target, const std::string& operation, const OperationArgument& arg = {});
+};
+
+// ---- field codecs: how each field type is read from and written to JSON ----
+
+template <class V, class Enable = void>
+struct FieldCodec;
+
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<V, std::string>>> {
+    static std::string TypeName() {
+        if constexpr (std::is_same_v<V, bool>) return "bool";
+        else if constexpr (std::is_same_v<V, std::string>) return "string";
+        else if constexpr (std::is_floating_point_v<V>) return "float";
+        else return "int";
+    }
+    static void Read(V& out, const nlohmann::json& j, FieldContext&) {
+        if constexpr (std::is_same_v<V, bool>) {
+            if (!j.is_boolean()) throw FieldError("expected true or false");
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            if (!j.is_string()) throw FieldError("expected a string");
+        } else if constexpr (std::is_floating_point_v<V>) {
+            if (!j.is_number()) throw FieldError("expected a number");
+        } else {
+            if (!j.is_number_integer()) throw FieldError("expected an integer");
+        }
+        out = j.get<V>();
+    }
+    static nlohmann::json Write(const V& v, FieldContext&) { return v; }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string TypeName() { return "enum"; }
+    static void Read(E& out, const nlohmann::json& j, FieldContext&) {
+        if (!j.is_number_integer()) throw FieldError("expected an integer enumeration value");
+        out = static_cast<E>(j.get<int>());
+    }
+    static nlohmann::json Write(const E& v, FieldContext&) { return static_cast<int>(v); }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static std::string TypeName() { return "list<" + FieldCodec<V>::TypeName() + ">"; }
+    static void Read(std::vector<V>& out, const nlohmann::json& j, FieldContext& ctx) {
+        if (!j.is_array()) throw FieldError("expected a list");
+        std::vector<V> result(j.size());
+        for (size_t i = 0; i < j.size(); i++) {
+            try {
+                FieldCodec<V>::Read(result[i], j[i], ctx);
+            } catch (const FieldError& e) {
+                throw FieldError("item " + std::to_string(i) + ": " + e.what());
+            }
+        }
+        out = std::move(result);
+    }
+    static nlohmann::json Write(const std::vector<V>& v, FieldContext& ctx) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& x : v) a.push_back(FieldCodec<V>::Write(x, ctx));
+        return a;
+    }
+};
+
+namespace detail {
+template <class T>
+void ReadRecordFields(T& out, const nlohmann::json& j, FieldContext& ctx);
+template <class T>
+nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx);
+}  // namespace detail
+
+// Plain record types (settings records) registered with RegisterRecord<T>.
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_class_v<V> && std::is_default_constructible_v<V> &&
+                                     std::is_copy_assignable_v<V> && !std::is_same_v<V, std::string> &&
+                                     requires { typename V::IsDesignerRecord; }>> {
+    static std::string TypeName() { return TypeRegistry::NameOf(typeid(V)); }
+    static void Read(V& out, const nlohmann::json& j, FieldContext& ctx) { detail::ReadRecordFields(out, j, ctx); }
+    static nlohmann::json Write(const V& v, FieldContext& ctx) { return detail::WriteRecordFields(v, ctx); }
+};
+
+// ---- registration ----
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class V>
+    TypeBuilder& Field(const std::string& name, V T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<V>::TypeName();
+        f.refKind = RefKindOf<V>();
+        f.read = [member](void* inst, const nlohmann::json& j, FieldContext& ctx) {
+            FieldCodec<V>::Read(static_cast<T*>(inst)->*member, j, ctx);
+        };
+        f.write = [member](const void* inst, FieldContext& ctx) {
+            return FieldCodec<V>::Write(static_cast<const T*>(inst)->*member, ctx);
+        };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            // The default is what a fresh instance holds; references and events have none.
+            if (f.refKind.empty()) {
+                struct NullContext : FieldContext {
+                    GameObject* ResolveObject(const std::string&) override { return nullptr; }
+                    std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
+                    std::string PathOf(const GameObject&) override { return {}; }
+                } ctx;
+                try {
+                    static const T fresh{};
+                    f.defaultValue = FieldCodec<V>::Write(fresh.*member, ctx);
+                } catch (...) {
+                }
+            }
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    TypeBuilder& Operation(const std::string& name, void (T::*fn)()) {
+        return AddOp(name, ArgumentKind::None, [fn](void* i, const OperationArgument&) { (static_cast<T*>(i)->*fn)(); });
+    }
+    TypeBuilder& Operation(const std::string& name, void (T::*fn)(int)) {
+        return AddOp(name, ArgumentKind::Int, [fn](void* i, const OperationArgument& a) {
+            (static_cast<T*>(i)->*fn)(std::get<int>(a));
+        });
+    }
+    TypeBuilder& Operation(const std::string& name, void (T::*fn)(float)) {
+        return AddOp(name, ArgumentKind::Float, [fn](void* i, const OperationArgument& a) {
+            (static_cast<T*>(i)->*fn)(std::get<float>(a));
+        });
+    }
+    TypeBuilder& Operation(const std::string& name, void (T::*fn)(bool)) {
+        return AddOp(name, ArgumentKind::Bool, [fn](void* i, const OperationArgument& a) {
+            (static_cast<T*>(i)->*fn)(std::get<bool>(a));
+        });
+    }
+    TypeBuilder& Operation(const std::string& name, void (T::*fn)(std::string)) {
+        return AddOp(name, ArgumentKind::String, [fn](void* i, const OperationArgument& a) {
+            (static_cast<T*>(i)->*fn)(std::get<std::string>(a));
+        });
+    }
+    TypeBuilder& Operation(const std::string& name, void (T::*fn)(const std::string&)) {
+        return AddOp(name, ArgumentKind::String, [fn](void* i, const OperationArgument& a) {
+            (static_cast<T*>(i)->*fn)(std::get<std::string>(a));
+        });
+    }
+
+    // Runs before (negative) or after (positive) types of the default order 0 in every moment.
+    TypeBuilder& ExecutionOrder(int order) {
+        info_.executionOrder = order;
+        return *this;
+    }
+    // Inherits the registered fields and operations of a base type.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.baseType = typeid(B);
+        return *this;
+    }
+
+private:
+    template <class V>
+    static std::string RefKindOf();
+
+    TypeBuilder& AddOp(const std::string& name, ArgumentKind kind,
+                       std::function<void(void*, const OperationArgument&)> call) {
+        info_.operations.push_back({name, kind, std::move(call)});
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+template <class T>
+template <class V>
+std::string TypeBuilder<T>::RefKindOf() {
+    if constexpr (requires { FieldCodec<V>::RefKind(); }) return FieldCodec<V>::RefKind();
+    else return {};
+}
+
+// Registers a component type (T derives from Component).
+template <class T>
+TypeBuilder<T> RegisterComponent(const std::string& name);
+// Registers a configuration asset type (T derives from Asset).
+template <class T>
+TypeBuilder<T> RegisterAsset(const std::string& name);
+// Registers a plain record type used as a field (T has `using IsDesignerRecord = void;`).
+template <class T>
+TypeBuilder<T> RegisterRecord(const std::string& name) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    info.category = TypeCategory::Record;
+    return TypeBuilder<T>(TypeRegistry::Add(std::move(info)));
+}
+
+namespace detail {
+template <class T>
+void ReadRecordFields(T& out, const nlohmann::json& j, FieldContext& ctx) {
+    if (!j.is_object()) throw FieldError("expected an object");
+    const TypeInfo* info = TypeRegistry::Find(typeid(T));
+    if (!info) throw FieldError("record type is not registered");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = info->FindField(it.key());
+        if (!f) throw FieldError("unknown field '" + it.key() + "' of " + info->name);
+        try {
+            f->read(&out, it.value(), ctx);
+        } catch (const FieldError& e) {
+            throw FieldError(it.key() + ": " + e.what());
+        }
+    }
+}
+template <class T>
+nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx) {
+    nlohmann::json o = nlohmann::json::object();
+    const TypeInfo* info = TypeRegistry::Find(typeid(T));
+    if (!info) return o;
+    for (const FieldInfo* f : info->AllFields()) o[f->name] = f->write(&v, ctx);
+    return o;
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/routines/RoutineRunner.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+uint64_t NextRoutineId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+RoutineHandle RoutineRunner::Start(Routine routine, Component* host, GameObject* owner, bool bound,
+                                   const Clocks& clocks) {
+    if (!routine.IsValid()) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->id = NextRoutineId();
+    entry->routine = std::move(routine);
+    entry->host = host;
+    entry->hosted = host != nullptr;
+    entry->owner = owner;
+    entry->bound = bound;
+    Entry& e = *entry;
+    RoutineHandle handle{e.id};
+    entries_.push_back(std::move(entry));
+    if (!StillAllowed(e) || !Step(e, clocks)) e.dead = true;
+    if (!passing_) Compact();
+    return handle;
+}
+
+void RoutineRunner::Stop(RoutineHandle handle) {
+    for (auto& e : entries_)
+        if (e->id == handle.id) e->dead = true;
+    if (!passing_) Compact();
+}
+
+void RoutineRunner::StopAllHostedBy(const Component* host) {
+    for (auto& e : entries_)
+        if (e->hosted && e->host.Get() == host) e->dead = true;
+    if (!passing_) Compact();
+}
+
+bool RoutineRunner::IsRunning(RoutineHandle handle) const {
+    if (!handle.IsValid()) return false;
+    for (const auto& e : entries_)
+        if (e->id == handle.id) return !e->dead;
+    return false;
+}
+
+size_t RoutineRunner::Count() const {
+    return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; });
+}
+
+void RoutineRunner::Clear() {
+    for (auto& e : entries_) e->dead = true;
+    if (!passing_) Compact();
+}
+
+bool RoutineRunner::StillAllowed(const Entry& e) const {
+    if (e.hosted) {
+        Component* host = e.host.Get();
+        if (!host || !host->GetGameObject().ActiveInHierarchy()) return false;
+    }
+    if (e.bound) {
+        GameObject* owner = e.owner.Get();
+        if (!owner || !owner->ActiveInHierarchy()) return false;
+    }
+    return true;
+}
+
+bool RoutineRunner::WaitEnded(Entry& e, const Clocks& clocks, bool endOfFrame) const {
+    RoutineWait& w = e.routine.Wait();
+    using K = RoutineWait::Kind;
+    if (endOfFrame) return w.kind == K::EndOfFrame;
+    if (w.kind == K::EndOfFrame) return false;
+    // A wait never ends in the frame that issued it, so even a delay of 0 defers to a later pass.
+    if (w.issuedFrame >= clocks.frame) return false;
+    switch (w.kind) {
+        case K::None:
+        case K::NextFrame: return true;
+        case K::ScaledSeconds: return clocks.scaled >= w.resumeAt;
+        case K::RealSeconds: return clocks.real >= w.resumeAt;
+        case K::Until: return !w.until || w.until();
+        case K::RoutineDone: return !isRunning_ || !isRunning_(w.other);
+        case K::EndOfFrame: return false;
+    }
+    return true;
+}
+
+bool RoutineRunner::Step(Entry& e, const Clocks& clocks) {
+    try {
+        e.routine.Resume();
+    } catch (const std::exception& ex) {
+        std::string where = label_;
+        if (Component* host = e.host.Get()) where = host->Describe();
+        Log::Error(where + ": exception in routine: " + ex.what());
+        return false;
+    }
+    if (e.routine.Done()) return false;
+    RoutineWait& w = e.routine.Wait();
+    w.issuedFrame = clocks.frame;
+    if (w.kind == RoutineWait::Kind::ScaledSeconds) w.resumeAt = clocks.scaled + w.seconds;
+    if (w.kind == RoutineWait::Kind::RealSeconds) w.resumeAt = clocks.real + w.seconds;
+    return true;
+}
+
+void RoutineRunner::Pass(const Clocks& clocks, bool endOfFrame) {
+    passing_ = true;
+    // Routines started during the pass are appended and already ran their first step: skip them.
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; i++) {
+        Entry& e = *entries_[i];
+        if (e.dead) continue;
+        if (!StillAllowed(e)) {
+            e.dead = true;
+            continue;
+        }
+        bool ended = false;
+        try {
+            ended = WaitEnded(e, clocks, endOfFrame);
+        } catch (const std::exception& ex) {
+            Log::Error(label_ + ": exception in a routine's wait condition: " + ex.what());
+            e.dead = true;
+            continue;
+        }
+        if (ended && !Step(e, clocks)) e.dead = true;
+    }
+    passing_ = false;
+    Compact();
+}
+
+void RoutineRunner::Compact() {
+    // Destroying a coroutine frame may destroy captured objects; move the dead out first so a
+    // destructor that touches the runner finds a consistent list.
+    std::vector<std::unique_ptr<Entry>> dead;
+    auto it = std::stable_partition(entries_.begin(), entries_.end(),
+                                    [](const auto& e) { return !e->dead; });
+    for (auto d = it; d != entries_.end(); ++d) dead.push_back(std::move(*d));
+    entries_.erase(it, entries_.end());
+}
+
+}  // namespace engine
