@@ -34,6 +34,8 @@ bool PlayerPrefs::HasKey(const std::string& key) {
     return StorageDatabase::Run(Query::HasInt, key).outcome == Outcome::Row;
 }
 
-void PlayerPrefs::Close() { StorageDatabase::Close(); }
+void PlayerPrefs::Close() {
+    StorageDatabase::Close();
+}
 
 }  // namespace engine

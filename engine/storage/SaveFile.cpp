@@ -49,7 +49,9 @@ bool SaveFile::Exists(const std::string& key) {
     return StorageDatabase::Run(Query::HasRecord, key).outcome == Outcome::Row;
 }
 
-void SaveFile::Delete(const std::string& key) { StorageDatabase::Run(Query::DeleteRecord, key); }
+void SaveFile::Delete(const std::string& key) {
+    StorageDatabase::Run(Query::DeleteRecord, key);
+}
 
 std::optional<json> SaveFile::LoadMerged(const std::string& key, const json& defaultValue) {
     StorageDatabase::Result result = StorageDatabase::Run(Query::GetRecord, key);
@@ -78,8 +80,8 @@ std::optional<json> SaveFile::LoadMerged(const std::string& key, const json& def
 
 void SaveFile::ReportConversionFailure(const std::string& key, const char* what,
                                        const std::exception& error) {
-    Log::Error("storage: record " + StorageDatabase::Quote(key) + " " + what + " (" +
-               error.what() + ")");
+    Log::Error("storage: record " + StorageDatabase::Quote(key) + " " + what + " (" + error.what() +
+               ")");
 }
 
 }  // namespace engine

@@ -22,14 +22,14 @@ using Value = StorageDatabase::Value;
 
 constexpr int kBusyTimeoutMilliseconds = 5000;
 
-struct QuerySpec {
+struct QueryText {
     const char* sql;
     const char* action;    // for log lines: "could not <action> <key>"
     const char* fallback;  // what the caller gets instead
 };
 
 // In the order of StorageDatabase::Query.
-constexpr std::array<QuerySpec, 7> kQueries{{
+constexpr std::array<QueryText, 7> kQueries{{
     {"SELECT value FROM prefs WHERE key = ?1", "read preference", "the default is used"},
     {"INSERT INTO prefs(key, value) VALUES(?1, ?2)"
      " ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -101,9 +101,12 @@ bool IsDamaged(int code) {
 
 Value ColumnValue(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
-        case SQLITE_INTEGER: return sqlite3_column_int64(statement, column);
-        case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
-        case SQLITE_NULL: return std::monostate{};
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(statement, column);
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, column);
+        case SQLITE_NULL:
+            return std::monostate{};
         default: {  // text or blob, as bytes
             const void* bytes = sqlite3_column_blob(statement, column);
             int size = sqlite3_column_bytes(statement, column);
@@ -138,8 +141,8 @@ StepResult Execute(Connection& c, Query query, const std::string& key, const Val
         if (code != SQLITE_OK) return {code, {}, sqlite3_errmsg(c.db)};
     }
     // The key is bound as a blob: compared byte for byte, whatever characters it holds.
-    StepResult result{sqlite3_bind_blob64(statement, 1, key.data(), key.size(), SQLITE_STATIC),
-                      {}, {}};
+    StepResult result{
+        sqlite3_bind_blob64(statement, 1, key.data(), key.size(), SQLITE_STATIC), {}, {}};
     if (result.code == SQLITE_OK && sqlite3_bind_parameter_count(statement) >= 2)
         result.code = Bind(statement, 2, value);
     if (result.code == SQLITE_OK) result.code = sqlite3_step(statement);
@@ -175,9 +178,9 @@ int QuickCheck(sqlite3* db, std::string& error) {
 // Opens the file and checks that it is an intact database. db is set even on failure (an
 // SQLITE_CORRUPT file can still be read from); the caller closes it.
 int OpenChecked(const fs::path& file, sqlite3*& db, std::string& error) {
-    int code = sqlite3_open_v2(file.c_str(), &db,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code == SQLITE_OK) code = sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
     // Until the file has passed its check, closing must not fold the WAL into it: for a file that
     // is no database, SQLite would empty a WAL it found beside it.
@@ -212,12 +215,20 @@ struct Salvage {
 
     std::size_t Count() const { return prefs.size() + records.size(); }
 
-    // Copies the rows into the fresh database in one transaction.
-    void WriteTo(Connection& c) const {
+    // Copies the rows into the connection in one transaction; returns how many were not copied.
+    std::size_t WriteTo(Connection& c) const {
+        if (Count() == 0) return 0;
+        std::size_t failed = 0;
         sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
-        for (const auto& [key, value] : prefs) Execute(c, Query::SetInt, key, value);
-        for (const auto& [key, value] : records) Execute(c, Query::SetRecord, key, value);
-        sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : prefs)
+            failed += Execute(c, Query::SetInt, key, value).code != SQLITE_DONE;
+        for (const auto& [key, value] : records)
+            failed += Execute(c, Query::SetRecord, key, value).code != SQLITE_DONE;
+        if (sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            failed = Count();
+        }
+        return failed;
     }
 
 private:
@@ -254,7 +265,8 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     for (int n = 1;; ++n) {
         target = WithSuffix(file, ".corrupt-" + std::to_string(n));
         bool taken = false;
-        for (const std::string& suffix : kSuffixes) taken = taken || Present(WithSuffix(target, suffix));
+        for (const std::string& suffix : kSuffixes)
+            taken = taken || Present(WithSuffix(target, suffix));
         if (!taken) break;
     }
     std::vector<std::pair<fs::path, fs::path>> moved;
@@ -266,7 +278,8 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
         fs::rename(from, to, code);
         if (code) {
             error = "renaming " + from.string() + " failed: " + code.message();
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, code);
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                fs::rename(it->second, it->first, code);
             return std::nullopt;
         }
         moved.emplace_back(from, to);
@@ -291,7 +304,7 @@ void Open(Connection& c, PendingLog& log) {
                                " and a fresh database is used";
             if (salvage.Count() > 0)
                 line += ", holding the " + std::to_string(salvage.Count()) +
-                        " entries that could still be read";
+                        " entries that could still be read from it";
             log.Add(LogLevel::Error, line);
             error.clear();
             code = OpenChecked(file, c.db, error);
@@ -302,21 +315,25 @@ void Open(Connection& c, PendingLog& log) {
     if (code == SQLITE_OK) code = Setup(c.db, error);
     if (code == SQLITE_OK) {
         c.location = file.string();
-        salvage.WriteTo(c);
         log.Add(LogLevel::Info, "storage: preferences and records in " + c.location);
-        return;
+    } else {
+        c.Close();
+        if ((code & 0xff) == SQLITE_CANTOPEN && !fs::is_directory(folder))
+            error += "; the data folder " + folder.string() + " could not be created";
+        log.Add(LogLevel::Error, "storage: cannot use " + file.string() + " (" + error + "); " +
+                                     (Present(file) ? "it is left as it is, and " : "") +
+                                     "preferences and records are kept in memory until storage"
+                                     " is closed");
+        sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        Setup(c.db, error);
+        c.location = "memory (in place of " + file.string() + ")";
     }
-
-    c.Close();
-    if ((code & 0xff) == SQLITE_CANTOPEN && !fs::is_directory(folder))
-        error += "; the data folder " + folder.string() + " could not be created";
-    log.Add(LogLevel::Error, "storage: cannot use " + file.string() + " (" + error + "); " +
-                                 (Present(file) ? "it is left as it is, and " : "") +
-                                 "preferences and records are kept in memory until storage is"
-                                 " closed");
-    sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Setup(c.db, error);
-    c.location = "memory (in place of " + file.string() + ")";
+    if (std::size_t failed = salvage.WriteTo(c); failed > 0)
+        log.Add(LogLevel::Error, "storage: " + std::to_string(failed) + " of the " +
+                                     std::to_string(salvage.Count()) +
+                                     " entries read from the damaged file could not be copied"
+                                     " into " +
+                                     c.location);
 }
 
 }  // namespace
@@ -332,9 +349,9 @@ StorageDatabase::Result StorageDatabase::Run(Query query, const std::string& key
     StepResult step = Execute(c, query, key, value);
     if (step.code == SQLITE_ROW) return {Outcome::Row, std::move(step.first)};
     if (step.code == SQLITE_DONE) return {Outcome::NoRow, {}};
-    const QuerySpec& spec = kQueries[static_cast<std::size_t>(query)];
-    log.Add(LogLevel::Error, std::string("storage: could not ") + spec.action + " " + Quote(key) +
-                                 " in " + c.location + ": " + step.error + "; " + spec.fallback);
+    const QueryText& text = kQueries[static_cast<std::size_t>(query)];
+    log.Add(LogLevel::Error, std::string("storage: could not ") + text.action + " " + Quote(key) +
+                                 " in " + c.location + ": " + step.error + "; " + text.fallback);
     return {Outcome::Failed, {}};
 }
 

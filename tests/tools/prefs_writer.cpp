@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         std::string pair = argv[i];
         std::size_t equals = pair.rfind('=');
         if (equals == std::string::npos) return Usage();
-        allWritten = Write(pair.substr(0, equals), std::stoi(pair.substr(equals + 1))) && allWritten;
+        allWritten =
+            Write(pair.substr(0, equals), std::stoi(pair.substr(equals + 1))) && allWritten;
     }
     return allWritten ? 0 : 1;
 }

@@ -148,10 +148,11 @@ TEST_F(PlayerPrefsTest, FailedWriteIsReportedAndKeepsTheOldValue) {
     {
         // The file refuses every write from now on.
         RawDatabase raw(folder_.DatabaseFile());
-        raw.Exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs"
-                 " BEGIN SELECT RAISE(ABORT, 'writes refused'); END;"
-                 "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs"
-                 " BEGIN SELECT RAISE(ABORT, 'writes refused'); END;");
+        raw.Exec(
+            "CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs"
+            " BEGIN SELECT RAISE(ABORT, 'writes refused'); END;"
+            "CREATE TRIGGER refuse_update BEFORE UPDATE ON prefs"
+            " BEGIN SELECT RAISE(ABORT, 'writes refused'); END;");
     }
     LogCapture capture;
     EXPECT_NO_THROW(PlayerPrefs::SetInt("Currency", 99));
@@ -185,8 +186,8 @@ TEST_F(PlayerPrefsTest, SeesWritesOfAnotherProcess) {
 
 TEST_F(PlayerPrefsTest, WriterKilledMidRunLosesNoFinishedWrite) {
     constexpr int kWritesBeforeKill = 200;
-    Process writer = StartWriter({"--data-dir", folder_.Path().string(), "--forever", "count/"},
-                                 true);
+    Process writer =
+        StartWriter({"--data-dir", folder_.Path().string(), "--forever", "count/"}, true);
     ASSERT_NE(writer.output, nullptr);
 
     // Every number printed was written before it was printed.
@@ -222,7 +223,8 @@ TEST_F(PlayerPrefsTest, CallsFromSeveralThreadsAreSerialised) {
                 std::string key = "thread" + std::to_string(t) + "/" + std::to_string(i);
                 PlayerPrefs::SetInt(key, t * 1000 + i);
                 EXPECT_EQ(PlayerPrefs::GetInt(key), t * 1000 + i);
-                if (i == kWritesEach / 2 && t == 0) PlayerPrefs::Close();  // reopened by the next call
+                if (i == kWritesEach / 2 && t == 0)
+                    PlayerPrefs::Close();  // reopened by the next call
             }
         });
     }

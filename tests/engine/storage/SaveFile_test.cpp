@@ -43,7 +43,9 @@ void from_json(const json& j, AdSettings& s) {
 
 // A type whose conversion to JSON always throws.
 struct Unsavable {};
-void to_json(json&, const Unsavable&) { throw std::runtime_error("cannot convert"); }
+void to_json(json&, const Unsavable&) {
+    throw std::runtime_error("cannot convert");
+}
 
 using SaveFileTest = StorageTest;
 

@@ -27,7 +27,9 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-fs::path WithSuffix(fs::path path, const std::string& suffix) { return path += suffix; }
+fs::path WithSuffix(fs::path path, const std::string& suffix) {
+    return path += suffix;
+}
 
 std::string Garbage(std::size_t size) {
     std::string bytes;
@@ -60,7 +62,8 @@ TEST_F(StorageDatabaseTest, GarbageFileIsReportedMovedAsideAndReplaced) {
         EXPECT_EQ(SaveFile::Load("ClsDB", json{{"version", 1}}), (json{{"version", 1}}));
         EXPECT_EQ(capture.Count(LogLevel::Error), 1);
         EXPECT_TRUE(capture.HasFragment(LogLevel::Error, file.string() + " is damaged"));
-        EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "moved to " + file.string() + ".corrupt-1"));
+        EXPECT_TRUE(
+            capture.HasFragment(LogLevel::Error, "moved to " + file.string() + ".corrupt-1"));
 
         // The damaged file is kept byte for byte; the store goes on in a fresh file.
         EXPECT_EQ(ReadBytes(WithSuffix(file, ".corrupt-1")), c.bytes);
