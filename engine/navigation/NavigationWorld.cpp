@@ -285,7 +285,11 @@ unsigned char* BuildTileData(const NavBuildInput& input, int& dataSize, std::str
     return data;
 }
 
-dtCrowdAgentParams ToCrowdParams(const AgentParams& p) {
+// Near its goal, with nobody close, an agent drops the crowd's velocity sampling: that treats the
+// mesh edge ahead as a wall although the mesh is already cut back by the radius, so a destination
+// on an edge (beside a wall, or the closest point to an unreachable target) would keep the agent
+// hovering short of it. With others close it keeps sampling, or agents sharing a goal jam.
+dtCrowdAgentParams ToCrowdParams(const AgentParams& p, bool finalApproach) {
     dtCrowdAgentParams c{};
     c.radius = p.radius;
     c.height = p.height;
@@ -295,7 +299,8 @@ dtCrowdAgentParams ToCrowdParams(const AgentParams& p) {
     c.pathOptimizationRange = p.radius * 30.0f;
     c.separationWeight = 2.0f;
     c.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_SEPARATION;
+    if (!finalApproach) c.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     c.obstacleAvoidanceType = 0;
     c.queryFilterType = 0;
     return c;
@@ -464,7 +469,7 @@ void NavigationWorld::SetParams(AgentId id, const AgentParams& params) {
     if (!slot) return;
     slot->params = Sanitised(params);
     if (slot->crowdIndex >= 0) {
-        const dtCrowdAgentParams crowdParams = ToCrowdParams(slot->params);
+        const dtCrowdAgentParams crowdParams = ToCrowdParams(slot->params, slot->finalApproach);
         crowd_->updateAgentParameters(slot->crowdIndex, &crowdParams);
     }
 }
@@ -512,7 +517,9 @@ void NavigationWorld::Stop(AgentId id) {
     AgentSlot* slot = Find(id);
     if (!slot) return;
     slot->hasDestination = false;
-    if (slot->crowdIndex >= 0) crowd_->resetMoveTarget(slot->crowdIndex);
+    if (slot->crowdIndex < 0) return;
+    crowd_->resetMoveTarget(slot->crowdIndex);
+    SetFinalApproach(*slot, false);
 }
 
 bool NavigationWorld::Warp(AgentId id, const glm::vec3& position) {
@@ -606,7 +613,8 @@ void NavigationWorld::Attach(AgentSlot& slot) {
             navQuery_->findNearestPoly(&slot.position.x, extents, &Filter(), &ref, placed)) ||
         ref == 0)
         return;
-    const dtCrowdAgentParams params = ToCrowdParams(slot.params);
+    slot.finalApproach = false;
+    const dtCrowdAgentParams params = ToCrowdParams(slot.params, false);
     const int index = crowd_->addAgent(placed, &params);
     if (index < 0) return;
     if (crowd_->getAgent(index)->state != DT_CROWDAGENT_STATE_WALKING) {
@@ -644,16 +652,32 @@ void NavigationWorld::SettleAgents() {
             continue;
         }
         if (agent->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
-        const float threshold = std::max(slot.params.stoppingDistance, kArrivalTolerance);
         // The straight line is never longer than the path: a cheap test that skips most agents.
-        if (dtVdistSqr(agent->npos, agent->corridor.getTarget()) > threshold * threshold) continue;
+        const float lineSqr = dtVdistSqr(agent->npos, agent->corridor.getTarget());
+        // Where the crowd starts slowing agents down for the goal.
+        const float approach = 2.0f * slot.params.radius;
+        const float personalSpace = 4.0f * slot.params.radius;
+        // Neighbours come sorted by squared distance.
+        const bool crowded =
+            agent->nneis > 0 && agent->neis[0].dist < personalSpace * personalSpace;
+        SetFinalApproach(slot, lineSqr < approach * approach && !crowded);
+        const float threshold = std::max(slot.params.stoppingDistance, kArrivalTolerance);
+        if (lineSqr > threshold * threshold) continue;
         if (PathLengthLeft(slot.crowdIndex) <= threshold) Arrive(slot);
     }
+}
+
+void NavigationWorld::SetFinalApproach(AgentSlot& slot, bool on) {
+    if (slot.finalApproach == on) return;
+    slot.finalApproach = on;
+    const dtCrowdAgentParams params = ToCrowdParams(slot.params, on);
+    crowd_->updateAgentParameters(slot.crowdIndex, &params);
 }
 
 void NavigationWorld::Arrive(AgentSlot& slot) {
     slot.hasDestination = false;
     crowd_->resetMoveTarget(slot.crowdIndex);
+    SetFinalApproach(slot, false);
     dtCrowdAgent* agent = crowd_->getEditableAgent(slot.crowdIndex);
     // resetMoveTarget alone lets the agent coast to a halt at its acceleration, past the goal.
     dtVset(agent->vel, 0.0f, 0.0f, 0.0f);

@@ -95,8 +95,10 @@ public:
     // closest reachable point to it. 0 without a destination; infinity while the path is still
     // being computed (from SetDestination until the next Update, and briefly on re-planning).
     float RemainingDistance(AgentId id) const;
-    // The agent is on the mesh and heading for a destination (cleared by arrival, Stop, or an
-    // unreachable path).
+    // The agent is on the mesh and heading for a destination: cleared on arrival (within the
+    // stopping distance of the destination, or of the closest reachable point to it), by Stop, or
+    // when no path can be found. Agents sent to one spot crowd around it; those that cannot get
+    // within their stopping distance keep trying, so give shared goals room or a stopping distance.
     bool HasPath(AgentId id) const;
     bool IsOnMesh(AgentId id) const;
 
@@ -110,6 +112,7 @@ private:
         bool used = false;
         bool active = false;
         bool hasDestination = false;
+        bool finalApproach = false;  // see ToCrowdParams
         int crowdIndex = -1;  // -1: not in the crowd (inactive, off the mesh, or no mesh)
         AgentParams params;
         glm::vec3 position{0.0f};  // kept up to date only while out of the crowd
@@ -131,6 +134,7 @@ private:
     // Brings agents within their stopping distance to rest and drops failed paths.
     void SettleAgents();
     void Arrive(AgentSlot& slot);
+    void SetFinalApproach(AgentSlot& slot, bool on);
     float PathLengthLeft(int crowdIndex) const;
 
     Options options_;

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavigationWorld.h"
 
 #include <cmath>
+#include <ostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ void AddFloor(NavBuildInput& input, glm::vec3 centre = {0, 0, 0}, glm::vec3 half
 }
 
 enum class WallShape { AxisAligned, YawedBox };
+
+void PrintTo(WallShape shape, std::ostream* out) {
+    *out << (shape == WallShape::AxisAligned ? "axis-aligned wall" : "yawed wall box");
+}
 
 NavBuildInput WallRoom(WallShape shape) {
     NavBuildInput input;
@@ -132,7 +137,12 @@ TEST_P(NavigationWallRoom, AgentGoesAroundTheWallAndStopsWithinItsStoppingDistan
     EXPECT_LE(stoppedAt.y, engine::NavBuildSettings{}.cellHeight + 1e-3f);
     EXPECT_EQ(world_.GetVelocity(agent), glm::vec3(0.0f));
     EXPECT_EQ(world_.RemainingDistance(agent), 0.0f);
-    for (int i = 0; i < 100; ++i) world_.Update(kStep);
+    // Asking again every frame, as a chasing component would, must not start it creeping.
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(world_.SetDestination(agent, kGoal));
+        EXPECT_FALSE(world_.HasPath(agent));
+        world_.Update(kStep);
+    }
     EXPECT_LT(glm::distance(world_.GetPosition(agent), stoppedAt), 1e-4f) << "drifted after stopping";
 }
 
@@ -207,6 +217,31 @@ TEST(NavigationWorld, SetDestinationRefusesWhatIsNotOnTheMesh) {
         world.Update(0.5f);
         EXPECT_EQ(world.GetPosition(c.agent), before);
     }
+}
+
+TEST(NavigationWorld, UnreachableTargetsHaveNoPathButAgentsGetAsCloseAsTheyCan) {
+    // Two floors with a 3 m gap between them.
+    NavBuildInput input;
+    AddFloor(input, {-6.5f, 0.0f, 0.0f}, {5.0f, 0.0f, 5.0f});
+    AddFloor(input, {6.5f, 0.0f, 0.0f}, {5.0f, 0.0f, 5.0f});
+    NavigationWorld world;
+    ASSERT_TRUE(world.Build(input));
+    const glm::vec3 west{-6.0f, 0.0f, 0.0f};
+    const glm::vec3 east{6.0f, 0.0f, 0.0f};
+    std::vector<glm::vec3> corners;
+    EXPECT_FALSE(world.FindPath(west, east, corners));
+    EXPECT_TRUE(corners.empty());
+
+    const AgentId agent = world.AddAgent(west, {});
+    ASSERT_TRUE(world.SetDestination(agent, east));
+    float furthestEast = -100.0f;
+    const float took = WalkUntilStopped(world, agent, 30.0f, [&](glm::vec3, glm::vec3 to) {
+        furthestEast = std::max(furthestEast, to.x);
+    });
+    ASSERT_LT(took, 30.0f);
+    // The west floor ends at x = -1.5, less the radius margin.
+    EXPECT_NEAR(world.GetPosition(agent).x, -2.0f, 0.2f);
+    EXPECT_LT(furthestEast, -1.5f);
 }
 
 TEST(NavigationWorld, ZeroDeltaAndInactiveAgentsMoveNothing) {
