@@ -125,8 +125,8 @@ void BM_UpdateFiveAgents(benchmark::State& state) {
     const long before = allocations.load();
     for (auto _ : state) frame();
     const long allocated = allocations.load() - before;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocated) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocated) /
+                                                        static_cast<double>(state.iterations()));
     // Shows the agents keep walking rather than standing stuck.
     state.counters["arrivals"] = static_cast<double>(arrivals);
     if (allocated != 0) state.SkipWithError("a steady-state frame allocated");

@@ -65,7 +65,8 @@ public:
                   std::vector<glm::vec3>& corners) const;
 
     // Adds an active agent, placed at the mesh point nearest to position (or left at position,
-    // off the mesh, when there is none or no mesh yet). Returns the empty id when the world is full.
+    // off the mesh, when there is none or no mesh yet). Returns the empty id when the world is
+    // full.
     AgentId AddAgent(const glm::vec3& position, const AgentParams& params);
     void RemoveAgent(AgentId id);
     bool IsValid(AgentId id) const;

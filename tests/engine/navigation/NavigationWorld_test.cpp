@@ -143,7 +143,7 @@ TEST_P(NavigationWallRoom, AgentGoesAroundTheWallAndStopsWithinItsStoppingDistan
         EXPECT_FALSE(world_.HasPath(agent));
         world_.Update(kStep);
     }
-    EXPECT_LT(glm::distance(world_.GetPosition(agent), stoppedAt), 1e-4f) << "drifted after stopping";
+    EXPECT_LT(glm::distance(world_.GetPosition(agent), stoppedAt), 1e-4f) << "drifted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, NavigationWallRoom,
