@@ -429,7 +429,9 @@ TEST(PhysicsWorldBodies, DestroyingAnOverlappingBodyEndsItsOverlapSilently) {
         TriggerScene scene(0.0f);
         ASSERT_EQ(scene.Entries(StepN(scene.world, 1)), 1);
         scene.world.DestroyBody(scene.capsule);
-        if (stepBetween) EXPECT_TRUE(StepN(scene.world, 3).empty());
+        if (stepBetween) {
+            EXPECT_TRUE(StepN(scene.world, 3).empty());
+        }
 
         BodyId again = scene.world.CreateBody(
             Body(MotionType::Dynamic, {0, 0, 0},
