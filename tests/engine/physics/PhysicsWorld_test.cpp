@@ -372,6 +372,29 @@ TEST(PhysicsWorldCollision, TwoDynamicBodiesReportOneEntryPerImpact) {
     EXPECT_EQ(Count(StepN(world, 40), ContactKind::CollisionEnter, 1, 2), 1);
 }
 
+TEST(PhysicsWorldCollision, ContactsNameTheCollidersThatTouchOnMultiColliderBodies) {
+    PhysicsWorld world;
+    // Two pads, 6 m apart, on one static body.
+    BodyId pads = world.CreateBody(Body(MotionType::Static, {0, -0.5f, 0},
+                                        {Solid(Box({2, 1, 2}, {-3, 0, 0}), 10),
+                                         Solid(Box({2, 1, 2}, {3, 0, 0}), 11)}));
+    // A ball on a stem, kept upright, dropped onto the second pad: the stem lands first.
+    BodyDesc desc = Body(MotionType::Dynamic, {3, 2, 0},
+                         {Solid(SphereShape{{0, 1, 0}, 0.5f}, 20), Solid(Box({0.3f, 1, 0.3f}), 21)});
+    desc.freeze = {false, false, false, true, true, true};
+    BodyId dropped = world.CreateBody(desc);
+
+    std::vector<ContactEvent> events = StepN(world, 100);
+    ASSERT_EQ(events.size(), 1u);
+    const ContactEvent& e = events[0];
+    EXPECT_EQ(Count(events, ContactKind::CollisionEnter, 21, 11), 1);
+    bool padFirst = e.bodyA == pads;
+    EXPECT_EQ(padFirst ? e.colliderA : e.colliderB, 1u);
+    EXPECT_EQ(padFirst ? e.colliderB : e.colliderA, 1u);
+    EXPECT_EQ(padFirst ? e.bodyB : e.bodyA, dropped);
+    EXPECT_NEAR(world.GetPosition(dropped).y, 0.5f, 0.02f);
+}
+
 TEST(PhysicsWorldKinematic, MovedByPositionItPushesDynamicBodiesAndEntersTriggers) {
     PhysicsWorld world;
     BodyId mover = world.CreateBody(Body(MotionType::Kinematic, {-3, 0, 0}, {Solid(Box({1, 1, 1}), 1)}));
