@@ -26,6 +26,7 @@ void InputSystem::SetScript(InputScript script) {
 }
 
 void InputSystem::Press(Switch& s, uint64_t frame) {
+    if (s.held) return;
     s.held = true;
     s.downFrame = frame;
 }
