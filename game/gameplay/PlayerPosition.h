@@ -127,5 +127,11 @@ private:
     void FillLoadingBar();
     void CastLookRay();
     void CarryPickedObject();
+    void FloatAway();
     void TurnCameraToward(const engine::Vector3& target);
+    // The player object's first child.
+    engine::Transform& CameraTransform() const;
+
+    // The countdown has run out: the world stays frozen behind the failure screen.
+    bool timedOut_ = false;
 };
