@@ -14,8 +14,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
-#include "game/gameplay/ComponentOf.h"
-#include "game/gameplay/LevelScreens.h"
+#include "game/gameplay/Required.h"
+#include "game/gameplay/DesignerList.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/gameplay/RigidbodyFirstPersonController.h"
 
@@ -56,17 +56,17 @@ constexpr float kReach = 3;
 
 engine::Image& King::EnergyBar() const {
     GameObject& holder = GetTransform().GetChild(0).GetChild(0).GetChild(0).GetGameObject();
-    return ComponentOf<engine::Image>(holder);
+    return RequireComponent<engine::Image>(holder);
 }
 
-engine::NavMeshAgent& King::Agent() const { return ComponentOf<engine::NavMeshAgent>(GetGameObject()); }
+engine::NavMeshAgent& King::Agent() const { return RequireComponent<engine::NavMeshAgent>(GetGameObject()); }
 
-engine::Animation& King::Anim() const { return ComponentOf<engine::Animation>(GetGameObject()); }
+engine::Animation& King::Anim() const { return RequireComponent<engine::Animation>(GetGameObject()); }
 
 void King::Start() {
     RigidbodyFirstPersonController::PlayerContOff = 1;
     plrpos = GameObject::FindObjectOfType<PlayerPosition>();
-    ComponentOf<engine::Camera>(GetTransform().GetChild(1).GetGameObject()).SetEnabled(true);
+    RequireComponent<engine::Camera>(GetTransform().GetChild(1).GetGameObject()).SetEnabled(true);
     if (engine::SceneManager::GetActiveScene().name == "Level 5") {
         kingStamina = 10;
     } else {
@@ -91,8 +91,8 @@ void King::Update() {
 void King::HoldCaughtPlayer() {
     kingStamina = 10;
     Agent().SetEnabled(false);
-    ComponentOf<engine::Rigidbody>(GetGameObject()).SetConstraints(engine::RigidbodyConstraints::FreezeAll);
-    ComponentOf<engine::BoxCollider>(GetGameObject()).SetEnabled(false);
+    RequireComponent<engine::Rigidbody>(GetGameObject()).SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    RequireComponent<engine::BoxCollider>(GetGameObject()).SetEnabled(false);
 
     engine::Transform& player = mainPlayer->GetTransform();
     GetTransform().SetRotation(engine::math::LookRotation(player.Position() - GetTransform().Position()));
@@ -112,7 +112,7 @@ void King::RestOrWalkToThrone() {
     if (agent.Enabled()) agent.SetDestination(mainThrone->GetTransform().Position());
     engine::Image& bar = EnergyBar();
     if (distance <= kReach) {
-        ComponentOf<engine::BoxCollider>(GetGameObject()).SetEnabled(false);
+        RequireComponent<engine::BoxCollider>(GetGameObject()).SetEnabled(false);
         engine::Transform& seat = mainThrone->GetTransform().GetChild(1);
         GetTransform().SetPosition(seat.Position());
         GetTransform().SetRotation(seat.Rotation());
@@ -122,7 +122,7 @@ void King::RestOrWalkToThrone() {
     if (bar.FillAmount() == 1) {
         kingStamina = 0;
         agent.SetEnabled(true);
-        ComponentOf<engine::BoxCollider>(GetGameObject()).SetEnabled(true);
+        RequireComponent<engine::BoxCollider>(GetGameObject()).SetEnabled(true);
     }
 }
 
@@ -149,8 +149,8 @@ void King::OnTriggerEnter(engine::Collider& other) {
 void King::OnFireTrap(GameObject& trap) {
     GameObject* parent = trap.Parent();
     if (!parent) throw engine::MissingReferenceError("'FireTrap' has no parent object");
-    ComponentOf<engine::BoxCollider>(*parent).SetEnabled(false);
-    ComponentOf<engine::AudioSource>(GetGameObject()).Play();
+    RequireComponent<engine::BoxCollider>(*parent).SetEnabled(false);
+    RequireComponent<engine::AudioSource>(GetGameObject()).Play();
     trap.SetActive(false);
     Agent().SetEnabled(false);
     engine::Animation& anim = Anim();
@@ -176,20 +176,17 @@ void King::OnFanoos(GameObject& fanoosObject) {
     EnergyBar().SetFillAmount(0);
     Anim().Stop();
     if (!fanoos.empty() && fanoos[0]) {
-        for (int i = 0; i < 3; i++) {
-            if (i >= static_cast<int>(fanoos.size()))
-                throw engine::DesignerValueError("fanoos of " + Describe() + " has no element " + std::to_string(i));
-            ComponentOf<engine::BoxCollider>(*fanoos[i]).SetTrigger(true);
-        }
+        for (int i = 0; i < 3; i++)
+            RequireComponent<engine::BoxCollider>(ListElement(fanoos, i, "fanoos")).SetTrigger(true);
     }
-    ComponentOf<engine::Rigidbody>(fanoosObject).SetUseGravity(true);
-    ComponentOf<engine::BoxCollider>(fanoosObject).SetEnabled(false);
+    RequireComponent<engine::Rigidbody>(fanoosObject).SetUseGravity(true);
+    RequireComponent<engine::BoxCollider>(fanoosObject).SetEnabled(false);
     StartCoroutine(KnockDown());
 }
 
 void King::OnRedRoomCube(GameObject& cube) {
     EnergyBar().SetFillAmount(0);
-    ComponentOf<engine::Rigidbody>(GetGameObject()).SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    RequireComponent<engine::Rigidbody>(GetGameObject()).SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     cube.SetActive(false);
     kingStamina = 4;
     // The level controller opens the sliding doors while pickNDrop is 3.

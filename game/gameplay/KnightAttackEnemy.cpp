@@ -8,8 +8,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/gameplay/ComponentOf.h"
-#include "game/gameplay/LevelScreens.h"
+#include "game/gameplay/Required.h"
+#include "game/gameplay/DesignerList.h"
 #include "game/gameplay/PlayerPosition.h"
 
 namespace {
@@ -35,8 +35,8 @@ void KnightAttackEnemy::lvlComplete() { LevelScreen(SceneLevelController(), 5).S
 void KnightAttackEnemy::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Name() != "trollerdyFPSController") return;
     dyingPlayer = 1;
-    ComponentOf<engine::Animation>(*knight).Play();
-    ComponentOf<engine::Animation>(GetGameObject()).Play();
+    RequireComponent<engine::Animation>(*knight).Play();
+    RequireComponent<engine::Animation>(GetGameObject()).Play();
     engine::PlayerPrefs::SetInt("LevelComplete", 1);
     PlayerPosition& level = SceneLevelController();
     LevelScreen(level, 1).SetActive(false);
@@ -47,8 +47,8 @@ void KnightAttackEnemy::OnTriggerEnter(engine::Collider& other) {
 void KnightAttackEnemy::Update() {
     if (dyingPlayer != 1) return;
     engine::GameObject& player = *mainPlayer;
-    ComponentOf<engine::Rigidbody>(player).SetUseGravity(false);
-    ComponentOf<engine::CapsuleCollider>(player).SetEnabled(false);
+    RequireComponent<engine::Rigidbody>(player).SetUseGravity(false);
+    RequireComponent<engine::CapsuleCollider>(player).SetEnabled(false);
     engine::Transform& t = player.GetTransform();
     const engine::Vector3 p = t.Position();
     // Lerp clamps the frame's duration to 0..1; x and z stay as they are.

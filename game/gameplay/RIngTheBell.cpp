@@ -5,7 +5,7 @@
 #include "engine/data/Register.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Image.h"
-#include "game/gameplay/ComponentOf.h"
+#include "game/gameplay/Required.h"
 #include "game/gameplay/King.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/gameplay/Spikes.h"
@@ -102,6 +102,6 @@ engine::Routine RIngTheBell::KingJump() {
     for (const engine::Ref<engine::NavMeshAgent>* soldier : {&Soldier1, &Soldier2}) {
         engine::NavMeshAgent& agent = soldier->Checked();
         agent.SetDestination(kng->GetTransform().Position());
-        ComponentOf<engine::Animation>(agent.GetGameObject()).CrossFade("KnightRunning");
+        RequireComponent<engine::Animation>(agent.GetGameObject()).CrossFade("KnightRunning");
     }
 }

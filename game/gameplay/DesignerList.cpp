@@ -1,17 +1,10 @@
-#include "game/gameplay/LevelScreens.h"
+#include "game/gameplay/DesignerList.h"
 
-#include <string>
-
-#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "game/gameplay/PlayerPosition.h"
 
 engine::GameObject& LevelScreen(const PlayerPosition& level, int index) {
-    const auto& screens = level.allScreens;
-    if (index < 0 || index >= static_cast<int>(screens.size()))
-        throw engine::DesignerValueError("allScreens of " + level.Describe() + " has no screen " +
-                                         std::to_string(index));
-    return screens[index].Checked();
+    return ListElement(level.allScreens, index, "allScreens");
 }
 
 PlayerPosition& SceneLevelController() {
