@@ -15,6 +15,8 @@ struct BellLevel : LevelFixture {
     std::vector<NavMeshAgent*> soldiers;
 
     void Build() override {
+        // Created before the king, so only the per-type order puts its step after his.
+        bellLevel = GameObject::Create("BellLevel")->AddComponent<RIngTheBell>();
         LevelFixture::Build();
         bell = GameObject::Create("bell");
         bell->GetTransform().SetPosition({-3, 0, -5});
@@ -30,7 +32,6 @@ struct BellLevel : LevelFixture {
             animation->clips.push_back({"KnightRunning", 1, true, {}});
             soldiers.push_back(agent);
         }
-        bellLevel = GameObject::Create("BellLevel")->AddComponent<RIngTheBell>();
         bellLevel->descriptionCube = cube;
         bellLevel->findTheBell = Hidden("FindTheBell");
         bellLevel->Bell = bell;
