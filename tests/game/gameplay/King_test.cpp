@@ -29,7 +29,8 @@ TEST_P(KingStartTest, FreesThePlayerAndChasesExceptInLevel5) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, KingStartTest,
-                         testing::Values(StartCase{"Level 4", 0, "Mutant Walking"}, StartCase{"Level 5", 10, ""}));
+                         testing::Values(StartCase{"Level 4", 0, "Mutant Walking"}, StartCase{"Level 5", 10, ""}),
+                         [](const auto& info) { return info.index == 0 ? "Level4" : "Level5"; });
 
 // The chasing bar loses 0.00008 a frame in single precision; the seated bar gains 0.005.
 TEST_F(KingTest, BarRunsOutAfter12502FramesAndASeatedKingRefillsIn201) {
@@ -85,9 +86,15 @@ TEST_P(KingCatchTest, CatchesThePlayerOnlyWhileChasingAndCloserThanThree) {
     EXPECT_EQ(king->kingStamina, c.stamina) << "state 10 comes with the next frame";
 }
 
+std::string CatchName(const testing::TestParamInfo<CatchCase>& info) {
+    const char* names[] = {"CloseChasing", "AtThree", "CloseFrightened"};
+    return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Gaps, KingCatchTest,
                          testing::Values(CatchCase{2.99f, 0, true}, CatchCase{3.0f, 0, false},
-                                         CatchCase{2.99f, 4, false}));
+                                         CatchCase{2.99f, 4, false}),
+                         CatchName);
 
 // The king chases the player round the wall; 3 s after the catch the failure screen shows, unless
 // the level-failed screen is up at that moment.

@@ -79,7 +79,8 @@ TEST_P(BellDrainTest, BarDrainsAtTheBellIn1250FramesAndNotFartherAway) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, BellDrainTest, testing::Values(2.0f, 3.5f));
+INSTANTIATE_TEST_SUITE_P(Gaps, BellDrainTest, testing::Values(2.0f, 3.5f),
+                         [](const auto& info) { return info.param < 3 ? "Near" : "Far"; });
 
 struct SeatCase {
     float gap;
@@ -103,11 +104,13 @@ TEST_P(BellSeatTest, KingSitsWithinThreeOfTheThroneAndRefills) {
         ASSERT_EQ(kingAgent->Enabled(), !GetParam().sits);
         if (!GetParam().sits) break;  // walking, he comes within 3 on a later frame
     }
-    if (GetParam().sits)
+    if (GetParam().sits) {
         EXPECT_EQ(kingObject->GetTransform().Rotation(), seat->GetTransform().Rotation());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, BellSeatTest, testing::Values(SeatCase{3.0f, true}, SeatCase{3.01f, false}));
+INSTANTIATE_TEST_SUITE_P(Gaps, BellSeatTest, testing::Values(SeatCase{3.0f, true}, SeatCase{3.01f, false}),
+                         [](const auto& info) { return info.param.sits ? "Exactly3" : "Beyond3"; });
 
 // Spikes placed while the king is still at the bell: he walks round the wall, sits and springs
 // them in the frame he arrives, once; 5.5 s later the soldiers run to him and stop near him.
