@@ -48,23 +48,26 @@ PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
         return call;
     }
     const std::string path = str("target");
-    GameObject* obj = ctx.ResolveObject(path);
-    if (!obj) throw FieldError("no object at path '" + path + "'");
-    for (const auto& c : obj->Components()) {
-        if (type->cast && type->cast(*c)) {
-            call.target = c.get();
-            return call;
-        }
-    }
-    throw FieldError("object '" + path + "' has no " + type->name);
+    if (!ctx.ResolveObject(path)) throw FieldError("no object at path '" + path + "'");
+    Object* c = ctx.ResolveComponent(path, [type](Object& o) { return type->cast && type->cast(o); });
+    if (!c) throw FieldError("object '" + path + "' has no " + type->name);
+    call.target = c;
+    return call;
 }
 
 nlohmann::json WritePersistentCall(const PersistentCall& call, FieldContext& ctx) {
     nlohmann::json j;
     Object* target = call.target.Get();
-    j["component"] = target ? TypeRegistry::NameOf(typeid(*target)) : "";
-    if (auto* c = dynamic_cast<Component*>(target)) j["target"] = ctx.PathOf(c->GetGameObject());
-    else if (target) j["asset"] = target->Name();
+    // A listener whose target is gone, or lies outside the file, could not be read back.
+    if (!target) return nullptr;
+    j["component"] = TypeRegistry::NameOf(typeid(*target));
+    if (auto* c = dynamic_cast<Component*>(target)) {
+        std::string path = ctx.PathOf(c->GetGameObject());
+        if (path.empty()) return nullptr;
+        j["target"] = path;
+    } else {
+        j["asset"] = target->Name();
+    }
     j["operation"] = call.operation;
     std::visit(
         [&](const auto& v) {

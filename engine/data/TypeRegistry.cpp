@@ -6,6 +6,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -24,6 +26,14 @@ Registry& Reg() {
 }
 
 }  // namespace
+
+Object* FieldContext::ResolveComponent(const std::string& path, const std::function<bool(Object&)>& accepts) {
+    GameObject* object = ResolveObject(path);
+    if (!object) return nullptr;
+    for (const auto& c : object->Components())
+        if (!c->IsDestroyed() && accepts(*c)) return c.get();
+    return nullptr;
+}
 
 const TypeInfo* TypeInfo::Base() const {
     return baseType == typeid(void) ? nullptr : TypeRegistry::Find(baseType);

@@ -21,16 +21,25 @@ using OperationArgument = std::variant<std::monostate, int, float, bool, std::st
 
 enum class ArgumentKind { None, Int, Float, Bool, String };
 
-// Resolves references while fields are read from scene, template and asset files, and reports
-// where a bad value stands.
+// Resolves references while fields are read from scene, template and asset files, and names the
+// targets of references while fields are written back.
+//
+// A file is checked completely before any of its objects exist: while it is checked, the objects
+// handed out are stand-ins that carry a name and no components, and the components handed out are
+// detached instances. Codecs therefore find components through ResolveComponent, never through
+// the components of the object that ResolveObject returned.
 class FieldContext {
 public:
     virtual ~FieldContext() = default;
     // The object at a path within the scene or template being read; nullptr when missing.
     virtual GameObject* ResolveObject(const std::string& path) = 0;
+    // The first component of the object at path that `accepts` takes; nullptr when the object or
+    // such a component is missing. The default searches the live components of ResolveObject(path).
+    virtual Object* ResolveComponent(const std::string& path, const std::function<bool(Object&)>& accepts);
     // The asset of the registered type with that name; nullptr when missing.
     virtual std::shared_ptr<Object> ResolveAsset(const std::string& typeName, const std::string& name) = 0;
-    // The path a reference to this object is written as.
+    // The path a reference to this object is written as; empty when the object cannot be named from
+    // the file being written (the reference is then written as none).
     virtual std::string PathOf(const GameObject& object) = 0;
 };
 
@@ -64,7 +73,9 @@ struct TypeInfo {
     int executionOrder = 0;
     std::type_index baseType = typeid(void);  // resolved on lookup: registration order is free
     std::function<Component*(GameObject&)> addTo;        // components
-    std::function<std::shared_ptr<Object>()> create;     // assets
+    // A detached instance: an asset read from a file, or a component that a file's values are
+    // checked against before its objects are created (it never joins an object or the engine).
+    std::function<std::shared_ptr<Object>()> create;
     std::function<void*(Object&)> cast;                  // Object -> this type's instance pointer
     std::vector<FieldInfo> fields;                       // in declaration order, own fields only
     std::vector<OperationInfo> operations;
