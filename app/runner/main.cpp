@@ -1,6 +1,122 @@
-#include "engine/core/Log.h"
+// The headless runner: plays a scene for a number of frames with scripted actions and prints the
+// log. Exit status 0, 1 when the engine logged an error, 2 for a bad command line.
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
 
-int main() {
-    engine::Log::Info("Throne Trouble runner");
-    return 0;
+#include "app/runner/RunnerOptions.h"
+#include "app/runner/ScriptPlayer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFiles.h"
+
+namespace {
+
+using runner::RunnerOptions;
+using runner::ScriptPlayer;
+using runner::UsageError;
+
+// The storage layer resolves its data folder from engine::DataFolder::Set first and from the
+// THRONE_DATA_DIR environment variable next; the runner hands its option over through the latter,
+// so that the one call here is all that changes should the runner call DataFolder::Set directly.
+void UseDataFolder(const std::filesystem::path& folder) {
+    if (!folder.empty()) setenv("THRONE_DATA_DIR", folder.c_str(), 1);
+}
+
+// <content>/BuildList.json, when present: the scene names of the build list in index order.
+void LoadBuildList(const std::filesystem::path& content) {
+    const std::filesystem::path listFile = content / "BuildList.json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(listFile, ec)) return;
+    try {
+        const nlohmann::json list = engine::JsonFile::Read(listFile);
+        if (!list.is_array()) throw std::runtime_error("'" + listFile.string() + "': expected a list of scene names");
+        std::vector<std::string> names;
+        for (const auto& n : list) {
+            if (!n.is_string()) throw std::runtime_error("'" + listFile.string() + "': expected a list of scene names");
+            names.push_back(n.get<std::string>());
+        }
+        engine::SceneFiles::LoadBuildList(content, names);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Build list refused: ") + e.what());
+    }
+}
+
+std::string DtText(float dt) {
+    std::ostringstream text;
+    text << dt;
+    return text.str();
+}
+
+bool IsIndex(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 9;
+}
+
+// The build index to boot: an index of the build list, or a scene file appended to it.
+int ResolveScene(const RunnerOptions& options) {
+    if (IsIndex(options.scene)) {
+        const int index = std::stoi(options.scene);
+        const int count = engine::SceneManager::SceneCountInBuildSettings();
+        if (index >= count)
+            throw UsageError("--scene " + options.scene + ": the build list has " + std::to_string(count) + " scenes");
+        return index;
+    }
+    const std::string wanted = options.scene.empty() ? "Demo" : options.scene;
+    const std::filesystem::path candidates[] = {wanted, options.contentDir / wanted,
+                                                options.contentDir / (wanted + ".scene.json")};
+    for (const auto& file : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return engine::SceneFiles::AddToBuildList(file);
+    }
+    throw UsageError("--scene: no scene file '" + wanted + "' (nor in " + options.contentDir.string() + ")");
+}
+
+int Run(const RunnerOptions& options, std::vector<ScriptPlayer::Action> actions) {
+    {
+        engine::Engine engine;
+        engine.Settings() = options.platform;
+        engine::Resources::AddSearchFolder(options.contentDir);
+        LoadBuildList(options.contentDir);
+        const int scene = ResolveScene(options);
+        engine.GetSystem<ScriptPlayer>().SetActions(std::move(actions));
+        engine::Log::Info("Runner: scene '" + engine::SceneManager::GetSceneByBuildIndex(scene).name +
+                          "' (build index " + std::to_string(scene) + "), " + std::to_string(options.frames) +
+                          " frames of " + DtText(options.dt) + " s");
+        engine.Boot(scene);
+        int frames = 0;
+        for (; frames < options.frames && !engine.HasQuit(); frames++) engine.Tick(options.dt);
+        engine::Log::Info("Runner: ran " + std::to_string(frames) + " frames" + (engine.HasQuit() ? ", the game quit" : ""));
+    }
+    // After the engine is gone, so that errors of the objects' last moments count too.
+    const int errors = engine::Log::ErrorCount();
+    engine::Log::Info("Runner: " + std::to_string(errors) + (errors == 1 ? " error" : " errors"));
+    return errors > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        RunnerOptions options = RunnerOptions::Parse({argv + 1, argv + argc}, THRONE_CONTENT_DIR);
+        if (options.help) {
+            std::cout << RunnerOptions::Usage();
+            return 0;
+        }
+        std::vector<ScriptPlayer::Action> actions;
+        if (!options.script.empty()) {
+            try {
+                actions = ScriptPlayer::Read(options.script);
+            } catch (const std::runtime_error& e) {
+                throw UsageError(e.what());
+            }
+        }
+        UseDataFolder(options.dataDir);
+        return Run(options, std::move(actions));
+    } catch (const UsageError& e) {
+        std::cerr << "throne_runner: " << e.what() << "\n" << RunnerOptions::Usage();
+        return 2;
+    }
 }

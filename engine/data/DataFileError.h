@@ -8,10 +8,10 @@ namespace engine {
 // Where a bad value stands in a scene, template or asset file. Empty parts are unknown or do not
 // apply (an asset has no object; a malformed file has neither object nor field).
 struct DataFileLocation {
-    std::string file;       // the file as it was named, or the name of an in-memory source
-    std::string object;     // path of the object within the file ("Canvas/Panel/Button")
-    std::string component;  // registered component type
-    std::string field;      // field or member name ("TimeLeft", "position")
+    std::string file{};     // the file as it was named, or the name of an in-memory source
+    std::string object{};   // path of the object within the file ("Canvas/Panel/Button")
+    std::string component{};  // registered component type
+    std::string field{};    // field or member name ("TimeLeft", "position")
 };
 
 // A scene, template or asset file that is refused as a whole. what() is one line naming the file,

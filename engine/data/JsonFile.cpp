@@ -10,7 +10,7 @@ namespace engine {
 
 nlohmann::json JsonFile::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataFileError({file.string()}, "cannot be read");
+    if (!in) throw DataFileError({.file = file.string()}, "cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), file.string());
@@ -35,16 +35,16 @@ nlohmann::json JsonFile::Parse(const std::string& text, const std::string& sourc
         std::string detail = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
         if (size_t colon = detail.find(": "); colon != std::string::npos) detail = detail.substr(colon + 2);
-        throw DataFileError({source}, "malformed JSON at line " + std::to_string(line) + ", column " +
+        throw DataFileError({.file = source}, "malformed JSON at line " + std::to_string(line) + ", column " +
                                           std::to_string(column) + ": " + detail);
     }
 }
 
 void JsonFile::Write(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw DataFileError({file.string()}, "cannot be written");
+    if (!out) throw DataFileError({.file = file.string()}, "cannot be written");
     out << value.dump(2) << '\n';
-    if (!out) throw DataFileError({file.string()}, "cannot be written");
+    if (!out) throw DataFileError({.file = file.string()}, "cannot be written");
 }
 
 nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {

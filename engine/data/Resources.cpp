@@ -53,7 +53,7 @@ public:
 std::shared_ptr<Object> ReadAsset(const std::string& name, const std::filesystem::path& file) {
     const std::string source = file.string();
     const nlohmann::json j = JsonFile::Read(file);
-    if (!j.is_object()) throw DataFileError({source}, "expected {\"type\", \"name\", \"fields\"}");
+    if (!j.is_object()) throw DataFileError({.file = source}, "expected {\"type\", \"name\", \"fields\"}");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "type" && it.key() != "name" && it.key() != "fields")
             throw DataFileError({.file = source, .field = it.key()}, "unknown member of an asset");
@@ -115,7 +115,7 @@ std::shared_ptr<ObjectTemplate> Resources::LoadTemplate(const std::string& name)
         t->Read(JsonFile::Read(file), file.string());
     } catch (const DataFileError& e) {
         store.templatesReading.erase(name);
-        Log::Error(std::string("Template file refused: ") + e.Within({file.string()}).what());
+        Log::Error(std::string("Template file refused: ") + e.Within({.file = file.string()}).what());
         return nullptr;
     }
     store.templatesReading.erase(name);
@@ -141,7 +141,7 @@ GameObject* Resources::Instantiate(const ObjectTemplate& objectTemplate, GameObj
     try {
         return ObjectTreeBuilder::Build(objectTemplate.Roots(), parent).front();
     } catch (const DataFileError& e) {
-        Log::Error("Cannot instantiate template '" + label + "': " + e.Within({objectTemplate.Source()}).what());
+        Log::Error("Cannot instantiate template '" + label + "': " + e.Within({.file = objectTemplate.Source()}).what());
         return nullptr;
     }
 }

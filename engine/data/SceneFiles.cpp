@@ -42,7 +42,7 @@ SceneDocument SceneFiles::Read(const std::filesystem::path& file) {
         ObjectTreeReader::CheckValues(doc.roots);
         return doc;
     } catch (const DataFileError& e) {
-        throw e.Within({source});
+        throw e.Within({.file = source});
     }
 }
 
