@@ -45,9 +45,9 @@ void LoadBuildList(const std::filesystem::path& content) {
     }
 }
 
-std::string DtText(float dt) {
+std::string NumberText(float value) {
     std::ostringstream text;
-    text << dt;
+    text << value;
     return text.str();
 }
 
@@ -84,7 +84,12 @@ int Run(const RunnerOptions& options, std::vector<ScriptPlayer::Action> actions)
         engine.GetSystem<ScriptPlayer>().SetActions(std::move(actions));
         engine::Log::Info("Runner: scene '" + engine::SceneManager::GetSceneByBuildIndex(scene).name +
                           "' (build index " + std::to_string(scene) + "), " + std::to_string(options.frames) +
-                          " frames of " + DtText(options.dt) + " s");
+                          " frames of " + NumberText(options.dt) + " s");
+        const engine::PlatformSettings& p = options.platform;
+        engine::Log::Info(std::string("Runner: ") + (p.isDebugBuild ? "debug" : "release") + " build, " +
+                          (p.internetReachability == engine::NetworkReachability::NotReachable ? "offline" : "online") +
+                          ", " + std::to_string(p.systemMemorySizeMb) + " MB, screen " + std::to_string(p.screenWidth) +
+                          "x" + std::to_string(p.screenHeight) + " at " + NumberText(p.screenDpi) + " dpi");
         engine.Boot(scene);
         int frames = 0;
         for (; frames < options.frames && !engine.HasQuit(); frames++) engine.Tick(options.dt);
