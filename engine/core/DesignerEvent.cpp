@@ -14,12 +14,6 @@ OperationArgument ReadArgument(const nlohmann::json& j) {
     if (j.is_string()) return j.get<std::string>();
     throw FieldError("an argument must be a number, a truth value or a string");
 }
-
-ArgumentKind KindOf(const OperationArgument& a) {
-    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
-                                             ArgumentKind::Bool, ArgumentKind::String};
-    return kinds[a.index()];
-}
 }  // namespace
 
 PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
@@ -33,14 +27,10 @@ PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
     call.argument = ReadArgument(j.value("argument", nlohmann::json()));
     const TypeInfo* type = TypeRegistry::Find(str("component"));
     if (!type) throw FieldError("unknown type '" + j["component"].get<std::string>() + "'");
-    const OperationInfo* op = type->FindOperation(call.operation);
-    if (!op) throw FieldError(type->name + " has no operation '" + call.operation + "'");
-    ArgumentKind given = KindOf(call.argument);
-    if (op->argument == ArgumentKind::Float && given == ArgumentKind::Int) {
-        call.argument = static_cast<float>(std::get<int>(call.argument));
-        given = ArgumentKind::Float;
-    }
-    if (given != op->argument) throw FieldError(type->name + "." + call.operation + " takes another kind of argument");
+    if (!type->MatchOperation(call.operation, call.argument))
+        throw FieldError(type->FindOperation(call.operation)
+                             ? type->name + "." + call.operation + " takes another kind of argument"
+                             : type->name + " has no operation '" + call.operation + "'");
     if (j.contains("asset")) {
         auto asset = ctx.ResolveAsset(type->name, str("asset"));
         if (!asset) throw FieldError("no " + type->name + " asset named '" + j["asset"].get<std::string>() + "'");

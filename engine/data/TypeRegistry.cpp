@@ -46,6 +46,26 @@ const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
     return nullptr;
 }
 
+ArgumentKind ArgumentKindOf(const OperationArgument& argument) {
+    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
+                                             ArgumentKind::Bool, ArgumentKind::String};
+    return kinds[argument.index()];
+}
+
+const OperationInfo* TypeInfo::MatchOperation(const std::string& operationName, OperationArgument& arg) const {
+    const ArgumentKind given = ArgumentKindOf(arg);
+    const OperationInfo* widened = nullptr;
+    for (const TypeInfo* t = this; t; t = t->Base())
+        for (const OperationInfo& o : t->operations) {
+            if (o.name != operationName) continue;
+            if (o.argument == given) return &o;
+            // Whole numbers are accepted where a float is expected.
+            if (!widened && o.argument == ArgumentKind::Float && given == ArgumentKind::Int) widened = &o;
+        }
+    if (widened) arg = static_cast<float>(std::get<int>(arg));
+    return widened;
+}
+
 const OperationInfo* TypeInfo::FindOperation(const std::string& operationName) const {
     for (const TypeInfo* t = this; t; t = t->Base())
         for (const OperationInfo& o : t->operations)
@@ -112,22 +132,11 @@ bool TypeRegistry::Call(Object& target, const std::string& operation, const Oper
         Log::Error("Cannot call " + operation + "(): type " + NameOf(typeid(target)) + " is not registered");
         return false;
     }
-    const OperationInfo* op = info->FindOperation(operation);
-    if (!op) {
-        Log::Error("Cannot call " + operation + "(): " + info->name + " has no such operation");
-        return false;
-    }
-    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
-                                             ArgumentKind::Bool, ArgumentKind::String};
-    ArgumentKind given = kinds[arg.index()];
     OperationArgument actual = arg;
-    // Whole numbers are accepted where a float is expected.
-    if (op->argument == ArgumentKind::Float && given == ArgumentKind::Int) {
-        actual = static_cast<float>(std::get<int>(arg));
-        given = ArgumentKind::Float;
-    }
-    if (given != op->argument) {
-        Log::Error("Cannot call " + info->name + "." + operation + "(): wrong argument kind");
+    const OperationInfo* op = info->MatchOperation(operation, actual);
+    if (!op) {
+        Log::Error("Cannot call " + info->name + "." + operation + "(): " +
+                   (info->FindOperation(operation) ? "wrong argument kind" : "no such operation"));
         return false;
     }
     void* instance = info->cast ? info->cast(target) : &target;

@@ -21,6 +21,9 @@ using OperationArgument = std::variant<std::monostate, int, float, bool, std::st
 
 enum class ArgumentKind { None, Int, Float, Bool, String };
 
+// The kind of argument held (None for std::monostate).
+ArgumentKind ArgumentKindOf(const OperationArgument& argument);
+
 // Resolves references while fields are read from scene, template and asset files, and names the
 // targets of references while fields are written back.
 //
@@ -84,6 +87,10 @@ struct TypeInfo {
     // Searches this type, then its bases.
     const FieldInfo* FindField(const std::string& fieldName) const;
     const OperationInfo* FindOperation(const std::string& operationName) const;
+    // The operation of that name that takes an argument of arg's kind (a name may be registered
+    // once per argument kind), searching this type and then its bases; failing that, one that
+    // takes a float when arg holds an int, arg then being converted. nullptr when none.
+    const OperationInfo* MatchOperation(const std::string& operationName, OperationArgument& arg) const;
     // Base fields first, then own fields, each in declaration order.
     std::vector<const FieldInfo*> AllFields() const;
 };
@@ -248,6 +255,21 @@ public:
         });
     }
 
+    // An operation written as a function of the instance, for a member that takes more than one
+    // argument or defaulted ones: .Operation("CrossFade", +[](Animation& a, const std::string& s) {...}).
+    template <class... A>
+        requires(sizeof...(A) <= 1)
+    TypeBuilder& Operation(const std::string& name, void (*fn)(T&, A...)) {
+        return AddOp(name, KindOfParameter<std::decay_t<A>...>(), [fn](void* i, const OperationArgument& a) {
+            if constexpr (sizeof...(A) == 0) {
+                (void)a;
+                fn(*static_cast<T*>(i));
+            } else {
+                fn(*static_cast<T*>(i), std::get<std::decay_t<A>...>(a));
+            }
+        });
+    }
+
     // Operations that return a result (Animation::Play answers whether the clip exists): designer
     // wiring calls them for their effect, so the result is dropped.
     template <class R>
@@ -307,6 +329,18 @@ public:
 private:
     template <class V>
     static std::string RefKindOf();
+
+    template <class... A>
+    static constexpr ArgumentKind KindOfParameter() {
+        if constexpr (sizeof...(A) == 0) return ArgumentKind::None;
+        else if constexpr ((std::is_same_v<A, bool> && ...)) return ArgumentKind::Bool;
+        else if constexpr ((std::is_same_v<A, int> && ...)) return ArgumentKind::Int;
+        else if constexpr ((std::is_same_v<A, float> && ...)) return ArgumentKind::Float;
+        else {
+            static_assert((std::is_same_v<A, std::string> && ...), "operations take no argument or an int, float, bool or string");
+            return ArgumentKind::String;
+        }
+    }
 
     TypeBuilder& AddOp(const std::string& name, ArgumentKind kind,
                        std::function<void(void*, const OperationArgument&)> call) {
