@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Register.h"
+#include "engine/input/CrossPlatformInputManager.h"
 
 namespace runner {
 
@@ -14,6 +15,7 @@ const bool registered = [] {
         .Field("ReportEvery", &DemoCounter::ReportEvery)
         .Field("Watched", &DemoCounter::Watched)
         .Field("OnReport", &DemoCounter::OnReport)
+        .Field("Button", &DemoCounter::Button)
         .Operation("Add", &DemoCounter::Add)
         .Operation("Say", &DemoCounter::Say)
         .Operation("Report", &DemoCounter::Report)
@@ -31,6 +33,8 @@ void DemoCounter::Start() {
 
 void DemoCounter::Update() {
     frames_++;
+    if (!Button.empty() && engine::CrossPlatformInputManager::GetButtonDown(Button))
+        engine::Log::Info(GetGameObject().Name() + ": " + Button + " pressed at frame " + std::to_string(frames_));
     if (ReportEvery > 0 && frames_ % ReportEvery == 0) {
         Report();
         OnReport.Invoke();

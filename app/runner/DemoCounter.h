@@ -9,13 +9,15 @@
 namespace runner {
 
 // The demo scene's component: greets when created, counts the frames it is updated, reports the
-// count every ReportEvery frames (raising OnReport after the line), and takes scripted calls.
+// count every ReportEvery frames (raising OnReport after the line), writes a line in each frame
+// that the input button named Button goes down, and takes scripted calls.
 // Registered as "DemoCounter". Main thread only.
 class DemoCounter : public engine::Component {
 public:
     std::string Greeting = "ready";
     int ReportEvery = 0;  // frames between reports; 0 never reports
     engine::Ref<engine::GameObject> Watched;  // named in the start line, when set
+    std::string Button;  // input button to watch ("Jump"); empty watches none
     engine::UnityEvent OnReport;
 
     int Frames() const { return frames_; }

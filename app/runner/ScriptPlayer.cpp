@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/runner/ScriptedInputSink.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFileError.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/ObjectPath.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/Button.h"
 
 namespace runner {
 
@@ -21,12 +22,6 @@ std::string Text(const nlohmann::json& j, const char* key, const std::string& wh
     return j[key].get<std::string>();
 }
 
-bool Down(const nlohmann::json& j, const std::string& where) {
-    if (!j.contains("down")) return true;
-    if (!j["down"].is_boolean()) throw std::runtime_error(where + ": expected \"down\" as true or false");
-    return j["down"].get<bool>();
-}
-
 engine::OperationArgument Argument(const nlohmann::json& j) {
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) return j.get<int>();
@@ -35,71 +30,64 @@ engine::OperationArgument Argument(const nlohmann::json& j) {
     return std::monostate{};
 }
 
-std::string Describe(const nlohmann::json& argument) { return argument.is_null() ? "" : argument.dump(); }
-
-// The first root with the path's first name, then the first child of each further name.
-engine::GameObject* FindByPath(const std::string& path) {
-    std::string_view rest = path;
-    if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
-    const size_t slash = rest.find('/');
-    const std::string_view first = rest.substr(0, slash);
-    for (const auto& o : engine::Engine::Current().Objects()) {
-        if (o->IsDestroyed() || o->Parent() || o->Name() != first) continue;
-        if (slash == std::string_view::npos) return o.get();
-        engine::Transform* t = o->GetTransform().Find(rest.substr(slash + 1));
-        return t ? &t->GetGameObject() : nullptr;
-    }
-    return nullptr;
-}
+std::string Prefix(const ScriptPlayer::Action& a) { return "Script, frame " + std::to_string(a.frame) + ": "; }
 
 }  // namespace
 
-std::vector<ScriptPlayer::Action> ScriptPlayer::Read(const std::filesystem::path& file) {
+ScriptPlayer::Script ScriptPlayer::Read(const std::filesystem::path& file) {
     nlohmann::json j;
     try {
         j = engine::JsonFile::Read(file);
     } catch (const engine::DataFileError& e) {
         throw std::runtime_error(std::string("script ") + e.what());
     }
-    if (!j.is_array()) throw std::runtime_error("script '" + file.string() + "': expected a list of actions");
-    std::vector<Action> actions;
-    for (size_t i = 0; i < j.size(); i++) {
-        const nlohmann::json& a = j[i];
-        const std::string where = "script '" + file.string() + "', action " + std::to_string(i);
-        if (!a.is_object()) throw std::runtime_error(where + ": expected an object");
-        Action action;
-        if (!a.contains("frame") || !a["frame"].is_number_integer() || a["frame"].get<int>() < 1)
+    return FromJson(j, file.string());
+}
+
+ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& list, const std::string& source) {
+    if (!list.is_array()) throw std::runtime_error("script '" + source + "': expected a list of actions");
+    Script script;
+    for (size_t i = 0; i < list.size(); i++) {
+        const nlohmann::json& item = list[i];
+        const std::string where = "script '" + source + "', item " + std::to_string(i);
+        if (!item.is_object()) throw std::runtime_error(where + ": expected an object");
+        if (!item.contains("frame") || !item["frame"].is_number_integer() || item["frame"].get<int64_t>() < 1 ||
+            item["frame"].get<int64_t>() > INT32_MAX)
             throw std::runtime_error(where + ": expected \"frame\" as a frame number from 1");
-        action.frame = a["frame"].get<int>();
-        action.kind = Text(a, "action", where);
-        if (action.kind == "call") {
-            action.object = Text(a, "object", where);
-            action.component = Text(a, "component", where);
-            action.operation = Text(a, "operation", where);
-            action.argument = a.value("argument", nlohmann::json());
-            if (action.argument.is_object() || action.argument.is_array())
-                throw std::runtime_error(where + ": an argument is a number, a truth value or a string");
-        } else if (action.kind == "click") {
-            action.object = Text(a, "object", where);
-        } else if (action.kind == "axis") {
-            action.name = Text(a, "name", where);
-            if (!a.contains("value") || !a["value"].is_number())
-                throw std::runtime_error(where + ": expected \"value\" as a number");
-            action.value = a["value"].get<float>();
-        } else if (action.kind == "button") {
-            action.name = Text(a, "name", where);
-            action.down = Down(a, where);
-        } else if (action.kind == "key") {
-            if (a.contains("key") && a["key"].is_number_integer()) action.name = std::to_string(a["key"].get<int>());
-            else action.name = Text(a, "key", where);
-            action.down = Down(a, where);
-        } else {
-            throw std::runtime_error(where + ": unknown action '" + action.kind +
-                                     "' (call, click, axis, button or key)");
+        const int frame = item["frame"].get<int>();
+        if (item.contains("call") || item.contains("click")) {
+            Action action;
+            action.frame = frame;
+            action.click = item.contains("click");
+            const char* verb = action.click ? "click" : "call";
+            for (auto it = item.begin(); it != item.end(); ++it) {
+                const bool known = it.key() == "frame" || it.key() == verb ||
+                                   (!action.click && (it.key() == "component" || it.key() == "operation" ||
+                                                      it.key() == "argument"));
+                if (!known) throw std::runtime_error(where + ": unknown member \"" + it.key() + "\" of a " + verb);
+            }
+            action.object = Text(item, verb, where);
+            if (!action.click) {
+                action.component = Text(item, "component", where);
+                action.operation = Text(item, "operation", where);
+                action.argument = item.value("argument", nlohmann::json());
+                if (action.argument.is_object() || action.argument.is_array())
+                    throw std::runtime_error(where + ": an argument is a number, a truth value or a string");
+            }
+            script.actions.push_back(std::move(action));
+            continue;
         }
-        actions.push_back(std::move(action));
+        // Everything else is input, read as the input system reads its scripts.
+        try {
+            const engine::InputScript one = engine::InputScript::FromJson(nlohmann::json::array({item}));
+            for (const engine::InputEvent& e : one.Events()) script.input.Add(e);
+        } catch (const std::invalid_argument& e) {
+            std::string reason = e.what();
+            if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+            throw std::runtime_error(where + ": " + reason + ", or call or click");
+        }
     }
-    return actions;
+    return script;
 }
 
 void ScriptPlayer::SetActions(std::vector<Action> actions) {
@@ -113,31 +101,17 @@ void ScriptPlayer::BeginFrame() {
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
         // Copied: an action may reach code that sets another script.
         const Action action = actions_[next_++];
-        Run(action);
+        if (action.click) Click(action);
+        else Call(action);
     }
-}
-
-void ScriptPlayer::Run(const Action& a) {
-    const std::string prefix = "Script, frame " + std::to_string(a.frame) + ": ";
-    if (a.kind == "call") return Call(a);
-    if (a.kind == "click") return Click(a);
-    if (!input_) {
-        engine::Log::Warning(prefix + a.kind + " '" + a.name + "' ignored: no scripted input device");
-        return;
-    }
-    engine::Log::Info(prefix + a.kind + " '" + a.name + "' " +
-                      (a.kind == "axis" ? std::to_string(a.value) : (a.down ? "down" : "up")));
-    if (a.kind == "axis") input_->SetAxis(a.name, a.value);
-    else if (a.kind == "button") input_->SetButton(a.name, a.down);
-    else input_->SetKey(a.name, a.down);
 }
 
 void ScriptPlayer::Call(const Action& a) {
-    const std::string what = a.component + "." + a.operation + "(" + Describe(a.argument) + ") on '" + a.object + "'";
-    const std::string prefix = "Script, frame " + std::to_string(a.frame) + ": ";
-    engine::GameObject* object = FindByPath(a.object);
+    const std::string argument = a.argument.is_null() ? "" : a.argument.dump();
+    const std::string what = a.component + "." + a.operation + "(" + argument + ") on '" + a.object + "'";
+    engine::GameObject* object = engine::ObjectPath::FindLoaded(a.object);
     if (!object) {
-        engine::Log::Error(prefix + "cannot call " + what + ": no such object");
+        engine::Log::Error(Prefix(a) + "cannot call " + what + ": no such object");
         return;
     }
     const engine::TypeInfo* type = engine::TypeRegistry::Find(a.component);
@@ -149,32 +123,30 @@ void ScriptPlayer::Call(const Action& a) {
                 break;
             }
     if (!target) {
-        engine::Log::Error(prefix + "cannot call " + what + ": the object has no such component");
+        engine::Log::Error(Prefix(a) + "cannot call " + what + ": the object has no such component");
         return;
     }
-    engine::Log::Info(prefix + "call " + what);
+    engine::Log::Info(Prefix(a) + "call " + what);
     // An error boundary like any other call from the engine into a component.
-    engine::Engine::Guard(target, "scripted call", [&] { engine::TypeRegistry::Call(*target, a.operation, Argument(a.argument)); });
+    engine::Engine::Guard(target, "scripted call",
+                          [&] { engine::TypeRegistry::Call(*target, a.operation, Argument(a.argument)); });
 }
 
 void ScriptPlayer::Click(const Action& a) {
-    const std::string prefix = "Script, frame " + std::to_string(a.frame) + ": ";
-    engine::GameObject* object = FindByPath(a.object);
-    if (!object) {
-        engine::Log::Error(prefix + "cannot click '" + a.object + "': no such object");
+    engine::GameObject* object = engine::ObjectPath::FindLoaded(a.object);
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!button) {
+        engine::Log::Error(Prefix(a) + "cannot click '" + a.object + "': " +
+                           (object ? "the object has no Button" : "no such object"));
         return;
     }
-    // Whatever registers a "Click" operation is clickable; the runner needs no UI types.
-    for (const auto& c : object->Components()) {
-        if (c->IsDestroyed()) continue;
-        const engine::TypeInfo* type = engine::TypeRegistry::Find(typeid(*c));
-        if (!type || !type->FindOperation("Click")) continue;
-        engine::Log::Info(prefix + "click '" + a.object + "'");
-        engine::Component* target = c.get();
-        engine::Engine::Guard(target, "scripted click", [&] { engine::TypeRegistry::Call(*target, "Click"); });
+    // A player's tap on a hidden or disabled button does nothing either; the script goes on.
+    if (!button->IsActiveAndEnabled() || !button->IsInteractable()) {
+        engine::Log::Warning(Prefix(a) + "click '" + a.object + "' ignored: the button is not interactable");
         return;
     }
-    engine::Log::Error(prefix + "cannot click '" + a.object + "': no component on it can be clicked");
+    engine::Log::Info(Prefix(a) + "click '" + a.object + "'");
+    button->Click();
 }
 
 }  // namespace runner

@@ -7,47 +7,52 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputScript.h"
 
 namespace runner {
 
-class ScriptedInputSink;
-
-// Plays a script of timed actions: each runs at the start of its frame (frames counted from 1, as
-// Time::FrameCount does), after that frame's scene load took effect and before its Start and
-// Update moments; actions of one frame run in the script's order. A call that cannot be made
-// (no such object, component or operation) is an error line. Main thread only.
+// The runner's script of timed actions, a JSON list of items that each hold a "frame" (counted
+// from 1, as Time::FrameCount does) and one action:
+//   {"frame": N, "call": PATH, "component": TYPE, "operation": NAME, "argument": VALUE}
+//   {"frame": N, "click": PATH}                      clicks the Button on that object
+//   input, played by the engine's input system (see InputScript::FromJson):
+//   {"frame": N, "axis": NAME, "value": X}, {"frame": N, "press" | "release": BUTTON},
+//   {"frame": N, "pressKey" | "releaseKey": CODE}, {"frame": N, "pressPointer" | "releasePointer": N}
+//
+// Calls and clicks run at the start of their frame, after the frame's scene load and input took
+// effect and before its Start and Update moments; those of one frame in the script's order. One
+// that cannot be made (no such object, component, operation or button) is an error line.
+// Main thread only.
 class ScriptPlayer : public engine::EngineSystem {
 public:
     struct Action {
         int frame = 1;
-        std::string kind;       // "call", "click", "axis", "button", "key"
-        std::string object;     // call, click: object path
+        bool click = false;     // a click of the object's Button; otherwise a call
+        std::string object;     // object path
         std::string component;  // call: registered component type
         std::string operation;  // call
         nlohmann::json argument;  // call: null, a number, a truth value or a string
-        std::string name;       // axis, button: name; key: key
-        float value = 0;        // axis
-        bool down = false;      // button, key
+    };
+    struct Script {
+        std::vector<Action> actions;
+        engine::InputScript input;
     };
 
-    // Reads a script file: a JSON list of actions (see the runner's usage text). Throws
-    // std::runtime_error naming the file and the action for a script it cannot play.
-    static std::vector<Action> Read(const std::filesystem::path& file);
+    // Throws std::runtime_error naming the file and the item for a script it cannot play.
+    static Script Read(const std::filesystem::path& file);
+    // The same for a list already parsed; source names it in errors.
+    static Script FromJson(const nlohmann::json& list, const std::string& source);
 
     void SetActions(std::vector<Action> actions);
-    // Where axis, button and key actions go; without one they are warning lines.
-    void SetInputSink(ScriptedInputSink* sink) { input_ = sink; }
 
     void BeginFrame() override;
 
 private:
-    void Run(const Action& action);
     void Call(const Action& action);
     void Click(const Action& action);
 
     std::vector<Action> actions_;  // by frame, script order within a frame
     size_t next_ = 0;
-    ScriptedInputSink* input_ = nullptr;
 };
 
 }  // namespace runner

@@ -1,6 +1,5 @@
 // The headless runner: plays a scene for a number of frames with scripted actions and prints the
 // log. Exit status 0, 1 when the engine logged an error, 2 for a bad command line.
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -9,22 +8,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/DataFileError.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFiles.h"
+#include "engine/input/InputSystem.h"
+#include "engine/storage/DataFolder.h"
 
 namespace {
 
 using runner::RunnerOptions;
 using runner::ScriptPlayer;
 using runner::UsageError;
-
-// The storage layer resolves its data folder from engine::DataFolder::Set first and from the
-// THRONE_DATA_DIR environment variable next; the runner hands its option over through the latter,
-// so that the one call here is all that changes should the runner call DataFolder::Set directly.
-void UseDataFolder(const std::filesystem::path& folder) {
-    if (!folder.empty()) setenv("THRONE_DATA_DIR", folder.c_str(), 1);
-}
 
 // <content>/BuildList.json, when present: the scene names of the build list in index order.
 void LoadBuildList(const std::filesystem::path& content) {
@@ -69,19 +64,30 @@ int ResolveScene(const RunnerOptions& options) {
                                                 options.contentDir / (wanted + ".scene.json")};
     for (const auto& file : candidates) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return engine::SceneFiles::AddToBuildList(file);
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // Checked now, so that a refused file stops the run before any frame.
+        engine::SceneFiles::Read(file);
+        return engine::SceneFiles::AddToBuildList(file);
     }
     throw UsageError("--scene: no scene file '" + wanted + "' (nor in " + options.contentDir.string() + ")");
 }
 
-int Run(const RunnerOptions& options, std::vector<ScriptPlayer::Action> actions) {
+int Run(const RunnerOptions& options, ScriptPlayer::Script script) {
     {
         engine::Engine engine;
         engine.Settings() = options.platform;
         engine::Resources::AddSearchFolder(options.contentDir);
         LoadBuildList(options.contentDir);
-        const int scene = ResolveScene(options);
-        engine.GetSystem<ScriptPlayer>().SetActions(std::move(actions));
+        int scene = 0;
+        try {
+            scene = ResolveScene(options);
+        } catch (const engine::DataFileError& e) {
+            engine::Log::Error(std::string("Scene file refused: ") + e.what());
+            return 1;
+        }
+        // Input first: a scripted call of frame F sees the input of frame F.
+        engine.GetSystem<engine::InputSystem>().SetScript(std::move(script.input));
+        engine.GetSystem<ScriptPlayer>().SetActions(std::move(script.actions));
         engine::Log::Info("Runner: scene '" + engine::SceneManager::GetSceneByBuildIndex(scene).name +
                           "' (build index " + std::to_string(scene) + "), " + std::to_string(options.frames) +
                           " frames of " + NumberText(options.dt) + " s");
@@ -110,16 +116,16 @@ int main(int argc, char** argv) {
             std::cout << RunnerOptions::Usage();
             return 0;
         }
-        std::vector<ScriptPlayer::Action> actions;
+        ScriptPlayer::Script script;
         if (!options.script.empty()) {
             try {
-                actions = ScriptPlayer::Read(options.script);
+                script = ScriptPlayer::Read(options.script);
             } catch (const std::runtime_error& e) {
                 throw UsageError(e.what());
             }
         }
-        UseDataFolder(options.dataDir);
-        return Run(options, std::move(actions));
+        if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+        return Run(options, std::move(script));
     } catch (const UsageError& e) {
         std::cerr << "throne_runner: " << e.what() << "\n" << RunnerOptions::Usage();
         return 2;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/DesignerFields.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/ObjectPath.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
@@ -19,17 +20,7 @@ public:
         for (GameObject* r : roots) rootSet_.insert(r);
     }
 
-    GameObject* ResolveObject(const std::string& path) override {
-        const size_t slash = path.find('/');
-        const std::string first = path.substr(0, slash);
-        for (GameObject* r : roots_) {
-            if (r->Name() != first) continue;
-            if (slash == std::string::npos) return r;
-            Transform* t = r->GetTransform().Find(std::string_view(path).substr(slash + 1));
-            return t ? &t->GetGameObject() : nullptr;
-        }
-        return nullptr;
-    }
+    GameObject* ResolveObject(const std::string& path) override { return ObjectPath::Find(roots_, path); }
     std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
 
     std::string PathOf(const GameObject& object) override {
