@@ -110,6 +110,11 @@ public:
     // Waits 4 s of game time and shows screen 3. Nothing in the game starts it; a scene may.
     engine::Routine LevelFailed();
 
+    // The screen at index of allScreens; a DesignerValueError naming allScreens when the list has
+    // no such element, a MissingReferenceError when the element is unset.
+    engine::GameObject& Screen(int index) const;
+    void SetScreenActive(int index, bool active) const;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -120,9 +125,6 @@ protected:
 private:
     engine::Routine BELL(engine::Ref<engine::GameObject> bell);
 
-    // The screen at index, or a DesignerValueError naming allScreens.
-    engine::GameObject& Screen(int index) const;
-    void SetScreenActive(int index, bool active) const;
     void Countdown();
     void FillLoadingBar();
     void CastLookRay();

@@ -91,9 +91,13 @@ void RigidbodyFirstPersonController::RotateView() {
     const float oldYRotation = GetTransform().EulerAngles().y;
     mouseLook.LookRotation(GetTransform(), cam->GetTransform());
     if (m_IsGrounded || advancedSettings.airControl) {
-        // The body keeps moving the way it faces.
-        const Quaternion turn = math::AngleAxis(GetTransform().EulerAngles().y - oldYRotation, math::Up);
-        m_RigidBody->SetVelocity(turn * m_RigidBody->Velocity());
+        // The body keeps moving the way it faces. Without a turn the velocity stays as it is, and
+        // is not written: writing it would wake a body put to sleep.
+        const float yawChange = GetTransform().EulerAngles().y - oldYRotation;
+        if (yawChange != 0) {
+            const Quaternion turn = math::AngleAxis(yawChange, math::Up);
+            m_RigidBody->SetVelocity(turn * m_RigidBody->Velocity());
+        }
     }
 }
 
