@@ -1,0 +1,25 @@
+#include "ads/core/SO_AdTypesManager.h"
+
+#include "ads/core/SO_MainManager.h"
+#include "engine/data/Register.h"
+
+namespace VeltoAdScripts {
+
+SO_AdTypesManager::SO_AdTypesManager() { SetName("SO_AdTypesManager"); }
+
+SO_AdTypesManager* SO_AdTypesManager::Instance() {
+    if (!instance->Get()) {
+        if (SO_MainManager* root = SO_MainManager::Instance()) instance = root->SoAdTypesManager;
+    }
+    return instance->Get();
+}
+
+namespace {
+const bool registered = [] {
+    engine::RegisterAsset<SO_AdTypesManager>("VeltoAdScripts.SO_AdTypesManager")
+        .Field("SoAdTypes", &SO_AdTypesManager::SoAdTypes);
+    return true;
+}();
+}  // namespace
+
+}  // namespace VeltoAdScripts
