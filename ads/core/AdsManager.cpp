@@ -13,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/Register.h"
-#include "engine/data/Resources.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

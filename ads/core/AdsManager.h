@@ -49,6 +49,9 @@ public:
         ClsCanvases Canvases;
     };
 
+    // The resource name of the manager's object template, as the root asset names it.
+    static constexpr const char* TemplateName = "AdsManager";
+
     // Gates all log output of the manager; copied from the platform's debug-build flag.
     static inline engine::RunStatic<bool> IsDebugBuild{false};
     // The thread on which the class was initialised: the main thread, which runs the frames.

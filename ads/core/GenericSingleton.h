@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ObjectQuery.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
 #include "engine/data/Register.h"
@@ -37,7 +37,7 @@ public:
     // active objects or created.
     static T* Instance() {
         if (!_instance->Get()) {
-            T* found = engine::FindObjectOfType<T>();
+            T* found = engine::GameObject::FindObjectOfType<T>();
             if (!found) {
                 const std::string name = QualifiedTypeName();
                 engine::GameObject* holder = engine::GameObject::Find(name);

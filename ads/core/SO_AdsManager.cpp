@@ -1,5 +1,8 @@
 #include "ads/core/SO_AdsManager.h"
 
+#include <memory>
+
+#include "ads/core/AdResources.h"
 #include "ads/core/SO_MainManager.h"
 #include "engine/data/Register.h"
 
@@ -78,6 +81,8 @@ const bool registered = [] {
         .Operation("ResetDeviceMemoryFilters", &SO_AdsManager::ResetDeviceMemoryFilters);
     return true;
 }();
+
+const bool defaults = AdResources::AddDefault("SO_AdsManager", [] { return std::make_shared<SO_AdsManager>(); });
 }  // namespace
 
 }  // namespace VeltoAdScripts

@@ -8,7 +8,6 @@
 
 namespace engine {
 class GameObject;
-class ObjectTemplate;
 }  // namespace engine
 
 namespace VeltoAdScripts {
@@ -17,6 +16,7 @@ class SO_AdNetworksManager;
 class SO_AdTypesManager;
 class SO_AdsData;
 class SO_AdsManager;
+class ObjectTemplate;
 
 // The root configuration asset, stored under the resource name "SO_MainManager": the ads
 // manager's object template and the other configuration assets.
@@ -31,7 +31,7 @@ public:
     static inline engine::RunStatic<engine::Ref<SO_MainManager>> instance;
 
     // The ads manager's object, created on demand.
-    engine::Ref<engine::ObjectTemplate> AdsManager;
+    engine::Ref<ObjectTemplate> AdsManager;
     engine::Ref<SO_AdsManager> SoAdsManager;
     engine::Ref<SO_AdsData> SoAdsData;
     engine::Ref<SO_AdNetworksManager> SoAdNetworksManager;
