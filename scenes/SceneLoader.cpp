@@ -113,8 +113,12 @@ engine::Routine SceneLoader::LoadAfterDelay() {
 
 engine::Routine SceneLoader::LoadInBackground(int sceneId) {
     std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(sceneId);
-    // Refused (an index outside the build list): the scene manager has reported it.
-    if (!load) co_return;
+    // Refused (an index outside the build list): the scene manager has reported it. The loading
+    // screen would otherwise stay up over a scene that is not going anywhere.
+    if (!load) {
+        if (ShowUI && Ui.CnvLoading) SetLoadingScreen(false);
+        co_return;
+    }
     load->SetAllowSceneActivation(true);
     while (!load->IsDone()) {
         co_await engine::NextFrame();

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "ads/core/AdNetworks.h"
+#include "ads/core/AdShowResults.h"
+#include "ads/core/BannerPositions.h"
 #include "ads/core/ClassAdmob.h"
 #include "ads/core/ClassUnity.h"
 #include "ads/core/ClsSoAdTypes.h"
+#include "ads/core/MulticastCallback.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
@@ -48,6 +51,25 @@ public:
 
         ClsCanvases Canvases;
     };
+
+    // Callback types of the ad flows; the network lists are in order of preference.
+    using DelegateLoadAndShowFullscreenAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowAppOpenAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowInterstitialAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowInterstitialSplashAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowNativeAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowRewarded = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateShowAppOpenAd = MulticastCallback<>;
+    using DelegateShowBanner = MulticastCallback<>;
+    using DelegateBannerAdLoadedNowChangePosition = MulticastCallback<>;
+    using DelegateShowInterstitial = MulticastCallback<>;
+    using DelegateInterstitialRewardPlayer = MulticastCallback<>;
+    using DelegateShowInterstitialSplash = MulticastCallback<>;
+    using DelegateShowNativeAd = MulticastCallback<>;
+    using DelegateShowRewarded = MulticastCallback<>;
+    using DelegateBannerAffectedPnls = MulticastCallback<bool /*isBannerAtTop*/, bool /*isBannerOn*/>;
+    using DelegateBannerAffectedPanels = MulticastCallback<BannerPositions /*bannerPositions*/, bool /*isBannerOn*/>;
+    using DelegateRewardPlayer = MulticastCallback<AdShowResults>;
 
     // The resource name of the manager's object template, as the root asset names it.
     static constexpr const char* TemplateName = "AdsManager";
