@@ -48,7 +48,7 @@ SceneLoader* SceneLoader::InstantiateFromTemplate() {
     return loader;
 }
 
-int SceneLoader::TargetOf(EnumSceneLoadingMethods loadMethod, int sceneId) {
+std::optional<int> SceneLoader::TargetOf(EnumSceneLoadingMethods loadMethod, int sceneId) {
     const int i = engine::SceneManager::GetActiveScene().buildIndex;
     const int n = engine::SceneManager::SceneCountInBuildSettings();
     switch (loadMethod) {
@@ -56,7 +56,7 @@ int SceneLoader::TargetOf(EnumSceneLoadingMethods loadMethod, int sceneId) {
         case EnumSceneLoadingMethods::FncRestartScene: return i;
         case EnumSceneLoadingMethods::FncLoadNextScene: return i + 1 < n ? i + 1 : kMainMenu;
         case EnumSceneLoadingMethods::FncLoadPrevScene: return i - 1 >= 2 ? i - 1 : kMainMenu;
-        default: return -1;
+        default: return std::nullopt;
     }
 }
 
@@ -72,21 +72,21 @@ void SceneLoader::FncLoadScene(int id, bool isSyncLoad, bool activateScene) {
 
 void SceneLoader::UiLoadScene(EnumSceneLoadingMethods loadMethod, int sceneId) {
     if (ShowUI && Ui.CnvLoading) SetLoadingScreen(true);
-    const int target = TargetOf(loadMethod, sceneId);
-    if (target < 0) return;
-    FncLoadScene(target, true, true);
+    const std::optional<int> target = TargetOf(loadMethod, sceneId);
+    if (!target) return;
+    FncLoadScene(*target, true, true);
 }
 
 void SceneLoader::FncRestartScene() {
-    engine::SceneManager::LoadScene(TargetOf(EnumSceneLoadingMethods::FncRestartScene, 0));
+    engine::SceneManager::LoadScene(*TargetOf(EnumSceneLoadingMethods::FncRestartScene, 0));
 }
 
 void SceneLoader::FncLoadNextScene() {
-    engine::SceneManager::LoadScene(TargetOf(EnumSceneLoadingMethods::FncLoadNextScene, 0));
+    engine::SceneManager::LoadScene(*TargetOf(EnumSceneLoadingMethods::FncLoadNextScene, 0));
 }
 
 void SceneLoader::FncLoadPrevScene() {
-    engine::SceneManager::LoadScene(TargetOf(EnumSceneLoadingMethods::FncLoadPrevScene, 0));
+    engine::SceneManager::LoadScene(*TargetOf(EnumSceneLoadingMethods::FncLoadPrevScene, 0));
 }
 
 void SceneLoader::FncLoadMainMenuFromSplash(bool) {

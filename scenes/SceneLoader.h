@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ads/core/EnumSceneLoadingMethods.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -79,8 +81,8 @@ protected:
     void Start() override;
 
 private:
-    // The target of a load method from the active scene, or -1 for None and unknown methods.
-    static int TargetOf(EnumSceneLoadingMethods loadMethod, int sceneId);
+    // The target of a load method from the active scene; none for None and unknown methods.
+    static std::optional<int> TargetOf(EnumSceneLoadingMethods loadMethod, int sceneId);
     // The loader of a new copy of the template; throws when there is no such template.
     static SceneLoader* InstantiateFromTemplate();
     engine::Routine LoadInBackground(int sceneId);
