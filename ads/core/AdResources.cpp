@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/RunStatic.h"
+#include "engine/data/Resources.h"
 
 namespace VeltoAdScripts {
 
@@ -36,9 +37,13 @@ std::shared_ptr<engine::Object> AdResources::LoadObject(const std::string& name)
     if (auto it = resources.loaded.find(name); it != resources.loaded.end()) return it->second;
     const Factory* factory = nullptr;
     if (auto it = resources.provided.find(name); it != resources.provided.end()) factory = &it->second;
-    else if (auto d = Defaults().find(name); d != Defaults().end()) factory = &d->second;
-    if (!factory || !*factory) return nullptr;
-    std::shared_ptr<engine::Object> made = (*factory)();
+    std::shared_ptr<engine::Object> made;
+    if (factory) {
+        if (*factory) made = (*factory)();
+    } else if (!(made = engine::Resources::LoadAsset(name))) {
+        // Not among the product's asset files either.
+        if (auto d = Defaults().find(name); d != Defaults().end() && d->second) made = d->second();
+    }
     if (made) resources.loaded[name] = made;
     return made;
 }

@@ -9,8 +9,9 @@
 namespace VeltoAdScripts {
 
 // The framework's resources by name: its configuration assets and object templates. A name yields
-// what the product (or a test) provided for this run, else the default its type registered (a
-// fresh asset, or a template of a default object), else nothing. Each resource is made once per
+// what a test (or the product) provided for this run, else the asset of that name in the engine's
+// resource store, else the default its type registered (a fresh asset, or a template of a default
+// object), else nothing. Each resource is made once per
 // run and kept, so every reader shares the same object. Main thread only.
 class AdResources {
 public:

@@ -34,7 +34,7 @@ engine::GameObject* SO_MainManager::InstantiateAdsManager() const {
 
 namespace {
 const bool registered = [] {
-    engine::RegisterAsset<ObjectTemplate>("ObjectTemplate");
+    engine::RegisterAsset<ObjectTemplate>("VeltoAdScripts.ObjectTemplate");
     engine::RegisterAsset<SO_MainManager>("VeltoAdScripts.SO_MainManager")
         .Field("AdsManager", &SO_MainManager::AdsManager)
         .Field("SoAdsManager", &SO_MainManager::SoAdsManager)
