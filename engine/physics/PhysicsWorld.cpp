@@ -1,0 +1,903 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(btScalar) == sizeof(float), "the mesh code hands float vertex data to Bullet");
+static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
+
+btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A zero or non-finite quaternion means "no rotation" rather than a broken transform.
+btQuaternion ToRotation(glm::quat q) {
+    float length = glm::length(q);
+    if (!(length > 1e-6f) || !std::isfinite(length)) return btQuaternion::getIdentity();
+    return ToBt(q / length);
+}
+
+// Farther than this, float precision in Bullet's ray and sweep maths is worse than a centimetre.
+constexpr float kMaxQueryDistance = 10000.0f;
+// Bullet keeps a collision margin inside box shapes; it must stay well under the half extents.
+constexpr float kMaxBoxMargin = 0.04f;
+// Hull margins are added outside the vertices, so a small one keeps meshes close to their size.
+constexpr float kHullMargin = 0.01f;
+// Bullet object user index 2 for a body's own rigid body (its compound of solid colliders).
+constexpr int kMainObject = -1;
+
+// One collider of one body: slot in the upper half, collider index in the lower.
+using ColliderKey = uint64_t;
+ColliderKey MakeKey(uint32_t slot, uint32_t collider) {
+    return (static_cast<uint64_t>(slot) << 32) | collider;
+}
+uint32_t SlotOf(ColliderKey key) { return static_cast<uint32_t>(key >> 32); }
+uint32_t ColliderOf(ColliderKey key) { return static_cast<uint32_t>(key); }
+
+// An overlap between two colliders, a < b.
+struct OverlapPair {
+    ColliderKey a = 0;
+    ColliderKey b = 0;
+    friend auto operator<=>(const OverlapPair&, const OverlapPair&) = default;
+};
+
+OverlapPair MakePair(ColliderKey x, ColliderKey y) {
+    return x < y ? OverlapPair{x, y} : OverlapPair{y, x};
+}
+
+struct Collider {
+    ColliderDesc desc;
+    btTransform local;  // shape frame in the body frame
+    // Declared before the shapes that point into it.
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btCollisionShape> shape;  // primitive, or the mesh as triangles (lazy)
+    std::unique_ptr<btConvexHullShape> hull;  // the mesh as a convex hull (lazy)
+    // Its own Bullet object when it cannot be a child of the body's compound: triggers need
+    // their own collision flags, and a triangle mesh inside a compound would overwrite the child
+    // index that tells which collider a contact or hit belongs to.
+    std::unique_ptr<btRigidBody> own;
+};
+
+struct Body {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    MotionType motion = MotionType::Static;
+    float mass = 1.0f;
+    bool useGravity = true;
+    AxisFreeze freeze;
+    std::vector<Collider> colliders;
+    std::vector<uint32_t> childToCollider;  // compound child index -> collider index
+    bool hasOwnObjects = false;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+};
+
+struct Slot {
+    uint32_t generation = 1;
+    std::unique_ptr<Body> body;
+};
+
+bool IsMesh(const Collider& c) { return std::holds_alternative<MeshShape>(c.desc.shape); }
+
+std::string Validate(const BodyDesc& desc) {
+    if (desc.motion == MotionType::Dynamic && !(desc.mass > 0.0f && std::isfinite(desc.mass)))
+        return "a dynamic body needs a positive mass";
+    if (!IsFinite(desc.position)) return "body position is not finite";
+    for (size_t i = 0; i < desc.colliders.size(); ++i) {
+        std::string error = std::visit(
+            [](const auto& s) -> std::string {
+                using T = std::decay_t<decltype(s)>;
+                if (!IsFinite(s.centre)) return "centre is not finite";
+                if constexpr (std::is_same_v<T, BoxShape>) {
+                    if (!(s.size.x > 0 && s.size.y > 0 && s.size.z > 0) || !IsFinite(s.size))
+                        return "box size must be positive";
+                } else if constexpr (std::is_same_v<T, SphereShape>) {
+                    if (!(s.radius > 0) || !std::isfinite(s.radius))
+                        return "sphere radius must be positive";
+                } else if constexpr (std::is_same_v<T, CapsuleShape>) {
+                    if (!(s.radius > 0) || !std::isfinite(s.radius) || !(s.height >= 0) ||
+                        !std::isfinite(s.height))
+                        return "capsule radius must be positive and height not negative";
+                } else {
+                    if (s.indices.empty() || s.indices.size() % 3 != 0)
+                        return "mesh needs three indices per triangle";
+                    for (uint32_t index : s.indices)
+                        if (index >= s.vertices.size()) return "mesh index out of range";
+                    for (glm::vec3 v : s.vertices)
+                        if (!IsFinite(v)) return "mesh vertex is not finite";
+                }
+                return {};
+            },
+            desc.colliders[i].shape);
+        if (!error.empty()) return "collider " + std::to_string(i) + ": " + error;
+    }
+    return {};
+}
+
+// Builds the primitive shapes; meshes are built when first needed, as triangles or as a hull.
+void BuildShape(Collider& c) {
+    std::visit(
+        [&c](const auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            c.local = btTransform(ToRotation(c.desc.localRotation), ToBt(s.centre));
+            if constexpr (std::is_same_v<T, BoxShape>) {
+                btVector3 half = ToBt(s.size * 0.5f);
+                auto box = std::make_unique<btBoxShape>(half);
+                box->setMargin(std::min(kMaxBoxMargin, 0.25f * half[half.minAxis()]));
+                c.shape = std::move(box);
+            } else if constexpr (std::is_same_v<T, SphereShape>) {
+                c.shape = std::make_unique<btSphereShape>(s.radius);
+            } else if constexpr (std::is_same_v<T, CapsuleShape>) {
+                // Bullet's height is the straight part between the caps.
+                float straight = std::max(0.0f, s.height - 2.0f * s.radius);
+                switch (s.axis) {
+                    case ShapeAxis::X:
+                        c.shape = std::make_unique<btCapsuleShapeX>(s.radius, straight);
+                        break;
+                    case ShapeAxis::Y:
+                        c.shape = std::make_unique<btCapsuleShape>(s.radius, straight);
+                        break;
+                    case ShapeAxis::Z:
+                        c.shape = std::make_unique<btCapsuleShapeZ>(s.radius, straight);
+                        break;
+                }
+            }
+        },
+        c.desc.shape);
+}
+
+btCollisionShape* TriangleShape(Collider& c) {
+    if (!c.shape) {
+        const auto& mesh = std::get<MeshShape>(c.desc.shape);
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(mesh.indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh.indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(uint32_t);
+        part.m_numVertices = static_cast<int>(mesh.vertices.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh.vertices.data());
+        part.m_vertexStride = sizeof(glm::vec3);
+        part.m_indexType = PHY_INTEGER;
+        part.m_vertexType = PHY_FLOAT;
+        c.meshData = std::make_unique<btTriangleIndexVertexArray>();
+        c.meshData->addIndexedMesh(part, PHY_INTEGER);
+        c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshData.get(), true);
+    }
+    return c.shape.get();
+}
+
+btCollisionShape* ConvexShape(Collider& c) {
+    if (!IsMesh(c)) return c.shape.get();
+    if (!c.hull) {
+        const auto& mesh = std::get<MeshShape>(c.desc.shape);
+        c.hull = std::make_unique<btConvexHullShape>(&mesh.vertices[0].x,
+                                                     static_cast<int>(mesh.vertices.size()),
+                                                     static_cast<int>(sizeof(glm::vec3)));
+        c.hull->optimizeConvexHull();
+        c.hull->setMargin(kHullMargin);
+    }
+    return c.hull.get();
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    // Decides which pairs of Bullet objects are worth a narrow-phase test; see ShouldPair.
+    struct PairFilter : btOverlapFilterCallback {
+        explicit PairFilter(const Impl& owner) : impl(owner) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl.ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                   static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+        const Impl& impl;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter{*this};
+
+    std::vector<Slot> slots;
+    std::vector<uint32_t> freeSlots;
+    // Sorted overlaps that were ongoing after the last step, and the scratch list for the next.
+    std::vector<OverlapPair> overlaps;
+    std::vector<OverlapPair> nextOverlaps;
+    std::vector<ContactEvent> events;
+    // A step moves dynamic bodies without moving their own-object colliders or refreshing their
+    // broad-phase boxes; that catch-up is left until a query or the next step needs it.
+    bool ownObjectsStale = false;
+    bool aabbsStale = false;
+
+    Impl() {
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    ~Impl() {
+        // The world's destructor still walks its objects, so they must leave it first.
+        for (Slot& slot : slots)
+            if (slot.body) Remove(*slot.body);
+    }
+
+    Body* Find(BodyId id) {
+        if (id.IsNone() || id.index >= slots.size()) return nullptr;
+        Slot& slot = slots[id.index];
+        return slot.body && slot.generation == id.generation ? slot.body.get() : nullptr;
+    }
+
+    const Body& BodyAt(int slot) const { return *slots[static_cast<size_t>(slot)].body; }
+
+    static bool IsTriggerObject(const btCollisionObject* o) { return !o->hasContactResponse(); }
+
+    // The rules for which overlaps exist at all: nothing within one body; a trigger meets
+    // anything as long as one side can move; solid colliders meet when one side is dynamic.
+    bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
+        if (a->getUserIndex() == b->getUserIndex()) return false;
+        MotionType ma = BodyAt(a->getUserIndex()).motion;
+        MotionType mb = BodyAt(b->getUserIndex()).motion;
+        if (IsTriggerObject(a) || IsTriggerObject(b))
+            return ma != MotionType::Static || mb != MotionType::Static;
+        return ma == MotionType::Dynamic || mb == MotionType::Dynamic;
+    }
+
+    // Which collider a Bullet object (plus, for a compound, the child index) stands for.
+    uint32_t ColliderIndex(const btCollisionObject* o, int childIndex) const {
+        if (o->getUserIndex2() != kMainObject) return static_cast<uint32_t>(o->getUserIndex2());
+        const Body& body = BodyAt(o->getUserIndex());
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < body.childToCollider.size())
+            return body.childToCollider[static_cast<size_t>(childIndex)];
+        return body.childToCollider.empty() ? 0 : body.childToCollider.front();
+    }
+
+    ColliderKey KeyOf(const btCollisionObject* o, int childIndex) const {
+        return MakeKey(static_cast<uint32_t>(o->getUserIndex()), ColliderIndex(o, childIndex));
+    }
+
+    void Remove(Body& body) {
+        world.removeRigidBody(body.rigid.get());
+        for (Collider& c : body.colliders)
+            if (c.own) world.removeRigidBody(c.own.get());
+    }
+
+    // (Re)builds the body's Bullet objects from its colliders and motion type and adds them to
+    // the world. Re-adding also drops the Bullet pairs, so the pair filter sees the new state.
+    void Insert(Body& body) {
+        btCompoundShape& compound = *body.compound;
+        while (compound.getNumChildShapes() > 0)
+            compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+        body.childToCollider.clear();
+        body.hasOwnObjects = false;
+
+        for (uint32_t i = 0; i < body.colliders.size(); ++i) {
+            Collider& c = body.colliders[i];
+            c.own.reset();
+            if (!c.desc.enabled) continue;
+            bool triangles = IsMesh(c) && body.motion != MotionType::Dynamic;
+            if (!c.desc.isTrigger && !triangles) {
+                compound.addChildShape(c.local, ConvexShape(c));
+                body.childToCollider.push_back(i);
+                continue;
+            }
+            btCollisionShape* shape = c.desc.isTrigger ? ConvexShape(c) : TriangleShape(c);
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+            c.own = std::make_unique<btRigidBody>(info);
+            c.own->setUserIndex(static_cast<int>(body.slot));
+            c.own->setUserIndex2(static_cast<int>(i));
+            int flags = c.own->getCollisionFlags();
+            if (c.desc.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            if (body.motion != MotionType::Static) {
+                // It follows its body every step, so it must never be put to sleep.
+                flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+                c.own->forceActivationState(DISABLE_DEACTIVATION);
+            }
+            c.own->setCollisionFlags(flags);
+            body.hasOwnObjects = true;
+        }
+        compound.recalculateLocalAabb();
+        ApplyMotion(body);
+        SyncOwnObjects(body, body.motion != MotionType::Kinematic, false);
+
+        world.addRigidBody(body.rigid.get());
+        for (Collider& c : body.colliders)
+            if (c.own) world.addRigidBody(c.own.get());
+    }
+
+    void ApplyMotion(Body& body) {
+        btRigidBody& r = *body.rigid;
+        int flags = r.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        const btVector3 zero(0.0f, 0.0f, 0.0f);
+        switch (body.motion) {
+            case MotionType::Static:
+                r.setMassProps(0.0f, zero);
+                r.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+                r.setLinearVelocity(zero);
+                r.setAngularVelocity(zero);
+                r.forceActivationState(ACTIVE_TAG);
+                break;
+            case MotionType::Kinematic:
+                r.setMassProps(0.0f, zero);
+                r.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+                // Until it is moved; the next step derives its velocity from the move.
+                r.setLinearVelocity(zero);
+                r.setAngularVelocity(zero);
+                // Without this Bullet would stop tracking its moves once it looks idle.
+                r.forceActivationState(DISABLE_DEACTIVATION);
+                break;
+            case MotionType::Dynamic: {
+                r.setCollisionFlags(flags);
+                r.setMassProps(body.mass, Inertia(body));
+                r.forceActivationState(ACTIVE_TAG);
+                r.setDeactivationTime(0.0f);
+                break;
+            }
+        }
+        r.updateInertiaTensor();
+        ApplyGravity(body);
+        ApplyFreeze(body);
+    }
+
+    static btVector3 Inertia(Body& body) {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        // With no solid collider there is nothing to turn, and Bullet's estimate would be garbage.
+        if (body.compound->getNumChildShapes() > 0)
+            body.compound->calculateLocalInertia(body.mass, inertia);
+        return inertia;
+    }
+
+    void ApplyGravity(Body& body) {
+        btRigidBody& r = *body.rigid;
+        if (body.useGravity) {
+            r.setFlags(r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            r.setGravity(world.getGravity());
+        } else {
+            r.setFlags(r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            r.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+    }
+
+    static btVector3 LinearFactor(const AxisFreeze& f) {
+        return {f.positionX ? 0.0f : 1.0f, f.positionY ? 0.0f : 1.0f, f.positionZ ? 0.0f : 1.0f};
+    }
+    static btVector3 AngularFactor(const AxisFreeze& f) {
+        return {f.rotationX ? 0.0f : 1.0f, f.rotationY ? 0.0f : 1.0f, f.rotationZ ? 0.0f : 1.0f};
+    }
+
+    void ApplyFreeze(Body& body) {
+        btRigidBody& r = *body.rigid;
+        r.setLinearFactor(LinearFactor(body.freeze));
+        r.setAngularFactor(AngularFactor(body.freeze));
+        // The factors only filter what the simulation adds; velocity already there would carry on.
+        r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
+        r.setAngularVelocity(r.getAngularVelocity() * r.getAngularFactor());
+    }
+
+    // Puts the body's own-object colliders where the body is. A teleport also resets where they
+    // were, so that Bullet does not read the jump as a velocity; a kinematic move must keep it.
+    void SyncOwnObjects(Body& body, bool teleport, bool updateAabbs) {
+        if (!body.hasOwnObjects) return;
+        const btTransform& pose = body.rigid->getWorldTransform();
+        const btTransform& previous = body.rigid->getInterpolationWorldTransform();
+        for (Collider& c : body.colliders) {
+            if (!c.own) continue;
+            c.own->setWorldTransform(pose * c.local);
+            c.own->setInterpolationWorldTransform(teleport ? pose * c.local : previous * c.local);
+            if (updateAabbs) world.updateSingleAabb(c.own.get());
+        }
+    }
+
+    // After a step, for the colliders and broad-phase boxes of dynamic bodies (the only ones a
+    // step moves). Queries need both; the next step only the collider poses.
+    void CatchUp(bool forQuery) {
+        if (!ownObjectsStale && !(forQuery && aabbsStale)) return;
+        for (Slot& slot : slots) {
+            Body* body = slot.body.get();
+            if (!body || body->motion != MotionType::Dynamic) continue;
+            if (ownObjectsStale) SyncOwnObjects(*body, true, forQuery);
+            if (forQuery && aabbsStale) world.updateSingleAabb(body->rigid.get());
+        }
+        ownObjectsStale = false;
+        if (forQuery) aabbsStale = false;
+    }
+
+    // Bullet does not wake a sleeping body when what it rests on moves or goes away.
+    void WakeTouching(const Body& body) {
+        int slot = static_cast<int>(body.slot);
+        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (a->getUserIndex() == slot && b->getUserIndex() != slot) b->activate();
+            if (b->getUserIndex() == slot && a->getUserIndex() != slot) a->activate();
+        }
+    }
+
+    void SetPose(Body& body, const btTransform& pose) {
+        WakeTouching(body);
+        btRigidBody& r = *body.rigid;
+        r.setWorldTransform(pose);
+        bool teleport = body.motion != MotionType::Kinematic;
+        // For a kinematic body the old pose stays as "where it was", so the step derives its
+        // velocity from the move.
+        if (teleport) r.setInterpolationWorldTransform(pose);
+        if (body.motion == MotionType::Dynamic) r.activate(true);
+        world.updateSingleAabb(&r);
+        SyncOwnObjects(body, teleport, true);
+    }
+
+    template <typename Pred>
+    void ForgetOverlaps(Pred matches) {
+        std::erase_if(overlaps, [&](const OverlapPair& p) { return matches(p.a) || matches(p.b); });
+    }
+
+    void ForgetColliderOverlaps(uint32_t slot, uint32_t collider) {
+        ColliderKey key = MakeKey(slot, collider);
+        ForgetOverlaps([key](ColliderKey k) { return k == key; });
+    }
+
+    void ForgetBodyOverlaps(uint32_t slot) {
+        ForgetOverlaps([slot](ColliderKey k) { return SlotOf(k) == slot; });
+    }
+
+    void Rebuild(Body& body) {
+        WakeTouching(body);
+        Remove(body);
+        Insert(body);
+    }
+
+    void CollectContacts() {
+        nextOverlaps.clear();
+        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            for (int p = 0, points = m->getNumContacts(); p < points; ++p) {
+                const btManifoldPoint& point = m->getContactPoint(p);
+                OverlapPair pair = MakePair(KeyOf(o0, point.m_index0), KeyOf(o1, point.m_index1));
+                // Bullet keeps points a little past separation; a new overlap needs a real touch,
+                // an ongoing one lasts while any point is kept. The slack stops resting and
+                // grazing contacts from flickering into repeated entries.
+                if (point.getDistance() <= 0.0f ||
+                    std::binary_search(overlaps.begin(), overlaps.end(), pair))
+                    nextOverlaps.push_back(pair);
+            }
+        }
+        std::sort(nextOverlaps.begin(), nextOverlaps.end());
+        nextOverlaps.erase(std::unique(nextOverlaps.begin(), nextOverlaps.end()),
+                           nextOverlaps.end());
+
+        auto previous = overlaps.begin();
+        for (const OverlapPair& pair : nextOverlaps) {
+            while (previous != overlaps.end() && *previous < pair) ++previous;
+            if (previous == overlaps.end() || *previous != pair) Report(pair);
+        }
+        std::swap(overlaps, nextOverlaps);
+    }
+
+    void Report(const OverlapPair& pair) {
+        const Body& bodyA = BodyAt(static_cast<int>(SlotOf(pair.a)));
+        const Body& bodyB = BodyAt(static_cast<int>(SlotOf(pair.b)));
+        uint32_t indexA = ColliderOf(pair.a);
+        uint32_t indexB = ColliderOf(pair.b);
+        const ColliderDesc* a = &bodyA.colliders[indexA].desc;
+        const ColliderDesc* b = &bodyB.colliders[indexB].desc;
+        ContactEvent e;
+        e.kind = a->isTrigger || b->isTrigger ? ContactKind::TriggerEnter
+                                              : ContactKind::CollisionEnter;
+        const Body* first = &bodyA;
+        const Body* second = &bodyB;
+        if (!a->isTrigger && b->isTrigger) {
+            std::swap(a, b);
+            std::swap(first, second);
+            std::swap(indexA, indexB);
+        }
+        e.userDataA = a->userData;
+        e.userDataB = b->userData;
+        e.bodyA = BodyId{first->slot, first->generation};
+        e.bodyB = BodyId{second->slot, second->generation};
+        e.colliderA = indexA;
+        e.colliderB = indexB;
+        events.push_back(e);
+    }
+
+    int IgnoredSlot(BodyId ignore) {
+        return Find(ignore) ? static_cast<int>(ignore.index) : -1;
+    }
+
+    RayHit MakeHit(const btCollisionObject* o, int childIndex, glm::vec3 point, glm::vec3 normal,
+                   float distance) const {
+        const Body& body = BodyAt(o->getUserIndex());
+        RayHit hit;
+        hit.collider = ColliderIndex(o, childIndex);
+        hit.userData = body.colliders[hit.collider].desc.userData;
+        hit.body = BodyId{body.slot, body.generation};
+        hit.point = point;
+        float length = glm::length(normal);
+        hit.normal = length > 0.0f ? normal / length : normal;
+        hit.distance = distance;
+        return hit;
+    }
+};
+
+namespace {
+
+// Closest-hit callbacks that skip one body and, on request, triggers, and remember which
+// compound child was hit. For a compound, Bullet passes the child index as the triangle index.
+bool Skip(btBroadphaseProxy* proxy, int ignoredSlot, bool hitTriggers) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o->getUserIndex() == ignoredSlot || (!hitTriggers && !o->hasContactResponse());
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    ClosestRay(int ignored, bool triggers) : ignoredSlot(ignored), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !Skip(proxy, ignoredSlot, hitTriggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() *
+                                     r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    int ignoredSlot;
+    bool hitTriggers;
+    int childIndex = -1;
+    btVector3 normal{0.0f, 0.0f, 0.0f};
+};
+
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    ClosestSweep(int ignored, bool triggers) : ignoredSlot(ignored), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !Skip(proxy, ignoredSlot, hitTriggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (object && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        object = r.m_hitCollisionObject;
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;  // Bullet reports it in world space despite the name
+        return r.m_hitFraction;
+    }
+
+    int ignoredSlot;
+    bool hitTriggers;
+    const btCollisionObject* object = nullptr;
+    int childIndex = -1;
+    btVector3 normal{0.0f, 0.0f, 0.0f};
+    btVector3 point{0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    impl_->world.setGravity(ToBt(gravity));
+    // Bullet only updates awake bodies; sleeping ones would wake up under the old gravity.
+    for (Slot& slot : impl_->slots) {
+        Body* body = slot.body.get();
+        if (!body || body->motion != MotionType::Dynamic || !body->useGravity) continue;
+        impl_->ApplyGravity(*body);
+        body->rigid->activate(true);
+    }
+}
+
+glm::vec3 PhysicsWorld::GetGravity() const { return ToGlm(impl_->world.getGravity()); }
+
+BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+    if (std::string error = Validate(desc); !error.empty()) {
+        Log::Error("PhysicsWorld::CreateBody: " + error);
+        return {};
+    }
+    uint32_t slot;
+    if (!impl_->freeSlots.empty()) {
+        slot = impl_->freeSlots.back();
+        impl_->freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(impl_->slots.size());
+        impl_->slots.emplace_back();
+    }
+
+    auto body = std::make_unique<Body>();
+    body->slot = slot;
+    body->generation = impl_->slots[slot].generation;
+    body->motion = desc.motion;
+    body->mass = desc.mass;
+    body->useGravity = desc.useGravity;
+    body->freeze = desc.freeze;
+    body->colliders.resize(desc.colliders.size());
+    for (size_t i = 0; i < desc.colliders.size(); ++i) {
+        body->colliders[i].desc = desc.colliders[i];
+        BuildShape(body->colliders[i]);
+    }
+    body->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body->compound.get());
+    info.m_startWorldTransform = btTransform(ToRotation(desc.rotation), ToBt(desc.position));
+    info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
+    body->rigid = std::make_unique<btRigidBody>(info);
+    body->rigid->setUserIndex(static_cast<int>(slot));
+    body->rigid->setUserIndex2(kMainObject);
+
+    Body& stored = *(impl_->slots[slot].body = std::move(body));
+    impl_->Insert(stored);
+    return BodyId{slot, stored.generation};
+}
+
+void PhysicsWorld::DestroyBody(BodyId id) {
+    Body* body = impl_->Find(id);
+    if (!body) return;
+    impl_->WakeTouching(*body);
+    impl_->Remove(*body);
+    impl_->ForgetBodyOverlaps(id.index);
+    Slot& slot = impl_->slots[id.index];
+    slot.body.reset();
+    if (++slot.generation == 0) slot.generation = 1;
+    impl_->freeSlots.push_back(id.index);
+}
+
+bool PhysicsWorld::IsValid(BodyId id) const { return impl_->Find(id) != nullptr; }
+
+glm::vec3 PhysicsWorld::GetPosition(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? ToGlm(body->rigid->getWorldTransform().getOrigin()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetPosition(BodyId id, glm::vec3 position) {
+    Body* body = impl_->Find(id);
+    if (!body || !IsFinite(position)) return;
+    btTransform pose = body->rigid->getWorldTransform();
+    pose.setOrigin(ToBt(position));
+    impl_->SetPose(*body, pose);
+}
+
+glm::quat PhysicsWorld::GetRotation(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? ToGlm(body->rigid->getWorldTransform().getRotation())
+                : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void PhysicsWorld::SetRotation(BodyId id, glm::quat rotation) {
+    Body* body = impl_->Find(id);
+    if (!body) return;
+    btTransform pose = body->rigid->getWorldTransform();
+    pose.setRotation(ToRotation(rotation));
+    impl_->SetPose(*body, pose);
+}
+
+glm::vec3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? ToGlm(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetLinearVelocity(BodyId id, glm::vec3 velocity) {
+    Body* body = impl_->Find(id);
+    if (!body || body->motion != MotionType::Dynamic || !IsFinite(velocity)) return;
+    body->rigid->setLinearVelocity(ToBt(velocity) * body->rigid->getLinearFactor());
+    body->rigid->activate(true);
+}
+
+glm::vec3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? ToGlm(body->rigid->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId id, glm::vec3 velocity) {
+    Body* body = impl_->Find(id);
+    if (!body || body->motion != MotionType::Dynamic || !IsFinite(velocity)) return;
+    body->rigid->setAngularVelocity(ToBt(velocity) * body->rigid->getAngularFactor());
+    body->rigid->activate(true);
+}
+
+void PhysicsWorld::AddImpulse(BodyId id, glm::vec3 impulse) {
+    Body* body = impl_->Find(id);
+    if (!body || body->motion != MotionType::Dynamic || !IsFinite(impulse)) return;
+    body->rigid->applyCentralImpulse(ToBt(impulse));
+    body->rigid->activate(true);
+}
+
+MotionType PhysicsWorld::GetMotionType(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? body->motion : MotionType::Static;
+}
+
+void PhysicsWorld::SetMotionType(BodyId id, MotionType motion) {
+    Body* body = impl_->Find(id);
+    if (!body || body->motion == motion) return;
+    if (motion == MotionType::Dynamic && !(body->mass > 0.0f)) return;
+    body->motion = motion;
+    impl_->Rebuild(*body);
+}
+
+void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
+    SetMotionType(id, kinematic ? MotionType::Kinematic : MotionType::Dynamic);
+}
+
+float PhysicsWorld::GetMass(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? body->mass : 0.0f;
+}
+
+void PhysicsWorld::SetMass(BodyId id, float mass) {
+    Body* body = impl_->Find(id);
+    if (!body || !(mass > 0.0f) || !std::isfinite(mass)) return;
+    body->mass = mass;
+    if (body->motion != MotionType::Dynamic) return;
+    body->rigid->setMassProps(mass, Impl::Inertia(*body));
+    body->rigid->updateInertiaTensor();
+    body->rigid->activate(true);
+}
+
+bool PhysicsWorld::GetUseGravity(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body && body->useGravity;
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+    Body* body = impl_->Find(id);
+    if (!body || body->useGravity == useGravity) return;
+    body->useGravity = useGravity;
+    impl_->ApplyGravity(*body);
+    if (body->motion == MotionType::Dynamic) body->rigid->activate(true);
+}
+
+void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
+    Body* body = impl_->Find(id);
+    if (!body) return;
+    body->rigid->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
+}
+
+AxisFreeze PhysicsWorld::GetFreeze(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? body->freeze : AxisFreeze{};
+}
+
+void PhysicsWorld::SetFreeze(BodyId id, const AxisFreeze& freeze) {
+    Body* body = impl_->Find(id);
+    if (!body) return;
+    body->freeze = freeze;
+    impl_->ApplyFreeze(*body);
+    if (body->motion == MotionType::Dynamic) body->rigid->activate(true);
+}
+
+void PhysicsWorld::Sleep(BodyId id) {
+    Body* body = impl_->Find(id);
+    if (!body || body->motion != MotionType::Dynamic) return;
+    body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body->rigid->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::WakeUp(BodyId id) {
+    Body* body = impl_->Find(id);
+    if (body && body->motion == MotionType::Dynamic) body->rigid->activate(true);
+}
+
+bool PhysicsWorld::IsSleeping(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body && body->motion == MotionType::Dynamic &&
+           body->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+uint32_t PhysicsWorld::ColliderCount(BodyId id) const {
+    Body* body = impl_->Find(id);
+    return body ? static_cast<uint32_t>(body->colliders.size()) : 0;
+}
+
+uint64_t PhysicsWorld::GetUserData(BodyId id, uint32_t collider) const {
+    Body* body = impl_->Find(id);
+    return body && collider < body->colliders.size() ? body->colliders[collider].desc.userData : 0;
+}
+
+void PhysicsWorld::SetColliderEnabled(BodyId id, uint32_t collider, bool enabled) {
+    Body* body = impl_->Find(id);
+    if (!body || collider >= body->colliders.size()) return;
+    ColliderDesc& desc = body->colliders[collider].desc;
+    if (desc.enabled == enabled) return;
+    desc.enabled = enabled;
+    impl_->ForgetColliderOverlaps(id.index, collider);
+    impl_->Rebuild(*body);
+}
+
+bool PhysicsWorld::IsColliderEnabled(BodyId id, uint32_t collider) const {
+    Body* body = impl_->Find(id);
+    return body && collider < body->colliders.size() && body->colliders[collider].desc.enabled;
+}
+
+void PhysicsWorld::SetTrigger(BodyId id, uint32_t collider, bool isTrigger) {
+    Body* body = impl_->Find(id);
+    if (!body || collider >= body->colliders.size()) return;
+    ColliderDesc& desc = body->colliders[collider].desc;
+    if (desc.isTrigger == isTrigger) return;
+    desc.isTrigger = isTrigger;
+    impl_->ForgetColliderOverlaps(id.index, collider);
+    impl_->Rebuild(*body);
+}
+
+bool PhysicsWorld::IsTrigger(BodyId id, uint32_t collider) const {
+    Body* body = impl_->Find(id);
+    return body && collider < body->colliders.size() && body->colliders[collider].desc.isTrigger;
+}
+
+void PhysicsWorld::Step(float dt) {
+    impl_->events.clear();
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    impl_->CatchUp(false);
+    // maxSubSteps = 0: exactly one internal step of dt, with no interpolation.
+    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->ownObjectsStale = true;
+    impl_->aabbsStale = true;
+    impl_->CollectContacts();
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::Events() const { return impl_->events; }
+
+std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
+                                            float maxDistance, bool hitTriggers,
+                                            BodyId ignore) const {
+    float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f) || !IsFinite(origin))
+        return std::nullopt;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    glm::vec3 unit = direction / length;
+    impl_->CatchUp(true);
+
+    ClosestRay ray(impl_->IgnoredSlot(ignore), hitTriggers);
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * maxDistance), ray);
+    if (!ray.hasHit()) return std::nullopt;
+    float distance = ray.m_closestHitFraction * maxDistance;
+    return impl_->MakeHit(ray.m_collisionObject, ray.childIndex, origin + unit * distance,
+                          ToGlm(ray.normal), distance);
+}
+
+std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
+                                               glm::vec3 direction, float maxDistance,
+                                               bool hitTriggers, BodyId ignore) const {
+    float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f) ||
+        !(radius > 0.0f) || !std::isfinite(radius) || !IsFinite(origin))
+        return std::nullopt;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    glm::vec3 unit = direction / length;
+    impl_->CatchUp(true);
+
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * maxDistance));
+    ClosestSweep sweep(impl_->IgnoredSlot(ignore), hitTriggers);
+    impl_->world.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.object) return std::nullopt;
+    float distance = sweep.m_closestHitFraction * maxDistance;
+    return impl_->MakeHit(sweep.object, sweep.childIndex, ToGlm(sweep.point), ToGlm(sweep.normal),
+                          distance);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The one SQLite connection behind PlayerPrefs and SaveFile: the file "prefs.sqlite" in the data
+// folder, table "prefs" (key -> integer) and table "records" (key -> JSON text). Keys are stored
+// as bytes, so any text (quotes, SQL, NUL characters) is a key of its own.
+//
+// Opened at the first query, in WAL mode with synchronous=FULL: a write has reached the disk when
+// Run returns. Closed by Close and by DataFolder::Set. Any thread: calls are serialised by one
+// lock; another process waits up to five seconds for a lock it holds.
+//
+// Failures are written to the log as errors and never thrown. A file that SQLite cannot read as a
+// database, or that fails its integrity check, is moved aside with its journal files to
+// "prefs.sqlite.corrupt-<n>" (what can still be read is copied into the fresh file). When the
+// file can neither be opened nor moved aside, the session goes on with a database in memory, so
+// that the game still reads back what it wrote, and the file is left as it was.
+class StorageDatabase {
+public:
+    enum class Query { GetInt, SetInt, HasInt, GetRecord, SetRecord, HasRecord, DeleteRecord };
+    enum class Outcome { Row, NoRow, Failed };
+
+    // An SQL value: NULL, integer, real, or text/blob (as bytes).
+    using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+    struct Result {
+        Outcome outcome = Outcome::NoRow;
+        Value value;  // the first column of the first row, when there is one
+    };
+
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Runs the query with key bound as its first parameter and value as its second (SetInt,
+    // SetRecord). A failure has been written to the log when this returns Outcome::Failed.
+    static Result Run(Query query, const std::string& key, const Value& value = {});
+
+    // Closes the connection (a no-op when none is open); the next Run opens it again.
+    static void Close();
+
+    // Where the data is for log lines: the database file, or a note that it is kept in memory.
+    static std::string Location();
+
+    // The key as a quoted, escaped string literal for log lines.
+    static std::string Quote(std::string_view key);
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/storage/StorageDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveFile.h"
+#include "tests/engine/storage/TempDataFolder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+fs::path WithSuffix(fs::path path, const std::string& suffix) {
+    return path += suffix;
+}
+
+std::string Garbage(std::size_t size) {
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i) bytes += static_cast<char>((i * 131 + 7) % 251);
+    return bytes;
+}
+
+using StorageDatabaseTest = StorageTest;
+
+TEST_F(StorageDatabaseTest, GarbageFileIsReportedMovedAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"a page of garbage", Garbage(4096)},
+        {"a few bytes", "not sqlite"},
+        {"a text file", std::string(3000, 'x') + "\n"},
+    };
+    const fs::path file = folder_.DatabaseFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::remove(file);
+        fs::remove(WithSuffix(file, ".corrupt-1"));
+        WriteBytes(file, c.bytes);
+
+        LogCapture capture;
+        EXPECT_EQ(PlayerPrefs::GetInt("Currency", 7), 7);
+        EXPECT_EQ(SaveFile::Load("ClsDB", json{{"version", 1}}), (json{{"version", 1}}));
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(capture.HasFragment(LogLevel::Error, file.string() + " is damaged"));
+        EXPECT_TRUE(
+            capture.HasFragment(LogLevel::Error, "moved to " + file.string() + ".corrupt-1"));
+
+        // The damaged file is kept byte for byte; the store goes on in a fresh file.
+        EXPECT_EQ(ReadBytes(WithSuffix(file, ".corrupt-1")), c.bytes);
+        PlayerPrefs::SetInt("Currency", 5);
+        PlayerPrefs::Close();
+        EXPECT_EQ(PlayerPrefs::GetInt("Currency", 7), 5);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    }
+}
+
+TEST_F(StorageDatabaseTest, MovingAsideTakesTheJournalAlongAndOverwritesNothing) {
+    const fs::path file = folder_.DatabaseFile();
+    WriteBytes(file, Garbage(8192));
+    WriteBytes(WithSuffix(file, "-wal"), "wal bytes");
+    WriteBytes(WithSuffix(file, ".corrupt-1"), "an earlier damaged file");
+
+    LogCapture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 0);
+    EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "moved to " + file.string() + ".corrupt-2"));
+    EXPECT_EQ(ReadBytes(WithSuffix(file, ".corrupt-1")), "an earlier damaged file");
+    EXPECT_EQ(ReadBytes(WithSuffix(file, ".corrupt-2")), Garbage(8192));
+    EXPECT_EQ(ReadBytes(WithSuffix(file, ".corrupt-2-wal")), "wal bytes");
+}
+
+TEST_F(StorageDatabaseTest, DamagedPagesAreReportedAndReadableEntriesKept) {
+    constexpr int kKeys = 400;
+    for (int i = 0; i < kKeys; ++i) PlayerPrefs::SetInt("key" + std::to_string(i), i);
+    SaveFile::Save("ClsDB", json{{"version", 3}});
+    PlayerPrefs::Close();  // the last connection folds the WAL into the file
+
+    // Overwrite the last page (a leaf of the preferences' table) with garbage.
+    const fs::path file = folder_.DatabaseFile();
+    std::string bytes = ReadBytes(file);
+    ASSERT_GE(bytes.size(), 4u * 4096);
+    bytes.replace(bytes.size() - 4096, 4096, Garbage(4096));
+    WriteBytes(file, bytes);
+
+    LogCapture capture;
+    int kept = 0;
+    for (int i = 0; i < kKeys; ++i) {
+        int value = PlayerPrefs::GetInt("key" + std::to_string(i), -1);
+        EXPECT_TRUE(value == i || value == -1) << i << ": " << value;  // the value, or the default
+        kept += value == i;
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, kKeys);
+    EXPECT_EQ(SaveFile::Load("ClsDB", json::object()), (json{{"version", 3}}));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.HasFragment(LogLevel::Error, file.string() + " is damaged"));
+    EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "entries that could still be read"));
+    EXPECT_EQ(ReadBytes(WithSuffix(file, ".corrupt-1")), bytes);
+}
+
+TEST_F(StorageDatabaseTest, FileThatCannotBeOpenedIsLeftAloneAndTheSessionGoesOnInMemory) {
+    const fs::path file = folder_.DatabaseFile();
+    fs::create_directory(file);  // something that is no file stands in the way
+
+    LogCapture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency", 7), 7);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "cannot use " + file.string()));
+    EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "kept in memory"));
+
+    PlayerPrefs::SetInt("Currency", 5);
+    SaveFile::Save("ClsDB", json{{"version", 2}});
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 5);
+    EXPECT_EQ(SaveFile::Load("ClsDB", json::object()), (json{{"version", 2}}));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt-1")));
+}
+
+TEST_F(StorageDatabaseTest, LocationNamesTheFile) {
+    EXPECT_EQ(StorageDatabase::Location(), folder_.DatabaseFile().string());
+    PlayerPrefs::SetInt("Sound", 1);
+    EXPECT_EQ(StorageDatabase::Location(), folder_.DatabaseFile().string());
+}
+
+TEST(StorageDatabaseQuote, EscapesWhatWouldConfuseALogLine) {
+    EXPECT_EQ(StorageDatabase::Quote("Currency"), "\"Currency\"");
+    EXPECT_EQ(StorageDatabase::Quote("say \"hi\"\n"), "\"say \\\"hi\\\"\\n\"");
+    EXPECT_EQ(StorageDatabase::Quote(std::string("a\0b", 3)), "\"a\\u0000b\"");
+}
+
+}  // namespace
+}  // namespace engine
