@@ -31,6 +31,13 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
     return nullptr;
 }
 
+std::vector<GameObject*> GameObject::AllObjects() {
+    std::vector<GameObject*> out;
+    for (auto& o : Engine::Current().Objects())
+        if (!o->IsDestroyed()) out.push_back(o.get());
+    return out;
+}
+
 void GameObject::Destroy(Object* target, float delay) { Engine::Current().Destroy(target, delay); }
 void GameObject::DestroyImmediate(Object* target) { Engine::Current().DestroyImmediate(target); }
 void GameObject::DontDestroyOnLoad(GameObject* object) { Engine::Current().KeepAcrossLoads(object); }

@@ -31,6 +31,25 @@ public:
     static void DestroyImmediate(Object* target);
     // Keeps the object (a root, or moved to the root) across scene loads.
     static void DontDestroyOnLoad(GameObject* object);
+    // The first live component of type T on an object of the loaded scenes (active objects only
+    // unless includeInactive), in creation order of the objects; nullptr when none.
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        for (GameObject* o : AllObjects())
+            if (includeInactive || o->ActiveInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (GameObject* o : AllObjects())
+            if (includeInactive || o->ActiveInHierarchy())
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // Every live object of the loaded scenes and the kept ones, in creation order.
+    static std::vector<GameObject*> AllObjects();
 
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }

@@ -237,6 +237,49 @@ public:
         });
     }
 
+    // Operations that return a result (Animation::Play answers whether the clip exists): designer
+    // wiring calls them for their effect, so the result is dropped.
+    template <class R>
+        requires(!std::is_void_v<R>)
+    TypeBuilder& Operation(const std::string& name, R (T::*fn)()) {
+        return AddOp(name, ArgumentKind::None, [fn](void* i, const OperationArgument&) { (void)(static_cast<T*>(i)->*fn)(); });
+    }
+    template <class R>
+        requires(!std::is_void_v<R>)
+    TypeBuilder& Operation(const std::string& name, R (T::*fn)(const std::string&)) {
+        return AddOp(name, ArgumentKind::String, [fn](void* i, const OperationArgument& a) {
+            (void)(static_cast<T*>(i)->*fn)(std::get<std::string>(a));
+        });
+    }
+
+    // A field read and written through the type's accessors, so that a value from a scene file
+    // passes the same rule as one set by code (Image's fill amount is kept within 0..1).
+    template <class V>
+    TypeBuilder& Property(const std::string& name, V (T::*get)() const, void (T::*set)(V)) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<V>::TypeName();
+        f.read = [set](void* inst, const nlohmann::json& j, FieldContext& ctx) {
+            V value{};
+            FieldCodec<V>::Read(value, j, ctx);
+            (static_cast<T*>(inst)->*set)(value);
+        };
+        f.write = [get](const void* inst, FieldContext& ctx) {
+            return FieldCodec<V>::Write((static_cast<const T*>(inst)->*get)(), ctx);
+        };
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            struct NullContext : FieldContext {
+                GameObject* ResolveObject(const std::string&) override { return nullptr; }
+                std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
+                std::string PathOf(const GameObject&) override { return {}; }
+            } ctx;
+            static const T fresh{};
+            f.defaultValue = FieldCodec<V>::Write((fresh.*get)(), ctx);
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // Runs before (negative) or after (positive) types of the default order 0 in every moment.
     TypeBuilder& ExecutionOrder(int order) {
         info_.executionOrder = order;

@@ -37,6 +37,7 @@ constexpr float kMaxQueryDistance = 10000.0f;
 constexpr float kMaxBoxMargin = 0.04f;
 // Hull margins are added outside the vertices, so a small one keeps meshes close to their size.
 constexpr float kHullMargin = 0.01f;
+constexpr size_t kInitialOverlapCapacity = 512;
 // Bullet object user index 2 for a body's own rigid body (its compound of solid colliders).
 constexpr int kMainObject = -1;
 
@@ -90,6 +91,10 @@ struct Slot {
     uint32_t generation = 1;
     std::unique_ptr<Body> body;
 };
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().isZero() && t.getRotation() == btQuaternion::getIdentity();
+}
 
 bool IsMesh(const Collider& c) { return std::holds_alternative<MeshShape>(c.desc.shape); }
 
@@ -226,6 +231,10 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Room for a busy scene up front, so that steps do not allocate while contacts pile up.
+        overlaps.reserve(kInitialOverlapCapacity);
+        nextOverlaps.reserve(kInitialOverlapCapacity);
+        events.reserve(kInitialOverlapCapacity / 4);
     }
 
     ~Impl() {
@@ -309,6 +318,15 @@ struct PhysicsWorld::Impl {
             body.hasOwnObjects = true;
         }
         compound.recalculateLocalAabb();
+        // The usual body, one centred solid collider, skips the compound: Bullet then uses its
+        // pairwise shape algorithms directly, and contacts and hits carry no child index, which
+        // ColliderIndex maps to that single collider.
+        btCollisionShape* only = nullptr;
+        if (body.childToCollider.size() == 1) {
+            const Collider& c = body.colliders[body.childToCollider.front()];
+            if (IsIdentity(c.local)) only = compound.getChildShape(0);
+        }
+        body.rigid->setCollisionShape(only ? only : &compound);
         ApplyMotion(body);
         SyncOwnObjects(body, body.motion != MotionType::Kinematic, false);
 
@@ -357,7 +375,7 @@ struct PhysicsWorld::Impl {
         btVector3 inertia(0.0f, 0.0f, 0.0f);
         // With no solid collider there is nothing to turn, and Bullet's estimate would be garbage.
         if (body.compound->getNumChildShapes() > 0)
-            body.compound->calculateLocalInertia(body.mass, inertia);
+            body.rigid->getCollisionShape()->calculateLocalInertia(body.mass, inertia);
         return inertia;
     }
 

@@ -372,6 +372,29 @@ TEST(PhysicsWorldCollision, TwoDynamicBodiesReportOneEntryPerImpact) {
     EXPECT_EQ(Count(StepN(world, 40), ContactKind::CollisionEnter, 1, 2), 1);
 }
 
+TEST(PhysicsWorldCollision, ContactsNameTheCollidersThatTouchOnMultiColliderBodies) {
+    PhysicsWorld world;
+    // Two pads, 6 m apart, on one static body.
+    BodyId pads = world.CreateBody(Body(MotionType::Static, {0, -0.5f, 0},
+                                        {Solid(Box({2, 1, 2}, {-3, 0, 0}), 10),
+                                         Solid(Box({2, 1, 2}, {3, 0, 0}), 11)}));
+    // A ball on a stem, kept upright, dropped onto the second pad: the stem lands first.
+    BodyDesc desc = Body(MotionType::Dynamic, {3, 2, 0},
+                         {Solid(SphereShape{{0, 1, 0}, 0.5f}, 20), Solid(Box({0.3f, 1, 0.3f}), 21)});
+    desc.freeze = {false, false, false, true, true, true};
+    BodyId dropped = world.CreateBody(desc);
+
+    std::vector<ContactEvent> events = StepN(world, 100);
+    ASSERT_EQ(events.size(), 1u);
+    const ContactEvent& e = events[0];
+    EXPECT_EQ(Count(events, ContactKind::CollisionEnter, 21, 11), 1);
+    bool padFirst = e.bodyA == pads;
+    EXPECT_EQ(padFirst ? e.colliderA : e.colliderB, 1u);
+    EXPECT_EQ(padFirst ? e.colliderB : e.colliderA, 1u);
+    EXPECT_EQ(padFirst ? e.bodyB : e.bodyA, dropped);
+    EXPECT_NEAR(world.GetPosition(dropped).y, 0.5f, 0.02f);
+}
+
 TEST(PhysicsWorldKinematic, MovedByPositionItPushesDynamicBodiesAndEntersTriggers) {
     PhysicsWorld world;
     BodyId mover = world.CreateBody(Body(MotionType::Kinematic, {-3, 0, 0}, {Solid(Box({1, 1, 1}), 1)}));
@@ -423,17 +446,24 @@ TEST(PhysicsWorldBodies, StaleHandlesStayInvalidWhenTheSlotIsReused) {
 }
 
 TEST(PhysicsWorldBodies, DestroyingAnOverlappingBodyEndsItsOverlapSilently) {
-    TriggerScene scene(0.0f);
-    ASSERT_EQ(scene.Entries(StepN(scene.world, 1)), 1);
-    scene.world.DestroyBody(scene.capsule);
-    EXPECT_TRUE(StepN(scene.world, 3).empty());
+    // The replacement takes the same slot, so it must not inherit the old overlap either.
+    for (bool stepBetween : {true, false}) {
+        SCOPED_TRACE(stepBetween ? "step between" : "replaced at once");
+        TriggerScene scene(0.0f);
+        ASSERT_EQ(scene.Entries(StepN(scene.world, 1)), 1);
+        scene.world.DestroyBody(scene.capsule);
+        if (stepBetween) {
+            EXPECT_TRUE(StepN(scene.world, 3).empty());
+        }
 
-    BodyId again = scene.world.CreateBody(
-        Body(MotionType::Dynamic, {0, 0, 0}, {Solid(CapsuleShape{{}, 0.3f, 1.6f}, kCapsuleData)},
-             false));
-    std::vector<ContactEvent> events = StepN(scene.world, 3);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].bodyB, again);
+        BodyId again = scene.world.CreateBody(
+            Body(MotionType::Dynamic, {0, 0, 0},
+                 {Solid(CapsuleShape{{}, 0.3f, 1.6f}, kCapsuleData)}, false));
+        ASSERT_EQ(again.index, scene.capsule.index);
+        std::vector<ContactEvent> events = StepN(scene.world, 3);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].bodyB, again);
+    }
 }
 
 struct SupportCase {
@@ -726,14 +756,21 @@ TEST(PhysicsWorldQuery, QueriesSeeBodiesWhereTheLastStepOrTeleportLeftThem) {
     StepN(world, 10);  // 1 m along x
     ASSERT_NEAR(world.GetPosition(body).x, 1.0f, 1e-3f);
 
-    std::optional<RayHit> top = world.Raycast({1.4f, 10, 0}, {0, -1, 0}, 20.0f, true);
+    // Near the leading edge, which was not there one step earlier.
+    std::optional<RayHit> top = world.Raycast({1.45f, 10, 0}, {0, -1, 0}, 20.0f, true);
     ASSERT_TRUE(top.has_value());
     EXPECT_EQ(top->collider, 1u);
     EXPECT_NEAR(top->distance, 7.5f, 1e-3f);
-    std::optional<RayHit> solid = world.Raycast({1.4f, 10, 0}, {0, -1, 0}, 20.0f, false);
+    std::optional<RayHit> solid = world.Raycast({1.45f, 10, 0}, {0, -1, 0}, 20.0f, false);
     ASSERT_TRUE(solid.has_value());
     EXPECT_EQ(solid->collider, 0u);
     EXPECT_NEAR(solid->distance, 9.5f, 1e-3f);
+
+    world.SetPosition(body, {-5, 0, 0});
+    std::optional<RayHit> teleported = world.Raycast({-5, 10, 0}, {0, -1, 0}, 20.0f, true);
+    ASSERT_TRUE(teleported.has_value());
+    EXPECT_EQ(teleported->collider, 1u);
+    EXPECT_FALSE(world.Raycast({1.45f, 10, 0}, {0, -1, 0}, 20.0f, true).has_value());
 
     BodyId wall = world.CreateBody(Body(MotionType::Static, {0, 0, 10}, {Solid(Box({1, 1, 1}), 3)}));
     world.SetPosition(wall, {0, 0, -10});
@@ -742,6 +779,22 @@ TEST(PhysicsWorldQuery, QueriesSeeBodiesWhereTheLastStepOrTeleportLeftThem) {
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->userData, 3u);
     EXPECT_NEAR(moved->distance, 4.5f, 1e-3f);
+}
+
+TEST(PhysicsWorldQuery, QueriesSeeABodyKnockedAwayDuringTheLastStep) {
+    PhysicsWorld world;
+    BodyId crate = world.CreateBody(
+        Body(MotionType::Dynamic, {}, {Solid(Box({1, 1, 1}), 1)}, false));
+    BodyId ball = world.CreateBody(
+        Body(MotionType::Dynamic, {-1, 0, 0}, {Solid(SphereShape{{}, 0.25f}, 2)}, false));
+    world.SetLinearVelocity(ball, {20, 0, 0});
+    // The solver sets the crate moving during the step of the hit, after the broad phase ran.
+    RunUntil(world, [&] { return !world.Events().empty(); }, 10);
+    float front = world.GetPosition(crate).x + 0.5f;
+    ASSERT_GT(front, 0.65f);
+    std::optional<RayHit> hit = world.Raycast({front - 0.02f, 5, 0}, {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, crate);
 }
 
 struct SweepCase {

@@ -1,0 +1,116 @@
+// One fixed physics step of a walled room with 50 dynamic boxes, while they tumble and once they
+// have come to rest. "allocs/step" counts heap allocations through operator new during the timed
+// steps; it should stay 0 once the world has warmed up (Bullet's own pools are not counted).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// GCC sees free() on memory from a new-expression and warns, not knowing this operator new is
+// malloc underneath.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using engine::BodyDesc;
+using engine::BoxShape;
+using engine::ColliderDesc;
+using engine::MotionType;
+using engine::PhysicsWorld;
+
+constexpr float kDt = 0.02f;
+
+void AddStatic(PhysicsWorld& world, glm::vec3 position, glm::vec3 size) {
+    BodyDesc desc;
+    desc.motion = MotionType::Static;
+    desc.position = position;
+    desc.colliders.push_back(ColliderDesc{BoxShape{{}, size}});
+    world.CreateBody(desc);
+}
+
+// A 10 m square room (floor and four walls) with 50 half-metre boxes stacked loosely above it.
+std::unique_ptr<PhysicsWorld> MakeRoom() {
+    auto world = std::make_unique<PhysicsWorld>();
+    AddStatic(*world, {0, -0.5f, 0}, {12, 1, 12});
+    AddStatic(*world, {-5.5f, 2, 0}, {1, 4, 12});
+    AddStatic(*world, {5.5f, 2, 0}, {1, 4, 12});
+    AddStatic(*world, {0, 2, -5.5f}, {12, 4, 1});
+    AddStatic(*world, {0, 2, 5.5f}, {12, 4, 1});
+    for (int i = 0; i < 50; ++i) {
+        BodyDesc box;
+        box.motion = MotionType::Dynamic;
+        // 5 x 5 columns, two layers, slightly offset so that they topple into each other.
+        box.position = {-2.0f + (i % 5) * 0.9f + 0.05f * (i / 25), 1.0f + (i / 25) * 0.8f,
+                        -2.0f + ((i / 5) % 5) * 0.9f};
+        box.colliders.push_back(ColliderDesc{BoxShape{{}, {0.5f, 0.5f, 0.5f}}, {1, 0, 0, 0},
+                                             false, true, static_cast<uint64_t>(i + 1)});
+        world->CreateBody(box);
+    }
+    return world;
+}
+
+// Falling and colliding: the room is rebuilt (untimed) every 2 s of simulated time.
+void BM_StepRoomActive(benchmark::State& state) {
+    constexpr int kStepsPerRoom = 100;
+    auto world = MakeRoom();
+    int steps = 0;
+    long allocations = 0;
+    long timedSteps = 0;
+    for (auto _ : state) {
+        if (steps == kStepsPerRoom) {
+            state.PauseTiming();
+            world = MakeRoom();
+            steps = 0;
+            state.ResumeTiming();
+        }
+        long before = gAllocations.load(std::memory_order_relaxed);
+        world->Step(kDt);
+        benchmark::DoNotOptimize(world->Events().data());
+        // The first steps of a room fill Bullet's pair and manifold arrays; count the rest.
+        if (steps >= 10) {
+            allocations += gAllocations.load(std::memory_order_relaxed) - before;
+            ++timedSteps;
+        }
+        ++steps;
+    }
+    state.counters["allocs/step"] =
+        timedSteps ? static_cast<double>(allocations) / static_cast<double>(timedSteps) : 0.0;
+}
+BENCHMARK(BM_StepRoomActive)->Unit(benchmark::kMicrosecond);
+
+// Everything asleep on the floor: what a quiet room costs.
+void BM_StepRoomResting(benchmark::State& state) {
+    auto world = MakeRoom();
+    for (int i = 0; i < 1000; ++i) world->Step(kDt);
+    long before = gAllocations.load(std::memory_order_relaxed);
+    long steps = 0;
+    for (auto _ : state) {
+        world->Step(kDt);
+        benchmark::DoNotOptimize(world->Events().data());
+        ++steps;
+    }
+    state.counters["allocs/step"] =
+        static_cast<double>(gAllocations.load(std::memory_order_relaxed) - before) /
+        static_cast<double>(steps ? steps : 1);
+}
+BENCHMARK(BM_StepRoomResting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

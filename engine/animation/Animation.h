@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationClipInfo.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Plays named clips on its object. Headless it keeps which clip plays, how far it has got and the
+// blend of a cross-fade; the desktop player poses the model from that.
+//
+// Time: the playing clip advances by scaled seconds (frozen at time scale 0) once per frame,
+// after every component's Update, starting with the frame after the one it was started in. A
+// looping clip wraps; any other clip stops at its end (not playing, time held at its length).
+// Events whose time the clip passes call their operation there, in time order, each inside the
+// engine's error boundary; an event at 0 fires on the clip's first step.
+// Main thread only.
+class Animation : public Component {
+public:
+    static constexpr float DefaultFadeLength = 0.3f;  // seconds
+
+    std::vector<AnimationClipInfo> clips;
+    std::string clip;               // the default clip
+    bool playAutomatically = true;  // play the default clip whenever the component is enabled
+
+    // Plays the default clip. False (and a warning) when there is none of that name.
+    bool Play();
+    // Plays the clip at once at full weight, stopping every other. A clip already playing goes on
+    // from where it is; otherwise it starts at 0. False (and a warning) for an unknown name.
+    bool Play(const std::string& name);
+    // Blends to the clip over fadeLength seconds of scaled time. A clip already playing goes on
+    // from where it is; otherwise it starts at 0. Unknown names are warned about and ignored.
+    void CrossFade(const std::string& name, float fadeLength = DefaultFadeLength);
+    // Stops every clip and rewinds it.
+    void Stop();
+
+    bool IsPlaying(const std::string& name) const;
+    bool isPlaying() const { return playing_; }
+    // The clip last played or faded to (empty before the first), and its time in seconds.
+    const std::string& CurrentClip() const { return current_; }
+    float CurrentTime() const { return static_cast<float>(time_); }
+    // A clip's blend weight now: 0..1, the clip faded to rising while the one before falls.
+    float Weight(const std::string& name) const;
+    const AnimationClipInfo* FindClip(const std::string& name) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    friend class AnimationSystem;
+    // One frame's step of scaled seconds.
+    void Advance(float seconds);
+    void Begin(const std::string& name);
+    // Fires the clip's events in [from, to] (from excluded unless includeFrom). False when an
+    // event stopped the walk: it replayed or stopped this component, or destroyed it.
+    bool FireEvents(const AnimationClipInfo& info, double from, double to, bool includeFrom);
+    void FireEvent(const AnimationEventInfo& event);
+
+    std::string current_;
+    std::string fadingFrom_;
+    double time_ = 0;
+    float fadeLength_ = 0;
+    double fadeElapsed_ = 0;
+    bool playing_ = false;
+    bool stepped_ = false;       // the current clip has had its first step since it started
+    uint64_t startFrame_ = 0;    // frame the clip was started in; it first steps in the next
+    uint64_t generation_ = 0;    // changes on every start and stop, so event walks can tell
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Animation;
+class Animator;
+
+// Steps every Animation and Animator once per frame, after every component's Update, by the
+// frame's scaled delta. Components add themselves when created; destroyed ones drop out.
+// One per Engine (Engine::GetSystem<AnimationSystem>()). Main thread only.
+class AnimationSystem : public EngineSystem {
+public:
+    void Add(Animation& animation);
+    void Add(Animator& animator);
+    void AfterUpdate(float dt) override;
+
+private:
+    std::vector<Ref<Animation>> animations_;
+    std::vector<Ref<Animator>> animators_;
+};
+
+}  // namespace engine

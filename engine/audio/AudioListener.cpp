@@ -1,0 +1,22 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Register.h"
+
+namespace engine {
+namespace {
+const bool registered = [] {
+    RegisterComponent<AudioListener>("AudioListener");
+    return true;
+}();
+
+AudioSystem& Audio() { return Engine::Current().GetSystem<AudioSystem>(); }
+}  // namespace
+
+bool AudioListener::Pause() { return Audio().Paused(); }
+void AudioListener::SetPause(bool paused) { Audio().SetPaused(paused); }
+float AudioListener::Volume() { return Audio().Volume(); }
+void AudioListener::SetVolume(float volume) { Audio().SetVolume(volume); }
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Plays a sound clip. Headless it keeps whether it plays and how far; the desktop player mixes
+// the sound from that.
+//
+// Time: a playing source advances by unscaled (real) seconds at the start of each frame, from the
+// frame after the one it started in; the time scale does not touch it. It does not advance while
+// paused by Pause() or while the global audio pause is on (AudioListener::SetPause), and keeps
+// its playing flag through the global pause. A looping source wraps at clipLength; any other
+// stops there. Disabling the source or deactivating its object stops it.
+// Main thread only.
+class AudioSource : public Component {
+public:
+    bool playOnAwake = true;  // play whenever the source becomes active and enabled
+    bool loop = false;
+    std::string clip;        // resource name of the sound
+    float volume = 1;        // 0..1
+    bool mute = false;
+    float clipLength = 1;    // seconds of the clip; headless there is no sound file to measure
+
+    // Starts the clip from the beginning. A source that is not active and enabled cannot play: a
+    // warning is logged and nothing changes.
+    void Play();
+    // Stops and rewinds.
+    void Stop();
+    // Holds the clip where it is; Play starts it over, UnPause goes on from here.
+    void Pause();
+    void UnPause();
+    // Playing and not paused by Pause(); the global audio pause does not clear it.
+    bool IsPlaying() const { return playing_ && !paused_; }
+    // Seconds into the clip.
+    float PlaybackTime() const { return static_cast<float>(time_); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AudioSystem;
+    void Advance(float realSeconds);
+
+    double time_ = 0;
+    bool playing_ = false;
+    bool paused_ = false;
+    uint64_t startFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputScript.h"
+
+namespace engine {
+
+// The engine's input state: named axes and buttons (the touch-control kit's), keys, pointer
+// buttons and the cursor. One per Engine (Engine::GetSystem<InputSystem>()); the static facades
+// CrossPlatformInputManager, Input and Cursor read it. Main thread only.
+//
+// Edges are whole frames. Presses and releases never take effect in the middle of a frame: those
+// made by calls (a touch control during its Update, the desktop player between frames) and those
+// of the script for frame F take effect at the start of the next frame to begin (F), before Start,
+// FixedUpdate and Update run. A press is then "down" throughout that one frame, for every
+// component and every fixed step, and "held" until the frame its release takes effect, which is
+// "up" throughout that one frame. A press of something already held, or a release of something
+// not held, is ignored. Axes have no edges: SetAxis takes effect at once.
+class InputSystem : public EngineSystem {
+public:
+    // Names that exist from the start: axes "Horizontal", "Vertical", "Mouse X", "Mouse Y" and
+    // button "Jump". Others exist once set or pressed; reading a name that does not exist logs
+    // an error once per name and reads 0 or false.
+    InputSystem();
+
+    // Applies the queued presses and releases and the script's events for the frame beginning.
+    void BeginFrame() override;
+
+    // Replaces the script. Events for frames already begun take effect at the next frame.
+    void SetScript(InputScript script);
+
+    void SetAxis(const std::string& name, float value);
+    float Axis(const std::string& name) const;
+
+    void Queue(InputEvent event);  // its frame is ignored: it applies at the next frame to begin
+    void PressButton(const std::string& name);
+    void ReleaseButton(const std::string& name);
+    bool Button(const std::string& name) const;
+    bool ButtonDown(const std::string& name) const;
+    bool ButtonUp(const std::string& name) const;
+
+    bool Key(int code) const;
+    bool KeyDown(int code) const;
+    bool KeyUp(int code) const;
+    bool Pointer(int button) const;
+    bool PointerDown(int button) const;
+    bool PointerUp(int button) const;
+
+    CursorLockMode lockState = CursorLockMode::None;
+    bool cursorVisible = true;
+
+private:
+    struct Switch {
+        bool held = false;
+        uint64_t downFrame = 0;  // frame the last press took effect; 0 never
+        uint64_t upFrame = 0;
+    };
+    void Apply(const InputEvent& event, uint64_t frame);
+    static void Press(Switch& s, uint64_t frame);
+    static void Release(Switch& s, uint64_t frame);
+    const Switch* NamedButton(const std::string& name) const;
+    bool KnownAxis(const std::string& name) const;
+    uint64_t Frame() const;
+
+    std::map<std::string, float> axes_;
+    std::map<std::string, Switch> buttons_;
+    std::map<int, Switch> keys_;
+    std::map<int, Switch> pointers_;
+    mutable std::set<std::string> reportedUnknown_;  // names already reported as unknown
+    std::vector<InputEvent> queued_;
+    InputScript script_;
+    size_t nextScripted_ = 0;
+};
+
+}  // namespace engine

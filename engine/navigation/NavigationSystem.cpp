@@ -1,0 +1,189 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/Register.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationArea.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace engine {
+
+namespace {
+NavigationSystem& System() { return Engine::Current().GetSystem<NavigationSystem>(); }
+
+AgentParams ParamsOf(const NavMeshAgent& a) {
+    AgentParams p;
+    p.speed = a.speed;
+    p.acceleration = a.acceleration;
+    p.stoppingDistance = a.stoppingDistance;
+    p.radius = a.radius;
+    p.height = a.height;
+    return p;
+}
+
+Vector3 Feet(const NavMeshAgent& a) { return a.GetTransform().Position() - Vector3(0, a.baseOffset, 0); }
+}  // namespace
+
+void NavigationSystem::SceneLoaded(int) { dirty_ = true; }
+
+void NavigationSystem::EnsureBuilt() {
+    if (!dirty_) return;
+    dirty_ = false;
+    NavBuildInput input;
+    for (auto& obj : Engine::Current().Objects()) {
+        if (obj->IsDestroyed() || !obj->ActiveInHierarchy()) continue;
+        NavigationArea* area = obj->GetComponent<NavigationArea>();
+        if (!area || !area->IsActiveAndEnabled()) continue;
+        NavArea kind = area->walkable ? NavArea::Walkable : NavArea::Obstacle;
+        Transform& t = obj->GetTransform();
+        Vector3 scale = t.LossyScale();
+        for (BoxCollider* box : obj->GetComponents<BoxCollider>()) {
+            Vector3 half = glm::abs(box->size * scale) * 0.5f;
+            input.AddBox(t.TransformPoint(box->center), half, t.Rotation(), kind);
+        }
+        for (MeshCollider* mesh : obj->GetComponents<MeshCollider>()) {
+            Vector3 half = glm::abs(mesh->meshSize * scale) * 0.5f;
+            input.AddBox(t.Position(), half, t.Rotation(), kind);
+        }
+    }
+    if (input.Empty()) {
+        world_.Clear();
+        return;
+    }
+    if (!world_.Build(input)) Log::Warning("Navigation: the level geometry gave no navigation mesh");
+}
+
+void NavigationSystem::AddAgent(NavMeshAgent& agent) {
+    if (world_.IsValid(agent.id_)) {
+        world_.SetAgentActive(agent.id_, true);
+    } else {
+        agent.id_ = world_.AddAgent(Feet(agent), ParamsOf(agent));
+        agents_.push_back(&agent);
+    }
+    agent.lastWritten_ = agent.GetTransform().Position();
+    agent.hasWritten_ = true;
+}
+
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+    world_.RemoveAgent(agent.id_);
+    agent.id_ = {};
+    std::erase_if(agents_, [&](const Ref<NavMeshAgent>& r) { return r.Get() == &agent || !r; });
+}
+
+void NavigationSystem::AfterUpdate(float dt) {
+    if (agents_.empty()) return;
+    EnsureBuilt();
+    // Code that moved an agent's object since the last frame teleports the agent.
+    for (auto& ref : agents_) {
+        NavMeshAgent* a = ref.Get();
+        if (!a || !a->IsActiveAndEnabled()) continue;
+        Vector3 p = a->GetTransform().Position();
+        if (a->hasWritten_ && p != a->lastWritten_) world_.Warp(a->id_, p - Vector3(0, a->baseOffset, 0));
+    }
+    world_.Update(dt);
+    if (dt <= 0) return;
+    for (auto& ref : agents_) {
+        NavMeshAgent* a = ref.Get();
+        if (!a || !a->IsActiveAndEnabled() || !world_.IsOnMesh(a->id_)) continue;
+        Transform& t = a->GetTransform();
+        Vector3 feet = world_.GetPosition(a->id_);
+        t.SetPosition(feet + Vector3(0, a->baseOffset, 0));
+        Vector3 v = world_.GetVelocity(a->id_);
+        v.y = 0;
+        if (glm::length(v) > 1e-3f) {
+            Quaternion target = math::LookRotation(v);
+            t.SetRotation(math::RotateTowards(t.Rotation(), target, a->angularSpeed * dt));
+        }
+        a->lastWritten_ = t.Position();
+        a->hasWritten_ = true;
+    }
+}
+
+// ---- NavigationArea ----
+
+void NavigationArea::OnEnable() { System().MarkDirty(); }
+void NavigationArea::OnDisable() {
+    if (Engine::HasCurrent()) System().MarkDirty();
+}
+
+// ---- NavMeshAgent ----
+
+void NavMeshAgent::OnEnable() { System().AddAgent(*this); }
+void NavMeshAgent::OnDisable() {
+    if (!Engine::HasCurrent()) return;
+    System().World().SetAgentActive(id_, false);
+}
+void NavMeshAgent::OnDestroy() {
+    if (Engine::HasCurrent()) System().RemoveAgent(*this);
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    NavigationSystem& sys = System();
+    sys.EnsureBuilt();
+    NavigationWorld& w = sys.World();
+    if (!IsActiveAndEnabled() || !w.IsValid(id_)) {
+        Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        return false;
+    }
+    if (!w.IsOnMesh(id_)) w.Warp(id_, Feet(*this));
+    w.SetParams(id_, ParamsOf(*this));
+    if (!w.SetDestination(id_, target)) {
+        Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        return false;
+    }
+    destination_ = target;
+    if (isStopped_) w.Stop(id_);
+    return true;
+}
+
+void NavMeshAgent::ResetPath() { System().World().Stop(id_); }
+
+void NavMeshAgent::SetIsStopped(bool stopped) {
+    isStopped_ = stopped;
+    NavigationWorld& w = System().World();
+    if (stopped) w.Stop(id_);
+    else if (w.IsOnMesh(id_)) w.SetDestination(id_, destination_);
+}
+
+bool NavMeshAgent::HasPath() const { return System().World().HasPath(id_); }
+float NavMeshAgent::RemainingDistance() const { return System().World().RemainingDistance(id_); }
+bool NavMeshAgent::IsOnNavMesh() const { return IsActiveAndEnabled() && System().World().IsOnMesh(id_); }
+Vector3 NavMeshAgent::Velocity() const { return System().World().GetVelocity(id_); }
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    GetTransform().SetPosition(position);
+    lastWritten_ = position;
+    return System().World().Warp(id_, position - Vector3(0, baseOffset, 0));
+}
+
+void NavMeshAgent::SetSpeed(float s) {
+    speed = s;
+    System().World().SetParams(id_, ParamsOf(*this));
+}
+
+void NavMeshAgent::SetStoppingDistance(float d) {
+    stoppingDistance = d;
+    System().World().SetParams(id_, ParamsOf(*this));
+}
+
+namespace {
+const bool registered = [] {
+    RegisterComponent<NavigationArea>("NavigationArea").Field("walkable", &NavigationArea::walkable);
+    RegisterComponent<NavMeshAgent>("NavMeshAgent")
+        .Field("speed", &NavMeshAgent::speed)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("radius", &NavMeshAgent::radius)
+        .Field("height", &NavMeshAgent::height)
+        .Field("baseOffset", &NavMeshAgent::baseOffset);
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+AxisFreeze FreezeOf(int flags) {
+    AxisFreeze f;
+    f.positionX = flags & static_cast<int>(RigidbodyConstraints::FreezePositionX);
+    f.positionY = flags & static_cast<int>(RigidbodyConstraints::FreezePositionY);
+    f.positionZ = flags & static_cast<int>(RigidbodyConstraints::FreezePositionZ);
+    f.rotationX = flags & static_cast<int>(RigidbodyConstraints::FreezeRotationX);
+    f.rotationY = flags & static_cast<int>(RigidbodyConstraints::FreezeRotationY);
+    f.rotationZ = flags & static_cast<int>(RigidbodyConstraints::FreezeRotationZ);
+    return f;
+}
+
+bool SamePose(const Vector3& a, const Vector3& b) { return a == b; }
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
+    auto it = entries_.find(&object);
+    if (it != entries_.end() && it->second.object.Get() == &object) return it->second;
+    if (it != entries_.end()) {
+        world_.DestroyBody(it->second.body);
+        entries_.erase(it);
+    }
+    Entry& e = entries_[&object];
+    e.object = &object;
+    return e;
+}
+
+BodyId PhysicsSystem::BodyOf(const GameObject& object) {
+    auto it = entries_.find(&object);
+    if (it == entries_.end() || it->second.object.Get() != &object) return {};
+    return it->second.body;
+}
+
+void PhysicsSystem::ColliderEnabled(Collider& c, bool enabled) {
+    if (c.id_ == 0) {
+        c.id_ = nextColliderId_++;
+        colliders_[c.id_] = &c;
+    }
+    Entry& e = EntryFor(c.GetGameObject());
+    for (size_t i = 0; i < e.colliders.size(); i++) {
+        if (e.colliders[i].Get() == &c) {
+            if (!e.dirty) world_.SetColliderEnabled(e.body, static_cast<uint32_t>(i), enabled);
+            return;
+        }
+    }
+    e.dirty = true;
+}
+
+void PhysicsSystem::ColliderChanged(Collider& c) {
+    auto it = entries_.find(&c.GetGameObject());
+    if (it != entries_.end()) it->second.dirty = true;
+}
+
+void PhysicsSystem::ObjectChanged(GameObject& object) {
+    auto it = entries_.find(&object);
+    if (it != entries_.end()) it->second.dirty = true;
+}
+
+void PhysicsSystem::ColliderDestroyed(Collider& c) {
+    colliders_.erase(c.id_);
+    auto it = entries_.find(&c.GetGameObject());
+    if (it != entries_.end()) it->second.dirty = true;
+}
+
+void PhysicsSystem::RigidbodyChanged(Rigidbody& rb) {
+    auto it = entries_.find(&rb.GetGameObject());
+    if (it == entries_.end()) return;
+    Entry& e = it->second;
+    if (e.dirty || !world_.IsValid(e.body)) {
+        e.dirty = true;
+        return;
+    }
+    if (rb.IsDestroyed()) {
+        e.dirty = true;
+        return;
+    }
+    world_.SetKinematic(e.body, rb.isKinematic);
+    world_.SetUseGravity(e.body, rb.useGravity);
+    world_.SetDamping(e.body, rb.drag, rb.angularDrag);
+    world_.SetMass(e.body, rb.mass);
+    world_.SetFreeze(e.body, FreezeOf(rb.constraints));
+}
+
+void PhysicsSystem::Rebuild(Entry& e) {
+    GameObject& obj = *e.object.Get();
+    Vector3 velocity{0, 0, 0};
+    Vector3 angular{0, 0, 0};
+    if (world_.IsValid(e.body)) {
+        velocity = world_.GetLinearVelocity(e.body);
+        angular = world_.GetAngularVelocity(e.body);
+        world_.DestroyBody(e.body);
+    }
+    e.body = {};
+    e.colliders.clear();
+    e.dirty = false;
+    Transform& t = obj.GetTransform();
+    BodyDesc desc;
+    desc.position = t.Position();
+    desc.rotation = t.Rotation();
+    Vector3 scale = t.LossyScale();
+    for (Collider* c : obj.GetComponents<Collider>()) {
+        if (c->id_ == 0) continue;  // not yet enabled once: joins when it is
+        ColliderDesc cd = c->Describe(scale);
+        cd.isTrigger = c->isTrigger;
+        cd.enabled = c->IsActiveAndEnabled();
+        cd.userData = c->id_;
+        desc.colliders.push_back(std::move(cd));
+        e.colliders.push_back(c);
+    }
+    if (desc.colliders.empty()) return;
+    Rigidbody* rb = obj.GetComponent<Rigidbody>();
+    if (rb) {
+        desc.motion = rb->isKinematic ? MotionType::Kinematic : MotionType::Dynamic;
+        desc.mass = rb->mass > 0 ? rb->mass : 1.0f;
+        desc.useGravity = rb->useGravity;
+        desc.linearDamping = rb->drag;
+        desc.angularDamping = rb->angularDrag;
+        desc.freeze = FreezeOf(rb->constraints);
+        if (velocity == Vector3(0, 0, 0)) velocity = rb->velocity_;
+        if (angular == Vector3(0, 0, 0)) angular = rb->angularVelocity_;
+    }
+    e.body = world_.CreateBody(desc);
+    if (!world_.IsValid(e.body)) {
+        Log::Error("Physics: could not build a body for '" + obj.Name() + "'");
+        return;
+    }
+    if (rb && !rb->isKinematic) {
+        world_.SetLinearVelocity(e.body, velocity);
+        world_.SetAngularVelocity(e.body, angular);
+    }
+    e.lastPosition = desc.position;
+    e.lastRotation = desc.rotation;
+    e.lastScale = scale;
+}
+
+void PhysicsSystem::Sync() {
+    gone_.clear();
+    for (auto& [key, e] : entries_) {
+        GameObject* obj = e.object.Get();
+        if (!obj) {
+            gone_.push_back(key);
+            continue;
+        }
+        Transform& t = obj->GetTransform();
+        if (!e.dirty && t.LossyScale() != e.lastScale) e.dirty = true;
+        if (e.dirty) {
+            Rebuild(e);
+            continue;
+        }
+        if (!world_.IsValid(e.body)) continue;
+        Vector3 p = t.Position();
+        Quaternion q = t.Rotation();
+        // Code moved the object since the last step: the body follows.
+        if (!SamePose(p, e.lastPosition) || q != e.lastRotation) {
+            world_.SetPosition(e.body, p);
+            world_.SetRotation(e.body, q);
+            e.lastPosition = p;
+            e.lastRotation = q;
+        }
+    }
+    for (const GameObject* key : gone_) {
+        world_.DestroyBody(entries_[key].body);
+        entries_.erase(key);
+    }
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    Sync();
+    world_.Step(dt);
+    for (auto& [key, e] : entries_) {
+        GameObject* obj = e.object.Get();
+        if (!obj || e.dirty || !world_.IsValid(e.body)) continue;
+        if (world_.GetMotionType(e.body) != MotionType::Dynamic) continue;
+        Transform& t = obj->GetTransform();
+        Vector3 p = world_.GetPosition(e.body);
+        Quaternion q = world_.GetRotation(e.body);
+        t.SetPosition(p);
+        t.SetRotation(q);
+        // What the transform reads back is what the next Sync compares with.
+        e.lastPosition = t.Position();
+        e.lastRotation = t.Rotation();
+    }
+    Deliver();
+}
+
+Collider* PhysicsSystem::ColliderById(uint64_t id) {
+    auto it = colliders_.find(id);
+    return it == colliders_.end() ? nullptr : it->second.Get();
+}
+
+void PhysicsSystem::Deliver() {
+    events_.assign(world_.Events().begin(), world_.Events().end());
+    Engine& engine = Engine::Current();
+    for (const ContactEvent& ev : events_) {
+        Ref<Collider> a = ColliderById(ev.userDataA);
+        Ref<Collider> b = ColliderById(ev.userDataB);
+        if (!a || !b) continue;
+        if (ev.kind == ContactKind::TriggerEnter) {
+            engine.NotifyTrigger(a->GetGameObject(), *b);
+            if (a && b) engine.NotifyTrigger(b->GetGameObject(), *a);
+        } else {
+            Vector3 va = world_.GetLinearVelocity(ev.bodyA);
+            Vector3 vb = world_.GetLinearVelocity(ev.bodyB);
+            Collision toA{b.Get(), &b->GetGameObject(), b->AttachedRigidbody(), vb - va};
+            engine.NotifyCollision(a->GetGameObject(), toA);
+            if (a && b) {
+                Collision toB{a.Get(), &a->GetGameObject(), a->AttachedRigidbody(), va - vb};
+                engine.NotifyCollision(b->GetGameObject(), toB);
+            }
+        }
+    }
+}
+
+RaycastHit PhysicsSystem::ToHit(const RayHit& hit) {
+    RaycastHit out;
+    out.collider = ColliderById(hit.userData);
+    if (out.collider) {
+        out.gameObject = &out.collider->GetGameObject();
+        out.rigidbody = out.collider->AttachedRigidbody();
+    }
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.distance = hit.distance;
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 bool hitTriggers) {
+    Sync();
+    auto hit = world_.Raycast(origin, direction, maxDistance, hitTriggers);
+    if (!hit) return std::nullopt;
+    RaycastHit out = ToHit(*hit);
+    if (!out.collider) return std::nullopt;
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                                    float maxDistance, bool hitTriggers) {
+    Sync();
+    auto hit = world_.SphereCast(origin, radius, direction, maxDistance, hitTriggers);
+    if (!hit) return std::nullopt;
+    RaycastHit out = ToHit(*hit);
+    if (!out.collider) return std::nullopt;
+    return out;
+}
+
+// ---- facade ----
+
+std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                           bool hitTriggers) {
+    return Engine::Current().GetSystem<PhysicsSystem>().Raycast(origin, direction, maxDistance, hitTriggers);
+}
+
+std::optional<RaycastHit> Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                              float maxDistance, bool hitTriggers) {
+    return Engine::Current().GetSystem<PhysicsSystem>().SphereCast(origin, radius, direction, maxDistance,
+                                                                   hitTriggers);
+}
+
+Vector3 Physics::Gravity() { return Engine::Current().GetSystem<PhysicsSystem>().World().GetGravity(); }
+void Physics::SetGravity(const Vector3& g) { Engine::Current().GetSystem<PhysicsSystem>().World().SetGravity(g); }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/BodyId.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+// Keeps one physics body per object that has colliders, in step with the components: builds and
+// rebuilds bodies, copies poses between transforms and bodies around each step, and delivers
+// trigger and collision entries to the objects' components. Main thread only.
+class PhysicsSystem : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    PhysicsWorld& World() { return world_; }
+
+    void FixedStep(float dt) override;
+
+    // Brings bodies up to date with the components and transforms (also before queries).
+    void Sync();
+    std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                      bool hitTriggers);
+    std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                         float maxDistance, bool hitTriggers);
+
+    // Component notifications.
+    void ColliderEnabled(Collider& c, bool enabled);
+    void ColliderChanged(Collider& c);
+    void ColliderDestroyed(Collider& c);
+    void RigidbodyChanged(Rigidbody& rb);
+    // The object's body must be rebuilt (a Rigidbody came or went).
+    void ObjectChanged(GameObject& object);
+    // The body of the object's entry, if built.
+    BodyId BodyOf(const GameObject& object);
+
+private:
+    struct Entry {
+        Ref<GameObject> object;
+        BodyId body;
+        std::vector<Ref<Collider>> colliders;  // index = collider index in the body
+        bool dirty = true;
+        Vector3 lastPosition{0, 0, 0};
+        Quaternion lastRotation{1, 0, 0, 0};
+        Vector3 lastScale{1, 1, 1};
+    };
+
+    Entry& EntryFor(GameObject& object);
+    void Rebuild(Entry& e);
+    void Deliver();
+    Collider* ColliderById(uint64_t id);
+    RaycastHit ToHit(const RayHit& hit);
+
+    PhysicsWorld world_;
+    std::unordered_map<const GameObject*, Entry> entries_;
+    std::unordered_map<uint64_t, Ref<Collider>> colliders_;
+    uint64_t nextColliderId_ = 1;
+    std::vector<ContactEvent> events_;  // copy of the step's events, reused
+    std::vector<const GameObject*> gone_;
+};
+
+}  // namespace engine

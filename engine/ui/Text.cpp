@@ -1,0 +1,12 @@
+#include "engine/ui/Text.h"
+
+#include "engine/data/Register.h"
+
+namespace engine {
+namespace {
+const bool registered = [] {
+    RegisterComponent<Text>("Text").Field("text", &Text::text).Field("color", &Text::color);
+    return true;
+}();
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/animation/Animation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Register.h"
+
+using namespace engine;
+
+namespace {
+
+// Receives animation events and writes "<frame>:<call>" to its journal.
+class EventProbe : public Component {
+public:
+    std::vector<std::string> journal;
+    Animation* stopOnCue = nullptr;
+
+    void Ping() { Note("Ping"); }
+    void Hit(int strength) { Note("Hit " + std::to_string(strength)); }
+    void Say(const std::string& text) { Note("Say " + text); }
+    void Boom() { throw std::runtime_error("boom"); }
+    void Cue() {
+        Note("Cue");
+        if (stopOnCue) stopOnCue->Stop();
+    }
+
+private:
+    void Note(const std::string& what) { journal.push_back(std::to_string(Time::FrameCount()) + ":" + what); }
+};
+
+const bool registered = [] {
+    RegisterComponent<EventProbe>("TestEventProbe")
+        .Operation("Ping", &EventProbe::Ping)
+        .Operation("Hit", &EventProbe::Hit)
+        .Operation("Say", &EventProbe::Say)
+        .Operation("Boom", &EventProbe::Boom)
+        .Operation("Cue", &EventProbe::Cue);
+    return true;
+}();
+
+struct AnimationTest : ::testing::Test {
+    Engine engine;
+    GameObject* object = GameObject::Create("king");
+    EventProbe* probe = object->AddComponent<EventProbe>();
+    Animation* animation = nullptr;
+
+    // Clips: "Walk" loops every second; "Jump" lasts half a second; "Idle" loops.
+    Animation* Make(bool playAutomatically = true, bool enabled = true) {
+        engine.BeginBuild();  // fields are set before creation and enable run, as a scene file does
+        animation = object->AddComponent<Animation>();
+        animation->clips = {{"Walk", 1, true, {}}, {"Jump", 0.5f, false, {}}, {"Idle", 2, true, {}}};
+        animation->clip = "Walk";
+        animation->playAutomatically = playAutomatically;
+        animation->SetEnabled(enabled);
+        engine.EndBuild();
+        return animation;
+    }
+};
+
+TEST_F(AnimationTest, DefaultClipPlaysWhenEnabledIfPlayingAutomatically) {
+    const struct {
+        bool playAutomatically;
+        bool enabled;
+        bool playing;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        Animation* a = Make(c.playAutomatically, c.enabled);
+        EXPECT_EQ(a->IsPlaying("Walk"), c.playing) << c.playAutomatically << c.enabled;
+        GameObject::DestroyImmediate(a);
+    }
+    // An animation switched on later (the bell's) plays its default clip then.
+    Animation* later = Make(true, false);
+    later->SetEnabled(true);
+    EXPECT_TRUE(later->IsPlaying("Walk"));
+}
+
+TEST_F(AnimationTest, ClipsAdvanceByScaledTimeFromTheNextFrame) {
+    Make(false);
+    EXPECT_TRUE(animation->Play("Walk"));
+    engine.Tick(0.25f);
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0.25f);
+    Time::SetTimeScale(0);
+    engine.Tick(0.25f);
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0.25f) << "frozen at time scale 0";
+    Time::SetTimeScale(1);
+    engine.Step(4, 0.25f);
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0.25f) << "a looping clip wraps";
+    EXPECT_TRUE(animation->IsPlaying("Walk"));
+}
+
+TEST_F(AnimationTest, NonLoopingClipStopsAtItsEnd) {
+    Make(false);
+    animation->Play("Jump");  // 0.5 s
+    engine.Step(24, 0.02f);
+    EXPECT_TRUE(animation->IsPlaying("Jump"));
+    engine.Tick(0.02f);
+    EXPECT_FALSE(animation->isPlaying()) << "25 steps of 0.02 s reach the end, float sums and all";
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0.5f);
+    EXPECT_EQ(animation->CurrentClip(), "Jump");
+}
+
+TEST_F(AnimationTest, PlayAndCrossFadeKeepAPlayingClipGoing) {
+    Make();
+    engine.Step(2, 0.125f);
+    animation->CrossFade("Walk");
+    animation->Play("Walk");
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0.25f) << "asking for the clip already playing does not rewind it";
+    EXPECT_FALSE(animation->Play("Fly"));
+    animation->CrossFade("Fly");
+    EXPECT_TRUE(animation->IsPlaying("Walk")) << "unknown clips change nothing";
+}
+
+TEST_F(AnimationTest, CrossFadeBlendsOverTheFadeLength) {
+    Make();
+    engine.Tick(0.125f);
+    animation->CrossFade("Idle", 0.25f);
+    EXPECT_TRUE(animation->IsPlaying("Idle"));
+    EXPECT_FALSE(animation->IsPlaying("Walk"));
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0);
+    EXPECT_FLOAT_EQ(animation->Weight("Idle"), 0);
+    EXPECT_FLOAT_EQ(animation->Weight("Walk"), 1);
+    engine.Tick(0.125f);
+    EXPECT_FLOAT_EQ(animation->Weight("Idle"), 0.5f);
+    EXPECT_FLOAT_EQ(animation->Weight("Walk"), 0.5f);
+    engine.Tick(0.125f);
+    EXPECT_FLOAT_EQ(animation->Weight("Idle"), 1);
+    EXPECT_FLOAT_EQ(animation->Weight("Walk"), 0);
+    // Stop then cross-fade: nothing to fade from, and the clip starts over.
+    animation->Stop();
+    EXPECT_FALSE(animation->isPlaying());
+    animation->CrossFade("Idle", 0);
+    EXPECT_FLOAT_EQ(animation->Weight("Idle"), 1);
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0);
+}
+
+TEST_F(AnimationTest, EventsCallTheObjectsOperationsWhenTheClipPassesThem) {
+    Make(false);
+    animation->clips[1].events = {{0.5f, "Say", 0, 0, "landed"}, {0, "Ping"}, {0.25f, "Hit", 3}};
+    animation->clips[0].events = {{0.5f, "Ping"}};
+    animation->Play("Jump");  // between frames 0 and 1: it first steps in frame 1
+    engine.Step(4, 0.125f);   // times 0.125 .. 0.5
+    EXPECT_EQ(probe->journal, (std::vector<std::string>{"1:Ping", "2:Hit 3", "4:Say landed"}));
+
+    probe->journal.clear();
+    animation->Play("Walk");
+    engine.Step(6, 0.25f);  // frames 5-10: 0.25, 0.5, 0.75, wraps at 1, 0.25, 0.5
+    EXPECT_EQ(probe->journal, (std::vector<std::string>{"6:Ping", "10:Ping"}));
+}
+
+TEST_F(AnimationTest, EventFaultsAreLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    Make(false);
+    animation->clips[1].events = {{0.125f, "Boom"}, {0.125f, "Ping"}, {0.25f, "Nobody"}};
+    animation->Play("Jump");
+    engine.Step(2, 0.125f);
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "TestEventProbe on 'king': exception in animation event: boom"));
+    EXPECT_EQ(probe->journal, (std::vector<std::string>{"1:Ping"}));
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "the animation event 'Nobody' of clip 'Jump' has no receiver"));
+}
+
+TEST_F(AnimationTest, EventThatStopsTheClipEndsTheWalk) {
+    Make(false);
+    probe->stopOnCue = animation;
+    animation->clips[1].events = {{0.1f, "Cue"}, {0.2f, "Ping"}};
+    animation->Play("Jump");
+    engine.Tick(0.25f);
+    EXPECT_EQ(probe->journal, (std::vector<std::string>{"1:Cue"}));
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_FLOAT_EQ(animation->CurrentTime(), 0);
+}
+
+TEST_F(AnimationTest, DesignerWiringPlaysTheDefaultClip) {
+    Make(false);
+    EXPECT_TRUE(TypeRegistry::Call(*animation, "Play"));
+    EXPECT_TRUE(animation->IsPlaying("Walk"));
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+struct ContactCounter : Component {
+    int triggers = 0;
+    int collisions = 0;
+    std::string lastOther;
+    void OnTriggerEnter(Collider& other) override {
+        triggers++;
+        lastOther = other.GetGameObject().Name();
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        collisions++;
+        lastOther = c.gameObject->Name();
+    }
+};
+
+struct PhysicsComponentsTest : ::testing::Test {
+    Engine engine;
+
+    GameObject* Box(const std::string& name, Vector3 pos, Vector3 size, bool dynamic, bool trigger = false) {
+        GameObject* o = GameObject::Create(name);
+        o->GetTransform().SetPosition(pos);
+        auto* c = o->AddComponent<BoxCollider>();
+        c->size = size;
+        c->isTrigger = trigger;
+        if (dynamic) o->AddComponent<Rigidbody>();
+        return o;
+    }
+    GameObject* Floor() { return Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, false); }
+};
+
+TEST_F(PhysicsComponentsTest, BodyFallsAndRestsOnTheFloorMovingItsTransform) {
+    Floor();
+    GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+    engine.Step(150);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
+    // Moving the transform by code moves the body.
+    crate->GetTransform().SetPosition({4, 2, 0});
+    engine.Step(100);
+    EXPECT_NEAR(crate->GetTransform().Position().x, 4.0f, 0.05f);
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsComponentsTest, CapsuleWalkingIntoTriggerEntersOnceAndAgainAfterReenable) {
+    Floor();
+    GameObject* zone = Box("Zone", {3, 1, 0}, {2, 2, 2}, false, true);
+    auto* zoneCounter = zone->AddComponent<ContactCounter>();
+    GameObject* player = GameObject::Create("trollerdyFPSController");
+    player->GetTransform().SetPosition({0, 1, 0});
+    player->AddComponent<CapsuleCollider>();
+    auto* rb = player->AddComponent<Rigidbody>();
+    rb->constraints = static_cast<int>(RigidbodyConstraints::FreezeRotation);
+    auto* playerCounter = player->AddComponent<ContactCounter>();
+    engine.Tick(0.02f);
+    for (int i = 0; i < 60; i++) {
+        Vector3 v = rb->Velocity();
+        rb->SetVelocity({2, v.y, 0});
+        engine.Tick(0.02f);
+        if (player->GetTransform().Position().x > 3) rb->SetVelocity({0, 0, 0});
+    }
+    rb->SetVelocity({0, 0, 0});
+    engine.Step(20);
+    EXPECT_EQ(zoneCounter->triggers, 1);
+    EXPECT_EQ(playerCounter->triggers, 1);
+    EXPECT_EQ(zoneCounter->lastOther, "trollerdyFPSController");
+    zone->GetComponent<BoxCollider>()->SetEnabled(false);
+    engine.Step(2);
+    zone->GetComponent<BoxCollider>()->SetEnabled(true);
+    engine.Step(2);
+    EXPECT_EQ(zoneCounter->triggers, 2);
+}
+
+TEST_F(PhysicsComponentsTest, TwoSolidBodiesReportOneCollisionEach) {
+    GameObject* a = Box("A", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject* b = Box("B", {3, 0, 0}, {1, 1, 1}, true);
+    a->GetComponent<Rigidbody>()->useGravity = false;
+    b->GetComponent<Rigidbody>()->useGravity = false;
+    auto* ca = a->AddComponent<ContactCounter>();
+    auto* cb = b->AddComponent<ContactCounter>();
+    engine.Tick(0.02f);
+    a->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+    engine.Step(40);
+    EXPECT_EQ(ca->collisions, 1);
+    EXPECT_EQ(cb->collisions, 1);
+    EXPECT_EQ(ca->lastOther, "B");
+}
+
+TEST_F(PhysicsComponentsTest, QueriesHitNearestAndIgnoreTriggersWhenAsked) {
+    Floor();
+    Box("Near", {0, 1, 3}, {1, 2, 1}, false);
+    Box("Far", {0, 1, 6}, {1, 2, 1}, false);
+    Box("Mist", {0, 3, 0}, {4, 0.5f, 4}, false, true);
+    auto hit = Physics::Raycast({0, 1, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->Name(), "Near");
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, 2.4f)) << "out of reach";
+
+    auto down = Physics::SphereCast({0, 5, 0}, 0.4f, {0, -1, 0}, 10, false);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->gameObject->Name(), "Floor");
+    EXPECT_NEAR(down->distance, 4.6f, 0.02f);
+    auto withTriggers = Physics::SphereCast({0, 5, 0}, 0.4f, {0, -1, 0}, 10, true);
+    ASSERT_TRUE(withTriggers);
+    EXPECT_EQ(withTriggers->gameObject->Name(), "Mist");
+}
+
+TEST_F(PhysicsComponentsTest, TimeScaleZeroFreezesBodies) {
+    Floor();
+    GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+    engine.Step(5);
+    float y = crate->GetTransform().Position().y;
+    Time::SetTimeScale(0);
+    engine.Step(50);
+    EXPECT_EQ(crate->GetTransform().Position().y, y);
+}
+
+}  // namespace
