@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,26 @@ struct MenuScene {
         m.coins = make("Coins", true);
         m.playbtn = make("Play", false);
         m.nextBtn = make("Next", false);
-        // The buy button calls the menu as the product's scene wires it.
-        m.buyBtn->AddComponent<engine::Button>()->onClick.AddPersistentListener({menu, "BUY", {}});
+
+        // The controls call the menu as the product's scene wires them. Each screen change shows
+        // the loading screen after moving the loading step.
+        const std::vector<Call> toLoading = {{"NextScreen", {}}, {"desiredScreens", LoadingScreen()}};
+        Wire(make("Start", true, m.myScreens[0].Get()), toLoading);
+        Wire(m.nextBtn.Get(), toLoading);
+        Wire(m.playbtn.Get(), toLoading);
+        Wire(make("Back", true, m.myScreens[2].Get()), {{"PreviosScreen", {}}, {"desiredScreens", LoadingScreen()}});
+        for (int k = 0; k < kLevelButtons; k++) Wire(m.lvls[k].Get(), {{"LevelSelection", k}});
+        Wire(m.rightBtn.Get(), {{"RIGHT", {}}});
+        Wire(m.leftBtn.Get(), {{"LEFT", {}}});
+        Wire(m.buyBtn.Get(), {{"BUY", {}}});
+        Wire(make("SoundOn", true), {{"SOUNDOFF", {}}});
+        Wire(m.soundBtn.Get(), {{"SOUNDON", {}}});
+        Wire(make("MusicOn", true), {{"MUSICOFF", {}}});
+        Wire(m.musicBtn.Get(), {{"MUSICON", {}}});
+        Wire(make("QuitButton", true), {{"Quit", {}}});
+        Wire(make("MoreGamesButton", true), {{"MoreGames", {}}});
+        Wire(make("RateUsButton", true), {{"RateUs", {}}});
+        Wire(make("PrivacyButton", true), {{"PrivacyPolicy", {}}});
         m.price = make("Price", true)->AddComponent<engine::Text>();
         m.totalPrice = make("Balance", true)->AddComponent<engine::Text>();
         m.RewardPanel = make("RewardPanel", false);
@@ -81,7 +100,31 @@ struct MenuScene {
         m.level456->GetTransform().SetPosition({1000, 0, 0});
         m.leftlvl = make("PageLeft", false);
         m.rightlvl = make("PageRight", true);
+        Wire(m.leftlvl.Get(), {{"Leftlvel", {}}});
+        Wire(m.rightlvl.Get(), {{"Rightlvel", {}}});
     }
+
+    struct Call {
+        const char* operation;
+        engine::OperationArgument argument;
+    };
+    static engine::OperationArgument LoadingScreen() { return MainMenu::LoadingScreen; }
+    // Gives the object a button (keeping one it has) whose clicks call the menu.
+    void Wire(engine::GameObject* object, const std::vector<Call>& calls) {
+        engine::Button* button = object->GetComponent<engine::Button>();
+        if (!button) button = object->AddComponent<engine::Button>();
+        for (const Call& c : calls) button->onClick.AddPersistentListener({menu, c.operation, c.argument});
+    }
+
+    // The object of that name, active or not.
+    static engine::GameObject& Named(const std::string& name) {
+        for (engine::GameObject* o : engine::GameObject::AllObjects())
+            if (o->Name() == name) return *o;
+        throw std::runtime_error("no object named " + name);
+    }
+    // Clicks the object's button; like a press on the device, it does nothing while the button is
+    // hidden or not interactable.
+    static void Click(const std::string& name) { Named(name).GetComponent<engine::Button>()->Click(); }
 
     bool Shown(const engine::Ref<engine::GameObject>& o) const { return o->ActiveSelf(); }
     int ActiveScreen() const {
