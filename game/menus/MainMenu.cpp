@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/core/ProductInfo.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/DesignerIndex.h"
-#include "game/menus/ProductSettings.h"
 
 using engine::PlayerPrefs;
 
@@ -318,10 +318,10 @@ void MainMenu::OpenLink(const std::string& url, const char* operation) {
     engine::Application::OpenURL(url);
 }
 
-void MainMenu::MoreGames() { OpenLink(ProductSettings::Current().developerUrl, "MoreGames"); }
+void MainMenu::MoreGames() { OpenLink(ProductInfo::ClsLinks::MoreGames(), "MoreGames"); }
 
-void MainMenu::RateUs() { OpenLink(ProductSettings::Current().storeUrl, "RateUs"); }
+void MainMenu::RateUs() { OpenLink(ProductInfo::ClsLinks::RateUs(), "RateUs"); }
 
-void MainMenu::PrivacyPolicy() { OpenLink(ProductSettings::Current().privacyUrl, "PrivacyPolicy"); }
+void MainMenu::PrivacyPolicy() { OpenLink(ProductInfo::ClsLinks::PrivacyPolicy(), "PrivacyPolicy"); }
 
 void MainMenu::RewardCoins() {}

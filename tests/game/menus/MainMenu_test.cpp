@@ -13,7 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/menus/ProductSettings.h"
+#include "ads/core/AdResources.h"
+#include "ads/core/ProductSettings.h"
 #include "tests/engine/storage/TempDataFolder.h"
 #include "tests/game/menus/MenuScene.h"
 
@@ -261,18 +262,19 @@ TEST_F(MainMenuTest, SoundAndMusicSwitchesWriteTheirKeys) {
 
 TEST_F(MainMenuTest, LinksOpenTheProductSettingsPages) {
     auto settings = std::make_shared<ProductSettings>();
-    settings->storeUrl = "https://store.example/app";
-    settings->developerUrl = "https://store.example/dev";
-    settings->privacyUrl = "https://example.org/privacy";
-    ProductSettings::SetCurrent(settings);
+    settings->RateUsLink = "https://store.example/app";
+    settings->MoreGamesLink = "https://store.example/dev";
+    settings->PrivacyPolicyLink = "https://example.org/privacy";
+    VeltoAdScripts::AdResources::Provide(ProductSettings::ResourceName, [settings] { return settings; });
     Open();
     Click("MoreGamesButton");
     Click("RateUsButton");
     Click("PrivacyButton");
-    ProductSettings::SetCurrent(nullptr);
+    settings->RateUsLink.clear();
     Click("RateUsButton");  // no link set: nothing opens
-    EXPECT_EQ(Application::OpenedUrls(),
-              (std::vector<std::string>{settings->developerUrl, settings->storeUrl, settings->privacyUrl}));
+    EXPECT_EQ(Application::OpenedUrls(), (std::vector<std::string>{"https://store.example/dev",
+                                                                   "https://store.example/app",
+                                                                   "https://example.org/privacy"}));
     EXPECT_TRUE(log.HasFragment(LogLevel::Warning, "RateUs()"));
     EXPECT_EQ(scene.ActiveScreen(), 0);
 }
