@@ -27,6 +27,8 @@ const bool registered = [] {
         .Field("clip", &Animation::clip)
         .Field("playAutomatically", &Animation::playAutomatically)
         .Operation("Play", static_cast<bool (Animation::*)()>(&Animation::Play))
+        .Operation("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
+        .Operation("CrossFade", +[](Animation& a, const std::string& name) { a.CrossFade(name); })
         .Operation("Stop", &Animation::Stop);
     return true;
 }();

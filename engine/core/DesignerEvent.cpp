@@ -14,12 +14,6 @@ OperationArgument ReadArgument(const nlohmann::json& j) {
     if (j.is_string()) return j.get<std::string>();
     throw FieldError("an argument must be a number, a truth value or a string");
 }
-
-ArgumentKind KindOf(const OperationArgument& a) {
-    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
-                                             ArgumentKind::Bool, ArgumentKind::String};
-    return kinds[a.index()];
-}
 }  // namespace
 
 PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
@@ -33,14 +27,10 @@ PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
     call.argument = ReadArgument(j.value("argument", nlohmann::json()));
     const TypeInfo* type = TypeRegistry::Find(str("component"));
     if (!type) throw FieldError("unknown type '" + j["component"].get<std::string>() + "'");
-    const OperationInfo* op = type->FindOperation(call.operation);
-    if (!op) throw FieldError(type->name + " has no operation '" + call.operation + "'");
-    ArgumentKind given = KindOf(call.argument);
-    if (op->argument == ArgumentKind::Float && given == ArgumentKind::Int) {
-        call.argument = static_cast<float>(std::get<int>(call.argument));
-        given = ArgumentKind::Float;
-    }
-    if (given != op->argument) throw FieldError(type->name + "." + call.operation + " takes another kind of argument");
+    if (!type->MatchOperation(call.operation, call.argument))
+        throw FieldError(type->FindOperation(call.operation)
+                             ? type->name + "." + call.operation + " takes another kind of argument"
+                             : type->name + " has no operation '" + call.operation + "'");
     if (j.contains("asset")) {
         auto asset = ctx.ResolveAsset(type->name, str("asset"));
         if (!asset) throw FieldError("no " + type->name + " asset named '" + j["asset"].get<std::string>() + "'");
@@ -48,23 +38,26 @@ PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
         return call;
     }
     const std::string path = str("target");
-    GameObject* obj = ctx.ResolveObject(path);
-    if (!obj) throw FieldError("no object at path '" + path + "'");
-    for (const auto& c : obj->Components()) {
-        if (type->cast && type->cast(*c)) {
-            call.target = c.get();
-            return call;
-        }
-    }
-    throw FieldError("object '" + path + "' has no " + type->name);
+    if (!ctx.ResolveObject(path)) throw FieldError("no object at path '" + path + "'");
+    Object* c = ctx.ResolveComponent(path, [type](Object& o) { return type->cast && type->cast(o); });
+    if (!c) throw FieldError("object '" + path + "' has no " + type->name);
+    call.target = c;
+    return call;
 }
 
 nlohmann::json WritePersistentCall(const PersistentCall& call, FieldContext& ctx) {
     nlohmann::json j;
     Object* target = call.target.Get();
-    j["component"] = target ? TypeRegistry::NameOf(typeid(*target)) : "";
-    if (auto* c = dynamic_cast<Component*>(target)) j["target"] = ctx.PathOf(c->GetGameObject());
-    else if (target) j["asset"] = target->Name();
+    // A listener whose target is gone, or lies outside the file, could not be read back.
+    if (!target) return nullptr;
+    j["component"] = TypeRegistry::NameOf(typeid(*target));
+    if (auto* c = dynamic_cast<Component*>(target)) {
+        std::string path = ctx.PathOf(c->GetGameObject());
+        if (path.empty()) return nullptr;
+        j["target"] = path;
+    } else {
+        j["asset"] = target->Name();
+    }
     j["operation"] = call.operation;
     std::visit(
         [&](const auto& v) {

@@ -72,7 +72,8 @@ struct FieldCodec<DesignerEvent<Args...>> {
     static nlohmann::json Write(const DesignerEvent<Args...>& e, FieldContext& ctx);
 };
 
-// Shared by every event codec.
+// Shared by every event codec. WritePersistentCall gives null for a listener that cannot be written
+// (its target is gone or outside the file); the event then leaves it out.
 PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx);
 nlohmann::json WritePersistentCall(const PersistentCall& call, FieldContext& ctx);
 
@@ -94,7 +95,8 @@ void FieldCodec<DesignerEvent<Args...>>::Read(DesignerEvent<Args...>& out, const
 template <class... Args>
 nlohmann::json FieldCodec<DesignerEvent<Args...>>::Write(const DesignerEvent<Args...>& e, FieldContext& ctx) {
     nlohmann::json a = nlohmann::json::array();
-    for (const auto& c : e.PersistentListeners()) a.push_back(WritePersistentCall(c, ctx));
+    for (const auto& c : e.PersistentListeners())
+        if (nlohmann::json call = WritePersistentCall(c, ctx); !call.is_null()) a.push_back(std::move(call));
     return a;
 }
 

@@ -100,18 +100,24 @@ struct FieldCodec<Ref<T>> {
             if constexpr (std::is_same_v<T, GameObject>) {
                 out = target;
             } else {
-                T* c = target->GetComponent<T>();
+                Object* c = ctx.ResolveComponent(key, [](Object& o) { return dynamic_cast<T*>(&o) != nullptr; });
                 if (!c) throw FieldError("object '" + key + "' has no " + RefKind());
-                out = c;
+                out = dynamic_cast<T*>(c);
             }
         }
     }
     static nlohmann::json Write(const Ref<T>& r, FieldContext& ctx) {
         T* t = r.Get();
         if (!t) return nullptr;
-        if constexpr (std::is_base_of_v<Asset, T>) return t->Name();
-        else if constexpr (std::is_same_v<T, GameObject>) return ctx.PathOf(*t);
-        else return ctx.PathOf(t->GetGameObject());
+        if constexpr (std::is_base_of_v<Asset, T>) {
+            return t->Name();
+        } else {
+            std::string path;
+            if constexpr (std::is_same_v<T, GameObject>) path = ctx.PathOf(*t);
+            else path = ctx.PathOf(t->GetGameObject());
+            if (path.empty()) return nullptr;
+            return path;
+        }
     }
 };
 
@@ -122,8 +128,10 @@ TypeBuilder<T> RegisterComponent(const std::string& name) {
     info.name = name;
     info.type = typeid(T);
     info.category = TypeCategory::Component;
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.addTo = [](GameObject& o) -> Component* { return o.AddComponent<T>(); };
+        info.create = []() -> std::shared_ptr<Object> { return std::make_shared<T>(); };
+    }
     info.cast = [](Object& o) -> void* { return dynamic_cast<T*>(&o); };
     return TypeBuilder<T>(TypeRegistry::Add(std::move(info)));
 }

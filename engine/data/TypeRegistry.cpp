@@ -6,6 +6,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -25,6 +27,14 @@ Registry& Reg() {
 
 }  // namespace
 
+Object* FieldContext::ResolveComponent(const std::string& path, const std::function<bool(Object&)>& accepts) {
+    GameObject* object = ResolveObject(path);
+    if (!object) return nullptr;
+    for (const auto& c : object->Components())
+        if (!c->IsDestroyed() && accepts(*c)) return c.get();
+    return nullptr;
+}
+
 const TypeInfo* TypeInfo::Base() const {
     return baseType == typeid(void) ? nullptr : TypeRegistry::Find(baseType);
 }
@@ -34,6 +44,26 @@ const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
         for (const FieldInfo& f : t->fields)
             if (f.name == fieldName) return &f;
     return nullptr;
+}
+
+ArgumentKind ArgumentKindOf(const OperationArgument& argument) {
+    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
+                                             ArgumentKind::Bool, ArgumentKind::String};
+    return kinds[argument.index()];
+}
+
+const OperationInfo* TypeInfo::MatchOperation(const std::string& operationName, OperationArgument& arg) const {
+    const ArgumentKind given = ArgumentKindOf(arg);
+    const OperationInfo* widened = nullptr;
+    for (const TypeInfo* t = this; t; t = t->Base())
+        for (const OperationInfo& o : t->operations) {
+            if (o.name != operationName) continue;
+            if (o.argument == given) return &o;
+            // Whole numbers are accepted where a float is expected.
+            if (!widened && o.argument == ArgumentKind::Float && given == ArgumentKind::Int) widened = &o;
+        }
+    if (widened) arg = static_cast<float>(std::get<int>(arg));
+    return widened;
 }
 
 const OperationInfo* TypeInfo::FindOperation(const std::string& operationName) const {
@@ -102,22 +132,11 @@ bool TypeRegistry::Call(Object& target, const std::string& operation, const Oper
         Log::Error("Cannot call " + operation + "(): type " + NameOf(typeid(target)) + " is not registered");
         return false;
     }
-    const OperationInfo* op = info->FindOperation(operation);
-    if (!op) {
-        Log::Error("Cannot call " + operation + "(): " + info->name + " has no such operation");
-        return false;
-    }
-    static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
-                                             ArgumentKind::Bool, ArgumentKind::String};
-    ArgumentKind given = kinds[arg.index()];
     OperationArgument actual = arg;
-    // Whole numbers are accepted where a float is expected.
-    if (op->argument == ArgumentKind::Float && given == ArgumentKind::Int) {
-        actual = static_cast<float>(std::get<int>(arg));
-        given = ArgumentKind::Float;
-    }
-    if (given != op->argument) {
-        Log::Error("Cannot call " + info->name + "." + operation + "(): wrong argument kind");
+    const OperationInfo* op = info->MatchOperation(operation, actual);
+    if (!op) {
+        Log::Error("Cannot call " + info->name + "." + operation + "(): " +
+                   (info->FindOperation(operation) ? "wrong argument kind" : "no such operation"));
         return false;
     }
     void* instance = info->cast ? info->cast(target) : &target;

@@ -21,16 +21,28 @@ using OperationArgument = std::variant<std::monostate, int, float, bool, std::st
 
 enum class ArgumentKind { None, Int, Float, Bool, String };
 
-// Resolves references while fields are read from scene, template and asset files, and reports
-// where a bad value stands.
+// The kind of argument held (None for std::monostate).
+ArgumentKind ArgumentKindOf(const OperationArgument& argument);
+
+// Resolves references while fields are read from scene, template and asset files, and names the
+// targets of references while fields are written back.
+//
+// A file is checked completely before any of its objects exist: while it is checked, the objects
+// handed out are stand-ins that carry a name and no components, and the components handed out are
+// detached instances. Codecs therefore find components through ResolveComponent, never through
+// the components of the object that ResolveObject returned.
 class FieldContext {
 public:
     virtual ~FieldContext() = default;
     // The object at a path within the scene or template being read; nullptr when missing.
     virtual GameObject* ResolveObject(const std::string& path) = 0;
+    // The first component of the object at path that `accepts` takes; nullptr when the object or
+    // such a component is missing. The default searches the live components of ResolveObject(path).
+    virtual Object* ResolveComponent(const std::string& path, const std::function<bool(Object&)>& accepts);
     // The asset of the registered type with that name; nullptr when missing.
     virtual std::shared_ptr<Object> ResolveAsset(const std::string& typeName, const std::string& name) = 0;
-    // The path a reference to this object is written as.
+    // The path a reference to this object is written as; empty when the object cannot be named from
+    // the file being written (the reference is then written as none).
     virtual std::string PathOf(const GameObject& object) = 0;
 };
 
@@ -64,7 +76,9 @@ struct TypeInfo {
     int executionOrder = 0;
     std::type_index baseType = typeid(void);  // resolved on lookup: registration order is free
     std::function<Component*(GameObject&)> addTo;        // components
-    std::function<std::shared_ptr<Object>()> create;     // assets
+    // A detached instance: an asset read from a file, or a component that a file's values are
+    // checked against before its objects are created (it never joins an object or the engine).
+    std::function<std::shared_ptr<Object>()> create;
     std::function<void*(Object&)> cast;                  // Object -> this type's instance pointer
     std::vector<FieldInfo> fields;                       // in declaration order, own fields only
     std::vector<OperationInfo> operations;
@@ -73,6 +87,10 @@ struct TypeInfo {
     // Searches this type, then its bases.
     const FieldInfo* FindField(const std::string& fieldName) const;
     const OperationInfo* FindOperation(const std::string& operationName) const;
+    // The operation of that name that takes an argument of arg's kind (a name may be registered
+    // once per argument kind), searching this type and then its bases; failing that, one that
+    // takes a float when arg holds an int, arg then being converted. nullptr when none.
+    const OperationInfo* MatchOperation(const std::string& operationName, OperationArgument& arg) const;
     // Base fields first, then own fields, each in declaration order.
     std::vector<const FieldInfo*> AllFields() const;
 };
@@ -237,6 +255,21 @@ public:
         });
     }
 
+    // An operation written as a function of the instance, for a member that takes more than one
+    // argument or defaulted ones: .Operation("CrossFade", +[](Animation& a, const std::string& s) {...}).
+    template <class... A>
+        requires(sizeof...(A) <= 1)
+    TypeBuilder& Operation(const std::string& name, void (*fn)(T&, A...)) {
+        return AddOp(name, KindOfParameter<std::decay_t<A>...>(), [fn](void* i, const OperationArgument& a) {
+            if constexpr (sizeof...(A) == 0) {
+                (void)a;
+                fn(*static_cast<T*>(i));
+            } else {
+                fn(*static_cast<T*>(i), std::get<std::decay_t<A>...>(a));
+            }
+        });
+    }
+
     // Operations that return a result (Animation::Play answers whether the clip exists): designer
     // wiring calls them for their effect, so the result is dropped.
     template <class R>
@@ -296,6 +329,18 @@ public:
 private:
     template <class V>
     static std::string RefKindOf();
+
+    template <class... A>
+    static constexpr ArgumentKind KindOfParameter() {
+        if constexpr (sizeof...(A) == 0) return ArgumentKind::None;
+        else if constexpr ((std::is_same_v<A, bool> && ...)) return ArgumentKind::Bool;
+        else if constexpr ((std::is_same_v<A, int> && ...)) return ArgumentKind::Int;
+        else if constexpr ((std::is_same_v<A, float> && ...)) return ArgumentKind::Float;
+        else {
+            static_assert((std::is_same_v<A, std::string> && ...), "operations take no argument or an int, float, bool or string");
+            return ArgumentKind::String;
+        }
+    }
 
     TypeBuilder& AddOp(const std::string& name, ArgumentKind kind,
                        std::function<void(void*, const OperationArgument&)> call) {

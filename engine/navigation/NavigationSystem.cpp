@@ -181,7 +181,11 @@ const bool registered = [] {
         .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
         .Field("radius", &NavMeshAgent::radius)
         .Field("height", &NavMeshAgent::height)
-        .Field("baseOffset", &NavMeshAgent::baseOffset);
+        .Field("baseOffset", &NavMeshAgent::baseOffset)
+        .Operation("ResetPath", &NavMeshAgent::ResetPath)
+        .Operation("SetIsStopped", &NavMeshAgent::SetIsStopped)
+        .Operation("SetSpeed", &NavMeshAgent::SetSpeed)
+        .Operation("SetStoppingDistance", &NavMeshAgent::SetStoppingDistance);
     return true;
 }();
 }  // namespace

@@ -83,7 +83,7 @@ ColliderDesc MeshCollider::Describe(const Vector3& scale) const {
 
 namespace {
 const bool registered = [] {
-    RegisterComponent<Collider>("Collider").Field("isTrigger", &Collider::isTrigger);
+    RegisterComponent<Collider>("Collider").Field("isTrigger", &Collider::isTrigger).Operation("SetTrigger", &Collider::SetTrigger);
     RegisterComponent<BoxCollider>("BoxCollider")
         .Base<Collider>()
         .Field("center", &BoxCollider::center)
@@ -108,7 +108,14 @@ const bool registered = [] {
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("constraints", &Rigidbody::constraints);
+        .Field("constraints", &Rigidbody::constraints)
+        .Operation("SetUseGravity", &Rigidbody::SetUseGravity)
+        .Operation("SetKinematic", &Rigidbody::SetKinematic)
+        .Operation("SetDrag", &Rigidbody::SetDrag)
+        .Operation("SetMass", &Rigidbody::SetMass)
+        .Operation("SetConstraints", static_cast<void (Rigidbody::*)(int)>(&Rigidbody::SetConstraints))
+        .Operation("Sleep", &Rigidbody::Sleep)
+        .Operation("WakeUp", &Rigidbody::WakeUp);
     return true;
 }();
 }  // namespace

@@ -1,0 +1,117 @@
+#include "app/runner/RunnerOptions.h"
+
+#include <charconv>
+
+namespace runner {
+
+namespace {
+
+int ParseInt(const std::string& option, const std::string& text, int min) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min)
+        throw UsageError(option + " expects a whole number of at least " + std::to_string(min) + ", not '" + text + "'");
+    return value;
+}
+
+float ParsePositive(const std::string& option, const std::string& text) {
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0))
+        throw UsageError(option + " expects a positive number, not '" + text + "'");
+    return value;
+}
+
+bool ParseBool(const std::string& option, const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    throw UsageError(option + " expects true or false, not '" + text + "'");
+}
+
+}  // namespace
+
+const char* RunnerOptions::Usage() {
+    return "usage: throne_runner [options]\n"
+           "  --content DIR          folder of scene, asset and template files (default: the repository's content/)\n"
+           "  --scene INDEX|FILE     build index of <content>/BuildList.json, or a scene file\n"
+           "                         (a path, or a name in the content folder; default: Demo)\n"
+           "  --frames N             frames to run (default 100; fewer when the game quits)\n"
+           "  --dt SECONDS           real seconds per frame (default 0.02)\n"
+           "  --script FILE          JSON list of timed actions, each {\"frame\": N, ...} with one of:\n"
+           "                           \"call\": PATH, \"component\": TYPE, \"operation\": NAME, \"argument\": VALUE\n"
+           "                           \"click\": PATH                  (the Button on that object)\n"
+           "                           \"axis\": NAME, \"value\": X\n"
+           "                           \"press\" or \"release\": BUTTON   (\"Jump\")\n"
+           "                           \"pressKey\" or \"releaseKey\": CODE  (27 escape, 304 left shift)\n"
+           "                           \"pressPointer\" or \"releasePointer\": N\n"
+           "  --data-dir DIR         folder of the preference store and saved records\n"
+           "  --debug-build true|false   (default true)\n"
+           "  --internet true|false      (default true)\n"
+           "  --memory-mb N              system memory in megabytes (default 4096)\n"
+           "  --screen WxH               screen size in pixels (default 1080x1920)\n"
+           "  --dpi N                    screen density (default 420)\n"
+           "  --help\n"
+           "Exit status: 0, or 1 when the engine logged an error, or 2 for a bad command line.\n";
+}
+
+RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& args, const std::filesystem::path& defaultContent) {
+    RunnerOptions o;
+    o.contentDir = defaultContent;
+    for (size_t i = 0; i < args.size(); i++) {
+        std::string option = args[i];
+        std::string value;
+        bool hasValue = false;
+        // Both "--frames 10" and "--frames=10".
+        if (size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+            hasValue = true;
+        }
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (option.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + option + "'");
+        if (!hasValue) {
+            if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+            value = args[++i];
+        }
+        if (option == "--data-dir") {
+            if (value.empty()) throw UsageError("--data-dir needs a folder");
+            o.dataDir = value;
+        } else if (option == "--content") {
+            if (value.empty()) throw UsageError("--content needs a folder");
+            o.contentDir = value;
+        } else if (option == "--scene") {
+            if (value.empty()) throw UsageError("--scene needs a build index or a file");
+            o.scene = value;
+        } else if (option == "--frames") {
+            o.frames = ParseInt(option, value, 0);
+        } else if (option == "--dt") {
+            o.dt = ParsePositive(option, value);
+        } else if (option == "--script") {
+            if (value.empty()) throw UsageError("--script needs a file");
+            o.script = value;
+        } else if (option == "--debug-build") {
+            o.platform.isDebugBuild = ParseBool(option, value);
+        } else if (option == "--internet") {
+            o.platform.internetReachability = ParseBool(option, value)
+                                                  ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                  : engine::NetworkReachability::NotReachable;
+        } else if (option == "--memory-mb") {
+            o.platform.systemMemorySizeMb = ParseInt(option, value, 1);
+        } else if (option == "--screen") {
+            const size_t x = value.find('x');
+            if (x == std::string::npos) throw UsageError("--screen expects WIDTHxHEIGHT, not '" + value + "'");
+            o.platform.screenWidth = ParseInt(option, value.substr(0, x), 1);
+            o.platform.screenHeight = ParseInt(option, value.substr(x + 1), 1);
+        } else if (option == "--dpi") {
+            o.platform.screenDpi = ParsePositive(option, value);
+        } else {
+            throw UsageError("unknown option " + option);
+        }
+    }
+    return o;
+}
+
+}  // namespace runner

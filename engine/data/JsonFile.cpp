@@ -1,0 +1,81 @@
+#include "engine/data/JsonFile.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/DataFileError.h"
+
+namespace engine {
+
+nlohmann::json JsonFile::Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataFileError({.file = file.string()}, "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+nlohmann::json JsonFile::Parse(const std::string& text, const std::string& source) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser reports a byte offset (1-based); designers look for a line and a column.
+        const size_t offset = e.byte == 0 ? 0 : std::min<size_t>(e.byte - 1, text.size());
+        int line = 1;
+        int column = 1;
+        for (size_t i = 0; i < offset; i++) {
+            if (text[i] == '\n') {
+                line++;
+                column = 1;
+            } else {
+                column++;
+            }
+        }
+        std::string detail = e.what();
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..."
+        if (size_t colon = detail.find(": "); colon != std::string::npos) detail = detail.substr(colon + 2);
+        throw DataFileError({.file = source}, "malformed JSON at line " + std::to_string(line) + ", column " +
+                                          std::to_string(column) + ": " + detail);
+    }
+}
+
+void JsonFile::Write(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) throw DataFileError({.file = file.string()}, "cannot be written");
+    out << value.dump(2) << '\n';
+    if (!out) throw DataFileError({.file = file.string()}, "cannot be written");
+}
+
+nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {
+    using Kind = nlohmann::json::value_t;
+    switch (j.type()) {
+        case Kind::object: {
+            nlohmann::ordered_json o = nlohmann::ordered_json::object();
+            for (auto it = j.begin(); it != j.end(); ++it) o[it.key()] = Tidy(it.value());
+            return o;
+        }
+        case Kind::array: {
+            nlohmann::ordered_json a = nlohmann::ordered_json::array();
+            for (const auto& v : j) a.push_back(Tidy(v));
+            return a;
+        }
+        case Kind::number_float: {
+            const double d = j.get<double>();
+            const float f = static_cast<float>(d);
+            if (static_cast<double>(f) != d) return d;
+            char text[32];
+            auto [end, ec] = std::to_chars(text, text + sizeof text, f);
+            double shortest = d;
+            if (ec == std::errc()) std::from_chars(text, end, shortest);
+            return shortest;
+        }
+        case Kind::number_integer: return j.get<int64_t>();
+        case Kind::number_unsigned: return j.get<uint64_t>();
+        case Kind::boolean: return j.get<bool>();
+        case Kind::string: return j.get<std::string>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Reading and writing the JSON text of scene, template and asset files. Any thread.
+class JsonFile {
+public:
+    // The parsed file. Throws DataFileError for a file that cannot be read, or that is not JSON
+    // (the message gives the line and column of the first bad character).
+    static nlohmann::json Read(const std::filesystem::path& file);
+    // The same for text held in memory; source names it in the error.
+    static nlohmann::json Parse(const std::string& text, const std::string& source);
+    // Writes the value indented by two spaces, members in the value's own order. Throws
+    // DataFileError when the file cannot be written.
+    static void Write(const std::filesystem::path& file, const nlohmann::ordered_json& value);
+
+    // The value ready for writing: members in the order given, and each number that is a float
+    // widened to double written as the shortest text that reads back as the same float (0.1f as
+    // 0.1, not 0.10000000149011612), so files stay readable and load back to the very same values.
+    static nlohmann::ordered_json Tidy(const nlohmann::json& value);
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/data/ObjectTreeReader.h"
+
+#include <map>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/data/DataFileError.h"
+#include "engine/data/DesignerFields.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+Vector3 ReadVector(const nlohmann::json& j, const std::string& path, const char* member, const char* what) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
+        throw DataFileError({.object = path, .field = member}, std::string("expected ") + what);
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+ObjectSpec::ComponentSpec ReadComponent(const nlohmann::json& j, const std::string& path, size_t index) {
+    const std::string label = "components[" + std::to_string(index) + "]";
+    if (!j.is_object()) throw DataFileError({.object = path, .field = label}, "expected {\"type\", \"enabled\", \"fields\"}");
+    ObjectSpec::ComponentSpec c;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+            throw DataFileError({.object = path, .field = label + "." + it.key()}, "unknown member of a component");
+    if (!j.contains("type") || !j["type"].is_string())
+        throw DataFileError({.object = path, .field = label + ".type"}, "expected the component's type name");
+    c.type = j["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Find(c.type);
+    if (!info || info->category != TypeCategory::Component)
+        throw DataFileError({.object = path, .component = c.type}, "unknown component type '" + c.type + "'");
+    if (!info->addTo || !info->create)
+        throw DataFileError({.object = path, .component = c.type}, "component type '" + c.type + "' cannot be created from a file");
+    c.info = info;
+    if (j.contains("enabled")) {
+        if (!j["enabled"].is_boolean())
+            throw DataFileError({.object = path, .component = c.type, .field = "enabled"}, "expected true or false");
+        c.enabled = j["enabled"].get<bool>();
+    }
+    if (j.contains("fields")) {
+        try {
+            DesignerFields::CheckNames(*info, j["fields"]);
+        } catch (const DataFileError& e) {
+            throw e.Within({.object = path, .component = c.type});
+        }
+        c.fields = j["fields"];
+    }
+    return c;
+}
+
+// Stands in for the objects and components of a file that is being checked: references resolve
+// to stand-in objects (name only) and detached component instances, created on first use.
+class CheckContext : public FieldContext {
+public:
+    explicit CheckContext(const std::vector<ObjectSpec>& roots) : roots_(roots) {}
+
+    GameObject* ResolveObject(const std::string& path) override {
+        const ObjectSpec* spec = ObjectSpec::Find(roots_, path);
+        if (!spec) return nullptr;
+        auto& standIn = standIns_[spec];
+        // Kept out of the engine: never parented, never given components.
+        if (!standIn) standIn = std::make_shared<GameObject>(spec->name, -1);
+        return standIn.get();
+    }
+
+    Object* ResolveComponent(const std::string& path, const std::function<bool(Object&)>& accepts) override {
+        const ObjectSpec* spec = ObjectSpec::Find(roots_, path);
+        if (!spec) return nullptr;
+        for (const ObjectSpec::ComponentSpec& c : spec->components)
+            if (Object& instance = Instance(c); accepts(instance)) return &instance;
+        return nullptr;
+    }
+
+    std::shared_ptr<Object> ResolveAsset(const std::string& typeName, const std::string& name) override {
+        return Resources::LoadByType(typeName, name);
+    }
+
+    std::string PathOf(const GameObject&) override { return {}; }
+
+    Object& Instance(const ObjectSpec::ComponentSpec& c) {
+        auto& instance = instances_[&c];
+        if (!instance) instance = c.info->create();
+        return *instance;
+    }
+
+private:
+    const std::vector<ObjectSpec>& roots_;
+    std::map<const ObjectSpec*, std::shared_ptr<GameObject>> standIns_;
+    std::map<const ObjectSpec::ComponentSpec*, std::shared_ptr<Object>> instances_;
+};
+
+void CheckTree(const ObjectSpec& spec, const std::string& parentPath, CheckContext& ctx) {
+    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
+    for (const ObjectSpec::ComponentSpec& c : spec.components) {
+        if (c.fields.empty()) continue;
+        try {
+            DesignerFields::Read(*c.info, ctx.Instance(c), c.fields, ctx);
+        } catch (const DataFileError& e) {
+            throw e.Within({.object = path, .component = c.type});
+        }
+    }
+    for (const ObjectSpec& child : spec.children) CheckTree(child, path, ctx);
+}
+
+}  // namespace
+
+ObjectSpec ObjectTreeReader::ReadObject(const nlohmann::json& j, const std::string& parentPath, size_t index) {
+    const std::string unnamed = (parentPath.empty() ? "objects[" : parentPath + "/children[") + std::to_string(index) + "]";
+    if (!j.is_object()) throw DataFileError({.object = unnamed}, "expected an object {\"name\", ...}");
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+        throw DataFileError({.object = unnamed, .field = "name"}, "expected the object's name");
+    ObjectSpec spec;
+    spec.name = j["name"].get<std::string>();
+    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const nlohmann::json& v = it.value();
+        if (key == "name") {
+            continue;
+        } else if (key == "tag") {
+            if (!v.is_string()) throw DataFileError({.object = path, .field = key}, "expected a string");
+            spec.tag = v.get<std::string>();
+        } else if (key == "active") {
+            if (!v.is_boolean()) throw DataFileError({.object = path, .field = key}, "expected true or false");
+            spec.active = v.get<bool>();
+        } else if (key == "position") {
+            spec.position = ReadVector(v, path, "position", "[x, y, z]");
+        } else if (key == "rotation") {
+            spec.rotation = ReadVector(v, path, "rotation", "Euler angles [x, y, z] in degrees");
+        } else if (key == "scale") {
+            spec.scale = ReadVector(v, path, "scale", "[x, y, z]");
+        } else if (key == "components") {
+            if (!v.is_array()) throw DataFileError({.object = path, .field = key}, "expected a list of components");
+            for (size_t i = 0; i < v.size(); i++) spec.components.push_back(ReadComponent(v[i], path, i));
+        } else if (key == "children") {
+            if (!v.is_array()) throw DataFileError({.object = path, .field = key}, "expected a list of objects");
+            for (size_t i = 0; i < v.size(); i++) spec.children.push_back(ReadObject(v[i], path, i));
+        } else {
+            throw DataFileError({.object = path, .field = key}, "unknown member of an object");
+        }
+    }
+    return spec;
+}
+
+std::vector<ObjectSpec> ObjectTreeReader::ReadRoots(const nlohmann::json& j) {
+    if (!j.is_array()) throw DataFileError({.field = "objects"}, "expected a list of objects");
+    std::vector<ObjectSpec> roots;
+    for (size_t i = 0; i < j.size(); i++) roots.push_back(ReadObject(j[i], "", i));
+    return roots;
+}
+
+void ObjectTreeReader::CheckValues(const std::vector<ObjectSpec>& roots) {
+    CheckContext ctx(roots);
+    for (const ObjectSpec& root : roots) CheckTree(root, "", ctx);
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/data/SceneFiles.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/DataFileError.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/ObjectTreeBuilder.h"
+#include "engine/data/ObjectTreeReader.h"
+#include "engine/data/ObjectTreeWriter.h"
+
+namespace engine {
+
+namespace {
+constexpr std::string_view kExtension = ".scene.json";
+}
+
+std::string SceneFiles::NameFromPath(const std::filesystem::path& file) {
+    std::string name = file.filename().string();
+    if (name.size() > kExtension.size() && name.ends_with(kExtension)) name.resize(name.size() - kExtension.size());
+    return name;
+}
+
+SceneDocument SceneFiles::Read(const std::filesystem::path& file) {
+    const std::string source = file.string();
+    try {
+        const nlohmann::json j = JsonFile::Read(file);
+        if (!j.is_object()) throw DataFileError({}, "expected {\"name\", \"objects\"}");
+        SceneDocument doc;
+        doc.name = NameFromPath(file);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "name") {
+                if (!it->is_string()) throw DataFileError({.field = "name"}, "expected the scene's name");
+                doc.name = it->get<std::string>();
+            } else if (it.key() == "objects") {
+                doc.roots = ObjectTreeReader::ReadRoots(*it);
+            } else {
+                throw DataFileError({.field = it.key()}, "unknown member of a scene");
+            }
+        }
+        ObjectTreeReader::CheckValues(doc.roots);
+        return doc;
+    } catch (const DataFileError& e) {
+        throw e.Within({.file = source});
+    }
+}
+
+bool SceneFiles::Load(const std::filesystem::path& file) {
+    try {
+        SceneDocument doc = Read(file);
+        ObjectTreeBuilder::Build(doc.roots);
+        return true;
+    } catch (const DataFileError& e) {
+        Log::Error(std::string("Scene file refused: ") + e.what());
+        return false;
+    }
+}
+
+int SceneFiles::AddToBuildList(const std::filesystem::path& file) {
+    std::string name = NameFromPath(file);
+    try {
+        const nlohmann::json j = JsonFile::Read(file);
+        if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+    } catch (const DataFileError& e) {
+        // Still listed, so that the build indices after it stay as the list gives them; loading it
+        // will be refused with the same error.
+        Log::Error(std::string("Scene file refused: ") + e.what());
+    }
+    return SceneManager::AddScene(name, [file] { Load(file); });
+}
+
+int SceneFiles::LoadBuildList(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+    int first = SceneManager::SceneCountInBuildSettings();
+    for (const std::string& name : names) AddToBuildList(folder / (name + std::string(kExtension)));
+    return first;
+}
+
+bool SceneFiles::Save(const std::filesystem::path& file) {
+    Engine& engine = Engine::Current();
+    const int scene = engine.ActiveSceneIndex();
+    std::vector<GameObject*> roots;
+    for (const auto& o : engine.Objects())
+        if (!o->IsDestroyed() && !o->Parent() && o->SceneIndex() == scene) roots.push_back(o.get());
+    nlohmann::ordered_json j;
+    const SceneInfo active = SceneManager::GetActiveScene();
+    j["name"] = active.IsValid() ? active.name : NameFromPath(file);
+    j["objects"] = ObjectTreeWriter::Write(roots);
+    try {
+        JsonFile::Write(file, j);
+        return true;
+    } catch (const DataFileError& e) {
+        Log::Error(std::string("Scene file not saved: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace engine
