@@ -44,7 +44,9 @@ Finished RunToEnd(std::vector<std::string> args) {
     char buffer[256];
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
     close(fds[0]);
-    if (spawned == 0) EXPECT_EQ(waitpid(pid, &result.status, 0), pid);
+    if (spawned == 0) {
+        EXPECT_EQ(waitpid(pid, &result.status, 0), pid);
+    }
     return result;
 }
 
