@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "ads/core/AdResources.h"
-#include "ads/core/ObjectTemplate.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/ObjectTemplate.h"
 #include "engine/data/Register.h"
+#include "engine/data/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -40,9 +40,9 @@ SceneLoader* SceneLoader::Instance() {
 }
 
 SceneLoader* SceneLoader::InstantiateFromTemplate() {
-    std::shared_ptr<ObjectTemplate> loaderTemplate = AdResources::Load<ObjectTemplate>(kTemplateName);
+    std::shared_ptr<engine::ObjectTemplate> loaderTemplate = engine::Resources::LoadTemplate(kTemplateName);
     if (!loaderTemplate) throw engine::MissingReferenceError(std::string("There is no template '") + kTemplateName + "'");
-    engine::GameObject* copy = loaderTemplate->Instantiate();
+    engine::GameObject* copy = engine::Resources::Instantiate(*loaderTemplate);
     SceneLoader* loader = copy ? copy->GetComponent<SceneLoader>() : nullptr;
     if (!loader) throw engine::MissingReferenceError(std::string("The template '") + kTemplateName + "' made no SceneLoader");
     return loader;
@@ -161,14 +161,6 @@ const bool SceneLoader::registered_ = [] {
         .Operation("FncLoadMainMenuFromSplash", &SceneLoader::FncLoadMainMenuFromSplash);
     return true;
 }();
-
-namespace {
-// Without a product template: a loader with no loading screen.
-const bool defaults = AdResources::AddDefault(kTemplateName, [] {
-    return std::make_shared<ObjectTemplate>(kTemplateName,
-                                            [](engine::GameObject& root) { root.AddComponent<SceneLoader>(); });
-});
-}  // namespace
 
 }  // namespace VeltoAdScripts
 

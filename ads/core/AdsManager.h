@@ -71,9 +71,6 @@ public:
     using DelegateBannerAffectedPanels = MulticastCallback<BannerPositions /*bannerPositions*/, bool /*isBannerOn*/>;
     using DelegateRewardPlayer = MulticastCallback<AdShowResults>;
 
-    // The resource name of the manager's object template, as the root asset names it.
-    static constexpr const char* TemplateName = "AdsManager";
-
     // Gates all log output of the manager; copied from the platform's debug-build flag.
     static inline engine::RunStatic<bool> IsDebugBuild{false};
     // The thread on which the class was initialised: the main thread, which runs the frames.

@@ -19,10 +19,6 @@ public:
     engine::Ref<SO_AdType> NativeAd;
     engine::Ref<SO_AdType> RewardedAd;
     engine::Ref<SO_AdType> RewardedInterstitialAd;
-
-    // The product's eight ad type assets, one resource each ("AppOpenAd", "BannerAd", ...); none
-    // for a kind whose resource is missing. Main thread only.
-    static ClsSoAdTypes FromResources();
 };
 
 }  // namespace VeltoAdScripts

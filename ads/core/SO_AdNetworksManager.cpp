@@ -1,8 +1,5 @@
 #include "ads/core/SO_AdNetworksManager.h"
 
-#include <memory>
-
-#include "ads/core/AdResources.h"
 #include "ads/core/SO_MainManager.h"
 #include "engine/data/Register.h"
 
@@ -28,9 +25,6 @@ const bool registered = [] {
         .Field("SoAdNetworks", &SO_AdNetworksManager::SoAdNetworks);
     return true;
 }();
-
-const bool defaults =
-    AdResources::AddDefault("SO_AdNetworksManager", [] { return std::make_shared<SO_AdNetworksManager>(); });
 }  // namespace
 
 }  // namespace VeltoAdScripts

@@ -1,8 +1,5 @@
 #include "ads/core/SO_AdTypesManager.h"
 
-#include <memory>
-
-#include "ads/core/AdResources.h"
 #include "ads/core/SO_MainManager.h"
 #include "engine/data/Register.h"
 
@@ -23,12 +20,6 @@ const bool registered = [] {
         .Field("SoAdTypes", &SO_AdTypesManager::SoAdTypes);
     return true;
 }();
-
-const bool defaults = AdResources::AddDefault("SO_AdTypesManager", [] {
-    auto set = std::make_shared<SO_AdTypesManager>();
-    set->SoAdTypes = ClsSoAdTypes::FromResources();
-    return set;
-});
 }  // namespace
 
 }  // namespace VeltoAdScripts

@@ -1,8 +1,5 @@
 #include "ads/core/SO_AdsData.h"
 
-#include <memory>
-
-#include "ads/core/AdResources.h"
 #include "ads/core/ProductSettings.h"
 #include "ads/core/RecordJson.h"
 #include "ads/core/SO_MainManager.h"
@@ -115,17 +112,6 @@ const bool registered = [] {
         .Operation("FncLoadData", &D::FncLoadData);
     return true;
 }();
-
-// Stands for the authored asset, which carries every sub-record with its defaults.
-const bool defaults = AdResources::AddDefault("SO_AdsData", [] {
-    auto data = std::make_shared<SO_AdsData>();
-    data->DB.Data.emplace();
-    data->DB.Admob.emplace();
-    data->DB.Facebook.emplace();
-    data->DB.Unity.emplace();
-    data->DB.AppLovin.emplace();
-    return data;
-});
 }  // namespace
 
 }  // namespace VeltoAdScripts

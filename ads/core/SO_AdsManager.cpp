@@ -1,8 +1,5 @@
 #include "ads/core/SO_AdsManager.h"
 
-#include <memory>
-
-#include "ads/core/AdResources.h"
 #include "ads/core/SO_MainManager.h"
 #include "engine/data/Register.h"
 
@@ -81,8 +78,6 @@ const bool registered = [] {
         .Operation("ResetDeviceMemoryFilters", &SO_AdsManager::ResetDeviceMemoryFilters);
     return true;
 }();
-
-const bool defaults = AdResources::AddDefault("SO_AdsManager", [] { return std::make_shared<SO_AdsManager>(); });
 }  // namespace
 
 }  // namespace VeltoAdScripts

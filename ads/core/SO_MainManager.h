@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class ObjectTemplate;
 }  // namespace engine
 
 namespace VeltoAdScripts {
@@ -16,7 +17,6 @@ class SO_AdNetworksManager;
 class SO_AdTypesManager;
 class SO_AdsData;
 class SO_AdsManager;
-class ObjectTemplate;
 
 // The root configuration asset, stored under the resource name "SO_MainManager": the ads
 // manager's object template and the other configuration assets.
@@ -31,7 +31,7 @@ public:
     static inline engine::RunStatic<engine::Ref<SO_MainManager>> instance;
 
     // The ads manager's object, created on demand.
-    engine::Ref<ObjectTemplate> AdsManager;
+    engine::Ref<engine::ObjectTemplate> AdsManager;
     engine::Ref<SO_AdsManager> SoAdsManager;
     engine::Ref<SO_AdsData> SoAdsData;
     engine::Ref<SO_AdNetworksManager> SoAdNetworksManager;
@@ -42,7 +42,7 @@ public:
     // The cached root asset, loaded when there is none; none when the resource is missing.
     // Main thread only.
     static SO_MainManager* Instance();
-    // Loads the resource "SO_MainManager" and caches it.
+    // Loads the resource "SO_MainManager" from the resource store and caches it.
     static SO_MainManager* LoadInstance();
 
     // A new copy of the ads manager's template in the active scene, its creation moments run;

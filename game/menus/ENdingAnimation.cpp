@@ -1,11 +1,12 @@
 #include "game/menus/ENdingAnimation.h"
 
+#include "ads/core/ProductInfo.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/Register.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/menus/ProductLinks.h"
+#include "game/menus/OpenProductLink.h"
 
 using namespace engine;
 
@@ -61,7 +62,7 @@ void ENdingAnimation::Leave() {
 }
 
 void ENdingAnimation::RateUs() {
-    ProductLinks::Open(ProductLinks::RateUsLink, "the store page");
+    OpenProductLink(ProductInfo::ClsLinks::RateUs(), "RateUs");
     Leave();
 }
 

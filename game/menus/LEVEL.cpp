@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/core/ProductInfo.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,7 @@
 #include "engine/data/Register.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/gameplay/PlayerPosition.h"
-#include "game/menus/ProductLinks.h"
+#include "game/menus/OpenProductLink.h"
 
 using namespace engine;
 
@@ -57,10 +58,10 @@ void LEVEL::lvl() {
     Controller().SetScreenActive(ratingLevel ? kRatingScreen : kCompletionScreen, true);
 }
 
-void LEVEL::RateUs() { ProductLinks::Open(ProductLinks::RateUsLink, "the store page"); }
+void LEVEL::RateUs() { OpenProductLink(ProductInfo::ClsLinks::RateUs(), "RateUs"); }
 
 void LEVEL::MoreGames() {
-    ProductLinks::Open(ProductLinks::MoreGamesLink, "the developer page");
+    OpenProductLink(ProductInfo::ClsLinks::MoreGames(), "MoreGames");
     PlayerPosition& controller = Controller();
     controller.SetScreenActive(kCompletionScreen, true);
     controller.SetScreenActive(kRatingScreen, false);

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/DesignerIndex.h"
+#include "game/menus/OpenProductLink.h"
 
 using engine::PlayerPrefs;
 
@@ -310,18 +311,10 @@ void MainMenu::Quit() {
     engine::Application::Quit();
 }
 
-void MainMenu::OpenLink(const std::string& url, const char* operation) {
-    if (url.empty()) {
-        engine::Log::Warning(std::string(operation) + "(): no link is set in the product settings");
-        return;
-    }
-    engine::Application::OpenURL(url);
-}
+void MainMenu::MoreGames() { OpenProductLink(ProductInfo::ClsLinks::MoreGames(), "MoreGames"); }
 
-void MainMenu::MoreGames() { OpenLink(ProductInfo::ClsLinks::MoreGames(), "MoreGames"); }
+void MainMenu::RateUs() { OpenProductLink(ProductInfo::ClsLinks::RateUs(), "RateUs"); }
 
-void MainMenu::RateUs() { OpenLink(ProductInfo::ClsLinks::RateUs(), "RateUs"); }
-
-void MainMenu::PrivacyPolicy() { OpenLink(ProductInfo::ClsLinks::PrivacyPolicy(), "PrivacyPolicy"); }
+void MainMenu::PrivacyPolicy() { OpenProductLink(ProductInfo::ClsLinks::PrivacyPolicy(), "PrivacyPolicy"); }
 
 void MainMenu::RewardCoins() {}

@@ -88,5 +88,4 @@ private:
     void UpdateCharacterButtons();
     void UpdateLevelPages();
     void ShowCharacter(int index);
-    void OpenLink(const std::string& url, const char* operation);
 };

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ads/core/AdResources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "tests/support/AdFixtureResources.h"
 
 using namespace engine;
 using VeltoAdScripts::EnumSceneLoadingMethods;
@@ -194,6 +194,7 @@ TEST_F(SceneLoaderTest, ImmediateAutomaticLoadHidesTheScreenItShowed) {
 }
 
 TEST_F(SceneLoaderTest, InstanceFindsALoaderOrMakesOneFromTheTemplate) {
+    testsupport::AdFixtureResources resources;
     Build(3, 1);
     SceneLoader* made = SceneLoader::Instance();
     ASSERT_NE(made, nullptr);
@@ -206,7 +207,7 @@ TEST_F(SceneLoaderTest, InstanceFindsALoaderOrMakesOneFromTheTemplate) {
     EXPECT_EQ(SceneLoader::Instance(), placed) << "not kept across loads; the scene's own is found";
 
     GameObject::DestroyImmediate(&placed->GetGameObject());
-    VeltoAdScripts::AdResources::Provide("SceneLoader_Ads", nullptr);
+    resources.Remove("SceneLoader_Ads");
     EXPECT_THROW(SceneLoader::Instance(), MissingReferenceError);
 }
 

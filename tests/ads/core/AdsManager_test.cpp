@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "ads/core/AdResources.h"
-#include "ads/core/ObjectTemplate.h"
 #include "ads/core/SO_AdTypesManager.h"
 #include "ads/core/SO_MainManager.h"
 #include "ads/core/Temp.h"
@@ -19,10 +17,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/SaveFile.h"
 #include "tests/engine/storage/TempDataFolder.h"
+#include "tests/support/AdFixtureResources.h"
 #include "tests/support/AdsManagerTestAccess.h"
 
 using namespace engine;
-using VeltoAdScripts::AdResources;
 using VeltoAdScripts::AdsManager;
 using Access = VeltoAdScripts::AdsManagerTestAccess;
 
@@ -33,6 +31,7 @@ std::vector<AdsManager*> AllManagers() { return GameObject::FindObjectsOfType<Ad
 // Two empty scenes, the second with a manager object of its own, as a level that was authored with
 // one would be.
 struct AdsManagerTest : ::testing::Test {
+    testsupport::AdFixtureResources resources;
     Engine engine;
     void SetUp() override {
         SceneManager::AddScene("Splash", [] {});
@@ -107,13 +106,14 @@ TEST_F(AdsManagerTest, AfterQuitNothingIsCreated) {
 }
 
 TEST_F(AdsManagerTest, WithoutTheRootAssetThereIsNoManager) {
-    AdResources::Provide("SO_MainManager", nullptr);
+    resources.Remove("SO_MainManager");
     EXPECT_EQ(AdsManager::Instance(), nullptr);
     EXPECT_TRUE(AllManagers().empty());
 }
 
 TEST(AdsManagerLogging, TraceLinesOnlyInDebugBuilds) {
     for (bool debug : {true, false}) {
+        testsupport::AdFixtureResources resources;
         Engine engine;
         Application::Settings().isDebugBuild = debug;
         LogCapture log;

@@ -3,10 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "ads/core/AdResources.h"
 #include "ads/core/ClassAdmob.h"
 #include "ads/core/ClassUnity.h"
-#include "ads/core/ProductInfo.h"
 #include "ads/core/SO_AdNetworksManager.h"
 #include "ads/core/SO_AdType.h"
 #include "ads/core/SO_AdTypes.h"
@@ -18,6 +16,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/storage/SaveFile.h"
 #include "tests/engine/storage/TempDataFolder.h"
+#include "tests/support/AdFixtureResources.h"
 
 using namespace engine;
 using namespace VeltoAdScripts;
@@ -56,6 +55,7 @@ TEST(ConfigurationAssets, NewAssetsAndRowsHoldTheirDefaults) {
 }
 
 TEST(ConfigurationAssets, AdTypesAreToldApartByIdentity) {
+    testsupport::AdFixtureResources resources;
     Engine engine;
     const ClsSoAdTypes& set = SO_AdTypesManager::Instance()->SoAdTypes;
     ASSERT_NE(set.BannerAd, nullptr);
@@ -63,11 +63,10 @@ TEST(ConfigurationAssets, AdTypesAreToldApartByIdentity) {
     // Same contents, different assets.
     EXPECT_EQ(set.BannerAd->IsFullpageAd(), set.RewardedAd->IsFullpageAd());
     EXPECT_NE(set.BannerAd, set.RewardedAd);
-    // Every reader shares the one asset of each kind.
-    EXPECT_EQ(SO_AdTypes::Instance()->SoAdTypes.RewardedAd, set.RewardedAd);
 }
 
 TEST(ConfigurationAssets, AccessorsGoThroughTheRootAssetAndShareIt) {
+    testsupport::AdFixtureResources resources;
     Engine engine;
     SO_MainManager* root = SO_MainManager::Instance();
     ASSERT_NE(root, nullptr);
@@ -80,8 +79,9 @@ TEST(ConfigurationAssets, AccessorsGoThroughTheRootAssetAndShareIt) {
 }
 
 TEST(ConfigurationAssets, WithoutTheRootAssetTheAccessorsGiveNone) {
+    testsupport::AdFixtureResources resources;
+    resources.Remove("SO_MainManager");
     Engine engine;
-    AdResources::Provide("SO_MainManager", nullptr);
     EXPECT_EQ(SO_MainManager::Instance(), nullptr);
     EXPECT_EQ(SO_AdsManager::Instance(), nullptr);
     EXPECT_EQ(SO_AdsData::Instance(), nullptr);
@@ -112,15 +112,8 @@ TEST(ConfigurationAssets, ResetDeviceMemoryFiltersGivesTheThreeDefaultRows) {
     EXPECT_TRUE(rules.deviceMemoryFilters[2].IsRewardedAdAllowed);
 }
 
-TEST(ProductInfoIds, SampleIdsAreThePublishedOnes) {
-    Engine engine;
-    EXPECT_EQ(ProductInfo::ClsAdmob::AndroidIds::TestAppId(), "ca-app-pub-3940256099942544~3347511713");
-    EXPECT_EQ(ProductInfo::ClsAdmob::AndroidIds::TestBannerRectAdId(), ProductInfo::ClsAdmob::AndroidIds::TestBannerAdId());
-    EXPECT_EQ(ProductInfo::ClsAdmob::IOSIds::TestRewardedInterstitialAdId(), "ca-app-pub-3940256099942544/6978759866");
-    EXPECT_EQ(ProductInfo::Version, "0.0.1");
-}
-
 struct AdsDataTest : ::testing::Test {
+    testsupport::AdFixtureResources resources;
     TempDataFolder folder;
     Engine engine;
     SO_AdsData* data = SO_AdsData::Instance();

@@ -84,6 +84,7 @@ TEST(StaticMethodsPauseGame, FreezesTimeAndAudioThenResumesAtExactlyOne) {
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/routines/Scheduler.h"
+#include "tests/support/AdFixtureResources.h"
 #include "tests/support/AdsManagerTestAccess.h"
 
 namespace {
@@ -131,6 +132,7 @@ const DelayedCallCase kDelayedCalls[] = {
 };
 
 TEST(DelayedCalls, NeverRunInsideTheCallAndOnlyRealTimeAndFrameWaitsGoOnAtTimeScaleZero) {
+    testsupport::AdFixtureResources resources;
     for (float timeScale : {1.0f, 0.0f}) {
         for (const auto& c : kDelayedCalls) {
             Engine engine;
@@ -147,6 +149,7 @@ TEST(DelayedCalls, NeverRunInsideTheCallAndOnlyRealTimeAndFrameWaitsGoOnAtTimeSc
 }
 
 TEST(DelayedCalls, ANullActionJustFinishes) {
+    testsupport::AdFixtureResources resources;
     for (const auto& c : kDelayedCalls) {
         Engine engine;
         AdsManager::Instance();
@@ -246,6 +249,7 @@ TEST(DelayedCalls, WaitUntilDoneWithItsOwnerGoneRunsNeither) {
 }
 
 TEST(DelayedCalls, WithoutAHostTheAdsManagerHostsItAcrossSceneChanges) {
+    testsupport::AdFixtureResources resources;
     Engine engine;
     SceneManager::AddScene("A", [] {});
     SceneManager::AddScene("B", [] {});
@@ -261,6 +265,7 @@ TEST(DelayedCalls, WithoutAHostTheAdsManagerHostsItAcrossSceneChanges) {
 }
 
 TEST(DelayedCalls, WithoutAHostOrAManagerTheCallerIsTold) {
+    testsupport::AdFixtureResources resources;
     Engine engine;
     AdsManager::Instance();
     Application::Quit();

@@ -4,13 +4,14 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/menus/ENdingAnimation.h"
-#include "game/menus/ProductLinks.h"
 #include "tests/game/LevelFixture.h"
+#include "tests/support/AdFixtureResources.h"
 
 using namespace engine;
 
@@ -54,11 +55,12 @@ TEST_P(LevelCompletionTest, PaysThePrizeRecordsTheLevelAndShowsItsScreenTwoSecon
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelCompletionTest,
                          ::testing::Values(CompletionCase{"Level 4", 4}, CompletionCase{"Level 2", 6}));
 
-struct RatingPromptTest : testsupport::LevelFixture {};
+// The links come from the fixture's product settings.
+struct RatingPromptTest : testsupport::LevelFixture {
+    testsupport::AdFixtureResources resources;
+};
 
 TEST_F(RatingPromptTest, EitherButtonClosesThePromptOntoTheCompletionScreen) {
-    ProductLinks::RateUsLink = "https://store.example/app";
-    ProductLinks::MoreGamesLink = "https://store.example/dev";
     for (const char* button : {"BackBtn", "MoreGames"}) {
         BootLevel();
         controller->LEVEL();
@@ -72,11 +74,27 @@ TEST_F(RatingPromptTest, EitherButtonClosesThePromptOntoTheCompletionScreen) {
         EXPECT_FALSE(ActiveScreen(6)) << button;
     }
     EXPECT_EQ(Application::OpenedUrls().back(), "https://store.example/dev");
-    ProductLinks::RateUsLink.clear();
-    ProductLinks::MoreGamesLink.clear();
+}
+
+TEST_F(RatingPromptTest, WithoutTheLinksNothingOpensAndTheButtonsStillWork) {
+    resources.product->RateUsLink.clear();
+    resources.product->MoreGamesLink.clear();
+    BootLevel();
+    controller->LEVEL();
+    Step(102);
+    ASSERT_TRUE(ActiveScreen(6));
+    LogCapture log;
+    auto* level = Find("LevelComplete").GetComponent<LEVEL>();
+    TypeRegistry::Call(*level, "RateUs");
+    TypeRegistry::Call(*level, "MoreGames");
+    EXPECT_TRUE(Application::OpenedUrls().empty());
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "RateUs(): no link is set in the product settings"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "MoreGames(): no link is set in the product settings"));
+    EXPECT_TRUE(ActiveScreen(4));
 }
 
 struct EndingTest : ::testing::Test {
+    testsupport::AdFixtureResources resources;
     engine::TempDataFolder folder;
     Engine engine;
     ENdingAnimation* ending = nullptr;
@@ -129,6 +147,20 @@ TEST_F(EndingTest, BackAtTenSecondsLoadsTheLoadingSceneAndResetsTheMenuMark) {
     engine.Step(1);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
     EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete"), 0);
+}
+
+// The rating button opens the product's store page when one is set, and leaves either way.
+TEST_F(EndingTest, RatingOpensTheStorePageOfTheProductSettings) {
+    TypeRegistry::Call(*ending, "RateUs");
+    EXPECT_EQ(Application::OpenedUrls(), (std::vector<std::string>{"https://store.example/app"}));
+
+    resources.product->RateUsLink.clear();
+    LogCapture log;
+    TypeRegistry::Call(*ending, "RateUs");
+    EXPECT_EQ(Application::OpenedUrls().size(), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "RateUs(): no link is set in the product settings"));
+    engine.Step(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
 }
 
 }  // namespace

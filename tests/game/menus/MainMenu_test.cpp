@@ -13,10 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "ads/core/AdResources.h"
-#include "ads/core/ProductSettings.h"
 #include "tests/engine/storage/TempDataFolder.h"
 #include "tests/game/menus/MenuScene.h"
+#include "tests/support/AdFixtureResources.h"
 
 using namespace engine;
 using menutest::MenuScene;
@@ -261,16 +260,12 @@ TEST_F(MainMenuTest, SoundAndMusicSwitchesWriteTheirKeys) {
 }
 
 TEST_F(MainMenuTest, LinksOpenTheProductSettingsPages) {
-    auto settings = std::make_shared<ProductSettings>();
-    settings->RateUsLink = "https://store.example/app";
-    settings->MoreGamesLink = "https://store.example/dev";
-    settings->PrivacyPolicyLink = "https://example.org/privacy";
-    VeltoAdScripts::AdResources::Provide(ProductSettings::ResourceName, [settings] { return settings; });
+    testsupport::AdFixtureResources resources;
     Open();
     Click("MoreGamesButton");
     Click("RateUsButton");
     Click("PrivacyButton");
-    settings->RateUsLink.clear();
+    resources.product->RateUsLink.clear();
     Click("RateUsButton");  // no link set: nothing opens
     EXPECT_EQ(Application::OpenedUrls(), (std::vector<std::string>{"https://store.example/dev",
                                                                    "https://store.example/app",
