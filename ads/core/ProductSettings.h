@@ -61,7 +61,7 @@ public:
     AdmobSampleIds AdmobSampleAndroid;
     AdmobSampleIds AdmobSampleIos;
 
-    // The settings of the running product; none when no engine is running or the resource is
-    // missing (the resource store reports that).
+    // The settings of the running product, from the resource store; none when no engine is
+    // running or there is no such resource.
     static std::shared_ptr<ProductSettings> Current();
 };
