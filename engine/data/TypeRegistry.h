@@ -46,6 +46,14 @@ public:
     virtual std::string PathOf(const GameObject& object) = 0;
 };
 
+// A context for values that hold no references: defaults of fresh instances.
+class NoReferences : public FieldContext {
+public:
+    GameObject* ResolveObject(const std::string&) override { return nullptr; }
+    std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
+    std::string PathOf(const GameObject&) override { return {}; }
+};
+
 // Thrown by field readers; the loader adds the file, object and field to the message.
 class FieldError : public std::runtime_error {
 public:
@@ -210,11 +218,7 @@ public:
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             // The default is what a fresh instance holds; references and events have none.
             if (f.refKind.empty()) {
-                struct NullContext : FieldContext {
-                    GameObject* ResolveObject(const std::string&) override { return nullptr; }
-                    std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
-                    std::string PathOf(const GameObject&) override { return {}; }
-                } ctx;
+                NoReferences ctx;
                 try {
                     static const T fresh{};
                     f.defaultValue = FieldCodec<V>::Write(fresh.*member, ctx);
@@ -301,11 +305,7 @@ public:
             return FieldCodec<V>::Write((static_cast<const T*>(inst)->*get)(), ctx);
         };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            struct NullContext : FieldContext {
-                GameObject* ResolveObject(const std::string&) override { return nullptr; }
-                std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
-                std::string PathOf(const GameObject&) override { return {}; }
-            } ctx;
+            NoReferences ctx;
             static const T fresh{};
             f.defaultValue = FieldCodec<V>::Write((fresh.*get)(), ctx);
         }
