@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <utility>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -141,6 +143,11 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
             if (!j.is_number()) throw FieldError("expected a number");
         } else {
             if (!j.is_number_integer()) throw FieldError("expected an integer");
+            // Checked, because get<V> would wrap a value out of range into another number.
+            const bool fits = j.is_number_unsigned()
+                                  ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<V>::max())
+                                  : std::in_range<V>(j.get<int64_t>());
+            if (!fits) throw FieldError("the integer " + j.dump() + " is out of range");
         }
         out = j.get<V>();
     }

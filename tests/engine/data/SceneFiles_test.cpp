@@ -138,6 +138,18 @@ TEST_F(SceneFilesTest, ReferenceOutsideTheSavedSceneIsWrittenAsNoneWithAWarning)
     EXPECT_EQ(text.find("Kept"), std::string::npos) << "kept objects are not part of the scene";
 }
 
+TEST_F(SceneFilesTest, FailedSaveIsAnErrorAndKeepsTheFileThatWasThere) {
+    const auto file = folder_.Write("Hall.scene.json", kHall);
+    ASSERT_TRUE(SceneFiles::Load(file));
+    std::filesystem::create_directory(folder_.Path() / "Hall.scene.json.partial");  // in the way of the write
+    EXPECT_FALSE(SceneFiles::Save(file));
+    EXPECT_TRUE(log_.Has(LogLevel::Error, "Scene file not saved: '" + file.string() + "': cannot be written"));
+    EXPECT_EQ(ReadText(file), kHall);
+
+    EXPECT_FALSE(SceneFiles::Save(folder_.Path() / "missing" / "Hall.scene.json"));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+}
+
 struct Refusal {
     const char* what;
     std::string replace;  // text of kHall to replace
@@ -192,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ", object 'Hall', component DataProbe, field 'Config': no DataProbeAsset asset named 'Probe/Gone'"},
         Refusal{"ValueOfTheWrongKind", "\"Count\": 7", "\"Count\": \"seven\"",
                 ", object 'Hall', component DataProbe, field 'Count': expected an integer"},
+        Refusal{"IntegerOutOfRange", "\"Count\": 7", "\"Count\": 4294967303",
+                ", object 'Hall', component DataProbe, field 'Count': the integer 4294967303 is out of range"},
         Refusal{"BadRecordMember", "\"Level\": 3", "\"Levle\": 3",
                 ", object 'Hall', component DataProbe, field 'Record': unknown field 'Levle' of DataProbeRecord"},
         Refusal{"UnnamedObject", "{\"name\": \"Knob\"}", "{\"tag\": \"Knob\"}",
