@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements pair malloc with free; GCC cannot see that through inlined new/delete pairs.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace benchsupport {
 inline std::atomic<long long> allocations{0};
 }

@@ -238,9 +238,9 @@ RaycastHit PhysicsSystem::ToHit(const RayHit& hit) {
 }
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 bool hitTriggers) {
+                                                 bool hitTriggers, const GameObject* ignore) {
     Sync();
-    auto hit = world_.Raycast(origin, direction, maxDistance, hitTriggers);
+    auto hit = world_.Raycast(origin, direction, maxDistance, hitTriggers, ignore ? BodyOf(*ignore) : BodyId{});
     if (!hit) return std::nullopt;
     RaycastHit out = ToHit(*hit);
     if (!out.collider) return std::nullopt;
@@ -248,9 +248,10 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Ve
 }
 
 std::optional<RaycastHit> PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                                    float maxDistance, bool hitTriggers) {
+                                                    float maxDistance, bool hitTriggers, const GameObject* ignore) {
     Sync();
-    auto hit = world_.SphereCast(origin, radius, direction, maxDistance, hitTriggers);
+    auto hit = world_.SphereCast(origin, radius, direction, maxDistance, hitTriggers,
+                                 ignore ? BodyOf(*ignore) : BodyId{});
     if (!hit) return std::nullopt;
     RaycastHit out = ToHit(*hit);
     if (!out.collider) return std::nullopt;
@@ -260,14 +261,14 @@ std::optional<RaycastHit> PhysicsSystem::SphereCast(const Vector3& origin, float
 // ---- facade ----
 
 std::optional<RaycastHit> Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                           bool hitTriggers) {
-    return Engine::Current().GetSystem<PhysicsSystem>().Raycast(origin, direction, maxDistance, hitTriggers);
+                                           bool hitTriggers, const GameObject* ignore) {
+    return Engine::Current().GetSystem<PhysicsSystem>().Raycast(origin, direction, maxDistance, hitTriggers, ignore);
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                              float maxDistance, bool hitTriggers) {
+                                              float maxDistance, bool hitTriggers, const GameObject* ignore) {
     return Engine::Current().GetSystem<PhysicsSystem>().SphereCast(origin, radius, direction, maxDistance,
-                                                                   hitTriggers);
+                                                                   hitTriggers, ignore);
 }
 
 Vector3 Physics::Gravity() { return Engine::Current().GetSystem<PhysicsSystem>().World().GetGravity(); }

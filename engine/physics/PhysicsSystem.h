@@ -32,10 +32,11 @@ public:
 
     // Brings bodies up to date with the components and transforms (also before queries).
     void Sync();
+    // `ignore`: an object whose own body is skipped (none for nullptr).
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                      bool hitTriggers);
+                                      bool hitTriggers, const GameObject* ignore = nullptr);
     std::optional<RaycastHit> SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                         float maxDistance, bool hitTriggers);
+                                         float maxDistance, bool hitTriggers, const GameObject* ignore = nullptr);
 
     // Component notifications.
     void ColliderEnabled(Collider& c, bool enabled);

@@ -25,6 +25,12 @@ struct RoutineWait {
     uint64_t issuedFrame = 0;      // set by the runner: waits never end in the pass that issued them
     std::function<bool()> until;   // Until: evaluated once per frame
     RoutineHandle other;           // RoutineDone
+
+    static RoutineWait Of(Kind k) {
+        RoutineWait w;
+        w.kind = k;
+        return w;
+    }
 };
 
 // A routine: a C++20 coroutine that `co_await`s the waits below. Created suspended; a runner
@@ -82,33 +88,33 @@ struct WaitAwaiter {
 
 // Resume on the next frame's routine pass.
 inline detail::WaitAwaiter NextFrame() {
-    return {RoutineWait{RoutineWait::Kind::NextFrame}};
+    return {RoutineWait::Of(RoutineWait::Kind::NextFrame)};
 }
 // Seconds of scaled game time (frozen while the time scale is 0).
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {
-    RoutineWait w{RoutineWait::Kind::ScaledSeconds};
+    RoutineWait w = RoutineWait::Of(RoutineWait::Kind::ScaledSeconds);
     w.seconds = seconds;
     return {std::move(w)};
 }
 // Seconds of unscaled real time.
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
-    RoutineWait w{RoutineWait::Kind::RealSeconds};
+    RoutineWait w = RoutineWait::Of(RoutineWait::Kind::RealSeconds);
     w.seconds = seconds;
     return {std::move(w)};
 }
 // The end of the current frame (after everything else in it, before destruction of marked objects).
 inline detail::WaitAwaiter WaitForEndOfFrame() {
-    return {RoutineWait{RoutineWait::Kind::EndOfFrame}};
+    return {RoutineWait::Of(RoutineWait::Kind::EndOfFrame)};
 }
 // Until the predicate returns true; it is evaluated once per frame, from the next frame on.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-    RoutineWait w{RoutineWait::Kind::Until};
+    RoutineWait w = RoutineWait::Of(RoutineWait::Kind::Until);
     w.until = std::move(predicate);
     return {std::move(w)};
 }
 // Until the routine with that handle has finished (a none or stale handle counts as finished).
 inline detail::WaitAwaiter WaitUntilDone(RoutineHandle other) {
-    RoutineWait w{RoutineWait::Kind::RoutineDone};
+    RoutineWait w = RoutineWait::Of(RoutineWait::Kind::RoutineDone);
     w.other = other;
     return {std::move(w)};
 }

@@ -141,8 +141,8 @@ TEST_F(AnimationTest, CrossFadeBlendsOverTheFadeLength) {
 
 TEST_F(AnimationTest, EventsCallTheObjectsOperationsWhenTheClipPassesThem) {
     Make(false);
-    animation->clips[1].events = {{0.5f, "Say", 0, 0, "landed"}, {0, "Ping"}, {0.25f, "Hit", 3}};
-    animation->clips[0].events = {{0.5f, "Ping"}};
+    animation->clips[1].events = {{0.5f, "Say", 0, 0, "landed"}, {0, "Ping", 0, 0, ""}, {0.25f, "Hit", 3, 0, ""}};
+    animation->clips[0].events = {{0.5f, "Ping", 0, 0, ""}};
     animation->Play("Jump");  // between frames 0 and 1: it first steps in frame 1
     engine.Step(4, 0.125f);   // times 0.125 .. 0.5
     EXPECT_EQ(probe->journal, (std::vector<std::string>{"1:Ping", "2:Hit 3", "4:Say landed"}));
@@ -156,7 +156,7 @@ TEST_F(AnimationTest, EventsCallTheObjectsOperationsWhenTheClipPassesThem) {
 TEST_F(AnimationTest, EventFaultsAreLoggedAndTheFrameGoesOn) {
     LogCapture log;
     Make(false);
-    animation->clips[1].events = {{0.125f, "Boom"}, {0.125f, "Ping"}, {0.25f, "Nobody"}};
+    animation->clips[1].events = {{0.125f, "Boom", 0, 0, ""}, {0.125f, "Ping", 0, 0, ""}, {0.25f, "Nobody", 0, 0, ""}};
     animation->Play("Jump");
     engine.Step(2, 0.125f);
     EXPECT_TRUE(log.HasFragment(LogLevel::Error, "TestEventProbe on 'king': exception in animation event: boom"));
@@ -167,7 +167,7 @@ TEST_F(AnimationTest, EventFaultsAreLoggedAndTheFrameGoesOn) {
 TEST_F(AnimationTest, EventThatStopsTheClipEndsTheWalk) {
     Make(false);
     probe->stopOnCue = animation;
-    animation->clips[1].events = {{0.1f, "Cue"}, {0.2f, "Ping"}};
+    animation->clips[1].events = {{0.1f, "Cue", 0, 0, ""}, {0.2f, "Ping", 0, 0, ""}};
     animation->Play("Jump");
     engine.Tick(0.25f);
     EXPECT_EQ(probe->journal, (std::vector<std::string>{"1:Cue"}));

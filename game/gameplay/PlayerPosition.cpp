@@ -1,0 +1,399 @@
+#include "game/gameplay/PlayerPosition.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/animation/Animation.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/data/Register.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/KEy.h"
+#include "game/gameplay/King.h"
+#include "game/gameplay/Required.h"
+#include "game/gameplay/RigidbodyFirstPersonController.h"
+
+using namespace engine;
+
+namespace {
+
+const bool registered = [] {
+    RegisterComponent<PlayerPosition>("PlayerPosition")
+        .Field("totaltimeRemaining", &PlayerPosition::totaltimeRemaining)
+        .Field("showTime", &PlayerPosition::showTime)
+        .Field("rotatePlayer", &PlayerPosition::rotatePlayer)
+        .Field("performAction", &PlayerPosition::performAction)
+        .Field("ringTheBell", &PlayerPosition::ringTheBell)
+        .Field("Key", &PlayerPosition::Key)
+        .Field("LEVELCOMPLETE", &PlayerPosition::LEVELCOMPLETE)
+        .Field("kng", &PlayerPosition::kng)
+        .Field("descriptionChange5", &PlayerPosition::descriptionChange5)
+        .Field("playerFloat", &PlayerPosition::playerFloat)
+        .Field("spawnPosition", &PlayerPosition::spawnPosition)
+        .Field("allScreens", &PlayerPosition::allScreens)
+        .Field("allObjectives", &PlayerPosition::allObjectives)
+        .Field("angryKing", &PlayerPosition::angryKing)
+        .Field("loadingBar", &PlayerPosition::loadingBar)
+        .Field("pointerImg", &PlayerPosition::pointerImg)
+        .Field("objConter", &PlayerPosition::objConter)
+        .Field("playerDeathScream", &PlayerPosition::playerDeathScream)
+        .Field("screenCounter", &PlayerPosition::screenCounter)
+        .Field("loadbarFill", &PlayerPosition::loadbarFill)
+        .Field("getPickedObj", &PlayerPosition::getPickedObj)
+        .Field("getHit", &PlayerPosition::getHit)
+        .Field("pickNDrop", &PlayerPosition::pickNDrop)
+        .Field("pickBtn", &PlayerPosition::pickBtn)
+        .Field("dropBtn", &PlayerPosition::dropBtn)
+        .Field("spikeBtn", &PlayerPosition::spikeBtn)
+        .Field("minScale", &PlayerPosition::minScale)
+        .Field("skull", &PlayerPosition::skull)
+        .Field("slidingDoor1", &PlayerPosition::slidingDoor1)
+        .Field("slidingDoor2", &PlayerPosition::slidingDoor2)
+        .Field("skeleton", &PlayerPosition::skeleton)
+        .Field("bridgeDoor", &PlayerPosition::bridgeDoor)
+        .Field("Spikes", &PlayerPosition::Spikes)
+        .Field("Throne2", &PlayerPosition::Throne2)
+        .Field("king", &PlayerPosition::king)
+        .Field("totalPrice", &PlayerPosition::totalPrice)
+        .Operation("ChangeScreens", &PlayerPosition::ChangeScreens)
+        .Operation("DelayChangeScreen", &PlayerPosition::DelayChangeScreen)
+        .Operation("SpikesBoard", &PlayerPosition::SpikesBoard)
+        .Operation("RestartBtn", &PlayerPosition::RestartBtn)
+        .Operation("NEXT", &PlayerPosition::NEXT)
+        .Operation("EndingAnimation", &PlayerPosition::EndingAnimation)
+        .Operation("PickUpBtn", &PlayerPosition::PickUpBtn)
+        .Operation("DropBtn", &PlayerPosition::DropBtn)
+        .Operation("lvlComplete", &PlayerPosition::lvlComplete)
+        .Operation("LEVEL", &PlayerPosition::LEVEL)
+        .Operation("RingTheBell", &PlayerPosition::RingTheBell)
+        .Operation("Indicator", &PlayerPosition::Indicator);
+    return true;
+}();
+
+constexpr int kInPlayScreen = 1;
+constexpr int kLevelFailedScreen = 3;
+constexpr int kCompletionScreen = 4;
+constexpr int kFailureScreen = 5;
+constexpr int kMenuBuildIndex = 2;
+constexpr int kEndingBuildIndex = 9;
+// Reach of the look ray, metres.
+constexpr float kLookReach = 3;
+// The skull's collider wakes when the player is this close to the king, metres.
+constexpr float kSkullWakeDistance = 7;
+
+// A decimal integer with optional sign and surrounding blanks, within int range.
+bool ParseDecimalInt(const std::string& text, int& out) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return false;
+    size_t end = text.find_last_not_of(" \t\r\n") + 1;
+    std::string digits = text.substr(begin, end - begin);
+    size_t first = (digits[0] == '+' || digits[0] == '-') ? 1 : 0;
+    if (first == digits.size()) return false;
+    for (size_t i = first; i < digits.size(); i++)
+        if (digits[i] < '0' || digits[i] > '9') return false;
+    errno = 0;
+    long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The element at index of a designer list, or a DesignerValueError naming the list.
+GameObject& Element(const std::vector<Ref<GameObject>>& list, int index, const char* field) {
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        throw DesignerValueError(std::string(field) + " has no element " + std::to_string(index) + " (it has " +
+                                 std::to_string(list.size()) + ")");
+    return list[index].Checked();
+}
+
+float FrameFactor() { return math::Clamp01(Time::DeltaTime()); }
+
+Vector3 LerpVector(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+
+}  // namespace
+
+GameObject& PlayerPosition::Screen(int index) const { return Element(allScreens, index, "allScreens"); }
+
+void PlayerPosition::SetScreenActive(int index, bool active) const { Screen(index).SetActive(active); }
+
+Transform& PlayerPosition::CameraTransform() const { return GetTransform().GetChild(0); }
+
+void PlayerPosition::Awake() { QualitySettings::SetQualityLevel(0); }
+
+void PlayerPosition::Start() {
+    Time::SetTimeScale(1);
+    kng = GameObject::FindObjectOfType<King>();
+    BellRinging = 0;
+    objConter = 0;
+    playerFloat = 0;
+    pickNDrop = 0;
+    loadbarFill = 0;
+    screenCounter = 1;
+    timedOut_ = false;
+
+    const std::string& prize = totalPrice->text;
+    if (!ParseDecimalInt(prize, TotalPrize)) {
+        TotalPrize = 0;
+        Log::Error("The prize label's text '" + prize + "' is not a decimal integer; the level's prize is 0");
+    }
+
+    const int selected = PlayerPrefs::GetInt("SelectedKing");
+    for (int i = 0; i < static_cast<int>(angryKing.size()); i++) {
+        GameObject& candidate = angryKing[i].Checked();
+        if (i == selected) {
+            candidate.SetActive(true);
+            king = &candidate;
+        } else {
+            candidate.SetActive(false);
+        }
+    }
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+}
+
+void PlayerPosition::Update() {
+    // The skull check compares the positions from before anything in this frame moved them.
+    const Vector3 playerAtStart = GetTransform().Position();
+    const bool hasKing = static_cast<bool>(king);
+    const Vector3 kingAtStart = hasKing ? king->GetTransform().Position() : Vector3{0, 0, 0};
+
+    Countdown();
+    // A time-out freezes the world behind the failure screen; its buttons and the bar still work.
+    Time::SetTimeScale(screenCounter == kInPlayScreen && !timedOut_ ? 1.0f : 0.0f);
+    FillLoadingBar();
+    if (rotatePlayer == 1) TurnCameraToward(GetTransform().GetChild(1).Position());
+    CastLookRay();
+    if (pickNDrop == 1) CarryPickedObject();
+    if (hasKing && glm::distance(playerAtStart, kingAtStart) <= kSkullWakeDistance && pickNDrop == 0)
+        RequireComponent<BoxCollider>(*skull).SetEnabled(true);
+    if (pickNDrop == 3) {
+        Transform& door1 = slidingDoor1->GetTransform();
+        Transform& door2 = slidingDoor2->GetTransform();
+        const Vector3 p1 = door1.Position();
+        const Vector3 p2 = door2.Position();
+        door1.SetPosition(LerpVector(p1, {p1.x, 0, p1.z}, FrameFactor()));
+        door2.SetPosition(LerpVector(p2, {p2.x, 4, p2.z}, FrameFactor()));
+        performAction.Invoke();
+        Log::Info("DoorClosed");
+    }
+    if (playerFloat == 1) FloatAway();
+}
+
+void PlayerPosition::Countdown() {
+    if (!showTime) return;
+    if (totaltimeRemaining > 0) {
+        const int minutes = static_cast<int>(std::floor(totaltimeRemaining / 60.0f));
+        const int seconds = static_cast<int>(std::floor(std::fmod(totaltimeRemaining, 60.0f)));
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+        showTime->text = text;
+        totaltimeRemaining -= Time::DeltaTime();
+    } else {
+        SetScreenActive(kInPlayScreen, false);
+        SetScreenActive(kFailureScreen, true);
+        timedOut_ = true;
+    }
+}
+
+void PlayerPosition::FillLoadingBar() {
+    if (loadbarFill < 1 || loadbarFill > 3) return;
+    Image& bar = loadingBar.Checked();
+    bar.SetFillAmount(bar.FillAmount() + 0.01f);
+    if (bar.FillAmount() < 1.0f) return;
+    switch (loadbarFill) {
+        case 1:
+            SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
+            break;
+        case 2:
+            SceneManager::LoadScene(kMenuBuildIndex);
+            break;
+        default:
+            SceneManager::LoadScene(kEndingBuildIndex);
+            break;
+    }
+}
+
+void PlayerPosition::TurnCameraToward(const Vector3& target) {
+    Transform& cam = CameraTransform();
+    const Quaternion look = math::LookRotation(target - cam.Position());
+    cam.SetRotation(math::Slerp(cam.Rotation(), look, Time::DeltaTime()));
+}
+
+void PlayerPosition::CastLookRay() {
+    Transform& cam = CameraTransform();
+    // The camera sits inside the player's own capsule, which the ray passes through.
+    auto result = Physics::Raycast(cam.Position(), cam.Forward(), kLookReach, true, &GetGameObject());
+    if (!result) return;
+    hit = *result;
+    GameObject& target = *hit.gameObject;
+    getHit = &target;
+    pickBtn->SetActive(target.CompareTag("PickUp"));
+    if (target.Name() == "BridgeDoor") {
+        RequireComponent<Animation>(*bridgeDoor).Play();
+        RequireComponent<BoxCollider>(*bridgeDoor).SetEnabled(false);
+        LEVELCOMPLETE.Invoke();
+    }
+    if (spikeBtn) spikeBtn->SetActive(getHit->Name() == "Thone2");
+}
+
+void PlayerPosition::CarryPickedObject() {
+    Transform& carried = getPickedObj->GetTransform();
+    carried.SetPosition(CameraTransform().GetChild(1).Position());
+    carried.SetLocalScale(LerpVector(carried.LocalScale(), minScale, FrameFactor()));
+}
+
+void PlayerPosition::FloatAway() {
+    Rigidbody& body = RequireComponent<Rigidbody>(GetGameObject());
+    body.SetUseGravity(false);
+    body.SetKinematic(true);
+    playerDeathScream->SetEnabled(true);
+    RequireComponent<CapsuleCollider>(GetGameObject()).SetEnabled(false);
+    Transform& self = GetTransform();
+    const Vector3 p = self.Position();
+    self.SetPosition(LerpVector(p, {p.x, 6, p.z}, FrameFactor()));
+    TurnCameraToward(skeleton->GetTransform().Position());
+}
+
+void PlayerPosition::ChangeScreens(int val) {
+    screenCounter = val;
+    for (int i = 0; i < static_cast<int>(allScreens.size()); i++) SetScreenActive(i, i == val);
+    AudioListener::SetPause(val != kInPlayScreen);
+}
+
+void PlayerPosition::DelayChangeScreen() { ChangeScreens(kFailureScreen); }
+
+void PlayerPosition::SpikesBoard() {
+    if (Spikes) Spikes->SetActive(true);
+}
+
+void PlayerPosition::RestartBtn() { loadbarFill = 1; }
+void PlayerPosition::NEXT() { loadbarFill = 2; }
+void PlayerPosition::EndingAnimation() { loadbarFill = 3; }
+
+void PlayerPosition::PickUpBtn() {
+    GameObject* target = getHit.Get();
+    if (!target) return;
+    const std::string& name = target->Name();
+    if (name == "Skull") {
+        getPickedObj = target;
+        pickBtn->SetActive(false);
+        pickNDrop = 1;
+        RequireComponent<Rigidbody>(*target).SetUseGravity(false);
+        RequireComponent<BoxCollider>(*target).SetEnabled(false);
+        dropBtn->SetActive(true);
+    } else if (name == "Key") {
+        Key.Invoke();
+        bridgeDoor->SetName("BridgeDoor");
+    } else if (name == "Key2") {
+        KEy::Key = 1;
+        Key.Invoke();
+        descriptionChange5->SetActive(true);
+    } else if (name == "Button") {
+        pickNDrop = 3;
+    } else if (name == "bell") {
+        SetScreenActive(kInPlayScreen, false);
+        Invoke("LEVEL", 3);
+        StartCoroutine(BELL(target));
+    } else if (name == "CageDoor") {
+        RequireComponent<Animation>(*target).Play();
+        SetScreenActive(kInPlayScreen, false);
+        PlayerPrefs::SetInt("LevelComplete", 1);
+        Invoke("lvlComplete", 2);
+    }
+}
+
+void PlayerPosition::DropBtn() {
+    GameObject* carried = getPickedObj.Get();
+    if (!carried) return;
+    pickNDrop = 0;
+    RequireComponent<Rigidbody>(*carried).SetUseGravity(true);
+    RequireComponent<BoxCollider>(*carried).SetEnabled(true);
+    carried->GetTransform().SetLocalScale({1, 1, 1});
+    dropBtn->SetActive(false);
+    getPickedObj = nullptr;
+    bridgeDoor->SetName("No Name");
+}
+
+void PlayerPosition::lvlComplete() { SetScreenActive(kCompletionScreen, true); }
+void PlayerPosition::LEVEL() { LEVELCOMPLETE.Invoke(); }
+void PlayerPosition::RingTheBell() { ringTheBell.Invoke(); }
+
+void PlayerPosition::Indicator() {
+    const Rect rect = RequireComponent<RectTransform>(pointerImg->GetGameObject()).PixelAdjustedRect();
+    const float w = rect.width / 2;
+    const float h = rect.height / 2;
+    const int screenW = engine::Screen::Width();
+    const int screenH = engine::Screen::Height();
+
+    const Vector3 objective = Element(allObjectives, objConter, "allObjectives").GetTransform().Position();
+    Transform& camTransform = CameraTransform();
+    Camera& camera = RequireComponent<Camera>(camTransform.GetGameObject());
+    Vector3 pos = camera.WorldToScreenPoint(objective);
+    if (glm::dot(objective - camTransform.Position(), camTransform.Forward()) < 0) {
+        // Behind the camera the projection is mirrored: pin the pointer to the opposite edge.
+        pos.x = pos.x < static_cast<float>(screenW / 2) ? screenW - w : w;
+    }
+    pos.x = math::Clamp(pos.x, w, screenW - w);
+    pos.y = math::Clamp(pos.y, h, screenH - h);
+    pointerImg->GetTransform().SetPosition({pos.x, pos.y, 0});
+}
+
+Routine PlayerPosition::LevelFailed() {
+    co_await WaitForSeconds(4);
+    SetScreenActive(kLevelFailedScreen, true);
+}
+
+Routine PlayerPosition::BELL(Ref<GameObject> bell) {
+    BellRinging = 1;
+    Ref<AudioSource> sound = &RequireComponent<AudioSource>(*bell);
+    Ref<Animation> swing = &RequireComponent<Animation>(*bell);
+    sound->Play();
+    sound->loop = true;
+    swing->SetEnabled(true);
+    co_await WaitForSeconds(7);
+    sound->Stop();
+    swing->Stop();
+    sound->loop = false;
+    sound->SetEnabled(false);
+}
+
+void PlayerPosition::OnCollisionEnter(const Collision& collision) {
+    if (collision.gameObject->Name() != "Portal5") return;
+    rotatePlayer = 1;
+    const Vector3 arrival = Element(spawnPosition, 0, "spawnPosition").GetTransform().Position();
+    GetTransform().SetPosition(arrival + Vector3{0, 0, 2});
+    SetScreenActive(kInPlayScreen, false);
+    Invoke("LEVEL", 2);
+}
+
+void PlayerPosition::OnTriggerEnter(Collider& other) {
+    GameObject& object = other.GetGameObject();
+    if (object.Name() == "Enemies") {
+        RigidbodyFirstPersonController::PlayerContOff = 0;
+        RequireComponent<Animation>(object).Play();
+        Transform& enemy = object.GetTransform();
+        enemy.SetRotation(math::LookRotation(GetTransform().Position() - enemy.Position()));
+        playerFloat = 1;
+        skeleton = &object;
+    } else if (object.Name() == "FindtheKey") {
+        kng->descriptionText1->SetActive(false);
+        kng->descriptionText2->SetActive(true);
+        Invoke("RingTheBell", 3);
+    }
+}

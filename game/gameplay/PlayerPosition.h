@@ -1,0 +1,139 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/DesignerEvent.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Physics.h"
+#include "engine/routines/Routine.h"
+
+namespace engine {
+class AudioSource;
+class Image;
+class Text;
+}  // namespace engine
+class King;
+
+// The level controller on the player object of every level scene: countdown, time scale, look
+// ray and its on-screen buttons, carrying objects, sliding doors, the death float, the selected
+// king, the fill bar before each scene change, the level's screens and its story events.
+//
+// The player object carries a rigid body and a capsule collider. Its first child is the camera,
+// whose second child is the hold point of carried objects; its own second child is the point the
+// camera turns toward after the portal.
+//
+// Screens of allScreens by index: 1 in play, 3 level-failed routine, 4 completion, 5 failure,
+// 6 rating prompt. An index the level uses but allScreens lacks is reported naming the field.
+class PlayerPosition : public engine::Component {
+public:
+    // Seconds left; counts down by the scaled frame time while showTime is set.
+    float totaltimeRemaining = 0;
+    // Countdown display "mm:ss"; none switches the countdown off.
+    engine::Ref<engine::Text> showTime;
+    // 1 after the portal: the camera keeps turning toward the player object's second child.
+    int rotatePlayer = 0;
+    // Bell state, process-wide: 0 quiet, 1 rung (the king walks to the bell), 2 the king has
+    // given up at the bell. Set to 0 when a level starts.
+    inline static int BellRinging = 0;
+    // Raised every frame while the sliding doors move.
+    engine::UnityEvent performAction;
+    engine::UnityEvent ringTheBell;
+    // Raised when "Key" or "Key2" is picked up.
+    engine::UnityEvent Key;
+    engine::UnityEvent LEVELCOMPLETE;
+    // The scene's active king, found at start.
+    engine::Ref<King> kng;
+    engine::Ref<engine::GameObject> descriptionChange5;
+    // 1 after an enemy grabbed the player.
+    int playerFloat = 0;
+    std::vector<engine::Ref<engine::GameObject>> spawnPosition;
+    std::vector<engine::Ref<engine::GameObject>> allScreens;
+    std::vector<engine::Ref<engine::GameObject>> allObjectives;
+    // The playable kings, by character index ("SelectedKing").
+    std::vector<engine::Ref<engine::GameObject>> angryKing;
+    engine::Ref<engine::Image> loadingBar;
+    engine::Ref<engine::Image> pointerImg;
+    // Index into allObjectives of the objective the pointer tracks.
+    int objConter = 0;
+    engine::Ref<engine::AudioSource> playerDeathScream;
+    // Screen last chosen by ChangeScreens; the game runs while it is 1 and is frozen otherwise.
+    int screenCounter = 1;
+    // Pending scene change: 0 none, 1 restart, 2 next (build index 2), 3 ending (build index 9).
+    int loadbarFill = 0;
+    // Last hit of the look ray. Its pointers are valid only in the frame of the cast.
+    inline static engine::RaycastHit hit;
+    engine::Ref<engine::GameObject> getPickedObj;
+    // Object of the last look-ray hit; kept while the ray hits nothing.
+    engine::Ref<engine::GameObject> getHit;
+    // 0 hands free, 1 carrying, 3 the sliding doors are moving.
+    int pickNDrop = 0;
+    engine::Ref<engine::GameObject> pickBtn;
+    engine::Ref<engine::GameObject> dropBtn;
+    engine::Ref<engine::GameObject> spikeBtn;
+    // Scale a carried object shrinks toward.
+    engine::Vector3 minScale{0, 0, 0};
+    engine::Ref<engine::GameObject> skull;
+    engine::Ref<engine::GameObject> slidingDoor1;
+    engine::Ref<engine::GameObject> slidingDoor2;
+    // The enemy that grabbed the player.
+    engine::Ref<engine::GameObject> skeleton;
+    engine::Ref<engine::GameObject> bridgeDoor;
+    engine::Ref<engine::GameObject> Spikes;
+    // The bell level's throne; its second child is the seat pose.
+    engine::Ref<engine::GameObject> Throne2;
+    // The active element of angryKing, set at start.
+    engine::Ref<engine::GameObject> king;
+    // The level's prize; its text is a decimal integer.
+    engine::Ref<engine::Text> totalPrice;
+    // The current level's prize in coins, process-wide; set from totalPrice when a level starts.
+    inline static int TotalPrize = 0;
+
+    // Activates screen val and deactivates every other; the game runs from the next frame while
+    // val is 1 and is frozen otherwise. The global audio pause is on unless val is 1.
+    void ChangeScreens(int val);
+    void DelayChangeScreen();
+    void SpikesBoard();
+    void RestartBtn();
+    void NEXT();
+    void EndingAnimation();
+    // Acts on the object of the last look-ray hit.
+    void PickUpBtn();
+    void DropBtn();
+    void lvlComplete();
+    void LEVEL();
+    void RingTheBell();
+    // Places the pointer image over the current objective, kept on screen.
+    void Indicator();
+
+    // Waits 4 s of game time and shows screen 3. Nothing in the game starts it; a scene may.
+    engine::Routine LevelFailed();
+
+    // The screen at index of allScreens; a DesignerValueError naming allScreens when the list has
+    // no such element, a MissingReferenceError when the element is unset.
+    engine::GameObject& Screen(int index) const;
+    void SetScreenActive(int index, bool active) const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Routine BELL(engine::Ref<engine::GameObject> bell);
+
+    void Countdown();
+    void FillLoadingBar();
+    void CastLookRay();
+    void CarryPickedObject();
+    void FloatAway();
+    void TurnCameraToward(const engine::Vector3& target);
+    // The player object's first child.
+    engine::Transform& CameraTransform() const;
+
+    // The countdown has run out: the world stays frozen behind the failure screen.
+    bool timedOut_ = false;
+};

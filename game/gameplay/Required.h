@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/TypeRegistry.h"
+
+// The component of type T on object, or a MissingReferenceError naming both: a scene object that
+// lacks a part the game needs stops the current step instead of being used as none.
+template <class T>
+T& RequireComponent(const engine::GameObject& object) {
+    T* component = object.GetComponent<T>();
+    if (!component)
+        throw engine::MissingReferenceError("'" + object.Name() + "' has no " +
+                                            engine::TypeRegistry::NameOf(typeid(T)));
+    return *component;
+}

@@ -1,0 +1,73 @@
+#include "game/menus/LEVEL.h"
+
+#include <string>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/Register.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/gameplay/PlayerPosition.h"
+#include "game/menus/ProductLinks.h"
+
+using namespace engine;
+
+namespace {
+const bool registered = [] {
+    RegisterComponent<LEVEL>("LEVEL")
+        .Operation("lvl", &LEVEL::lvl)
+        .Operation("RateUs", &LEVEL::RateUs)
+        .Operation("MoreGames", &LEVEL::MoreGames)
+        .Operation("BackBtn", &LEVEL::BackBtn);
+    return true;
+}();
+
+constexpr int kInPlayScreen = 1;
+constexpr int kCompletionScreen = 4;
+constexpr int kRatingScreen = 6;
+// Level scenes start after the splash and the menu: build index n + 2 is level number n.
+constexpr int kFirstLevelBuildIndex = 2;
+
+PlayerPosition& Controller() {
+    PlayerPosition* controller = GameObject::FindObjectOfType<PlayerPosition>();
+    if (!controller) throw MissingReferenceError("The scene has no active PlayerPosition");
+    return *controller;
+}
+
+std::string CompletionKey(int number) { return "Completepict" + std::to_string(number); }
+}  // namespace
+
+void LEVEL::Start() {
+    const int buildIndex = SceneManager::GetActiveScene().buildIndex;
+    PlayerPrefs::SetInt("LevelComplete", 1);
+    PlayerPrefs::SetInt(CompletionKey(buildIndex - kFirstLevelBuildIndex), 1);
+    Controller().SetScreenActive(kInPlayScreen, false);
+    Invoke("lvl", 2);
+    const int balance = PlayerPrefs::GetInt("Currency") + PlayerPosition::TotalPrize;
+    PlayerPrefs::SetInt("Currency", balance);
+    Log::Info(std::to_string(balance) + "uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu");
+    Log::Info(std::to_string(PlayerPosition::TotalPrize));
+    Log::Info(std::to_string(PlayerPrefs::GetInt(CompletionKey(buildIndex - 1))));
+}
+
+void LEVEL::lvl() {
+    const std::string name = SceneManager::GetActiveScene().name;
+    const bool ratingLevel = name == "Level 1" || name == "Level 2" || name == "Level 3";
+    Controller().SetScreenActive(ratingLevel ? kRatingScreen : kCompletionScreen, true);
+}
+
+void LEVEL::RateUs() { ProductLinks::Open(ProductLinks::RateUsLink, "the store page"); }
+
+void LEVEL::MoreGames() {
+    ProductLinks::Open(ProductLinks::MoreGamesLink, "the developer page");
+    PlayerPosition& controller = Controller();
+    controller.SetScreenActive(kCompletionScreen, true);
+    controller.SetScreenActive(kRatingScreen, false);
+}
+
+void LEVEL::BackBtn() {
+    PlayerPosition& controller = Controller();
+    controller.SetScreenActive(kRatingScreen, false);
+    controller.SetScreenActive(kCompletionScreen, true);
+}
