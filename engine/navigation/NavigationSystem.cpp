@@ -61,6 +61,8 @@ void NavigationSystem::EnsureBuilt() {
 void NavigationSystem::AddAgent(NavMeshAgent& agent) {
     if (world_.IsValid(agent.id_)) {
         world_.SetAgentActive(agent.id_, true);
+        // The object may have been moved by code while the agent was off: start from there.
+        world_.Warp(agent.id_, Feet(agent));
     } else {
         agent.id_ = world_.AddAgent(Feet(agent), ParamsOf(agent));
         agents_.push_back(&agent);

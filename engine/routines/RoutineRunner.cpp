@@ -85,7 +85,12 @@ bool RoutineRunner::WaitEnded(Entry& e, const Clocks& clocks, bool endOfFrame) c
         case K::ScaledSeconds: return clocks.scaled >= w.resumeAt;
         case K::RealSeconds: return clocks.real >= w.resumeAt;
         case K::Until: return !w.until || w.until();
-        case K::RoutineDone: return !isRunning_ || !isRunning_(w.other);
+        // A routine that ended during this pass still counts as running until the pass is over,
+        // so a waiter resumes on a later pass whether it stands before or after it in the list.
+        case K::RoutineDone:
+            if (std::find(endedThisPass_.begin(), endedThisPass_.end(), w.other.id) != endedThisPass_.end())
+                return false;
+            return !isRunning_ || !isRunning_(w.other);
         case K::EndOfFrame: return false;
     }
     return true;
@@ -127,9 +132,13 @@ void RoutineRunner::Pass(const Clocks& clocks, bool endOfFrame) {
             e.dead = true;
             continue;
         }
-        if (ended && !Step(e, clocks)) e.dead = true;
+        if (ended && !Step(e, clocks)) {
+            e.dead = true;
+            endedThisPass_.push_back(e.id);
+        }
     }
     passing_ = false;
+    endedThisPass_.clear();
     Compact();
 }
 

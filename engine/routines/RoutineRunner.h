@@ -64,6 +64,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     IsRunningQuery isRunning_;
     bool passing_ = false;
+    std::vector<uint64_t> endedThisPass_;  // routines that finished in the pass under way
 };
 
 // Allocates routine handles, unique across both runners.

@@ -137,6 +137,9 @@ void LevelFixture::BuildLevel() {
         GameObject* k = GameObject::Create("King" + std::to_string(i));
         k->GetTransform().SetPosition({20, 1, 20});
         King* kingComponent = k->AddComponent<King>();
+        // A stand-in that only holds the description texts: a running king would free the player
+        // at start and chase him.
+        kingComponent->SetEnabled(false);
         for (auto* text : {&kingComponent->descriptionText1, &kingComponent->descriptionText2}) {
             GameObject* t = GameObject::Create("KingText", k);
             *text = t;

@@ -72,3 +72,17 @@ TEST_F(NavFixture, DisabledAgentAndTimeScaleZeroLeaveTheObjectWhereItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavFixture, ReenabledAgentStartsFromWhereCodeMovedItsObject) {
+    agent->SetEnabled(false);
+    agentObject->GetTransform().SetPosition({5, 0, -5});
+    agent->SetEnabled(true);
+    ASSERT_TRUE(agent->SetDestination({5, 0, -8}));
+    engine.Step(100);
+    const Vector3 end = agentObject->GetTransform().Position();
+    EXPECT_LE(glm::length(Vector3(end.x - 5, 0, end.z + 8)), 0.55f) << "it does not snap back first";
+}
+
+}  // namespace

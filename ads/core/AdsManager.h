@@ -1,0 +1,190 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ads/core/AdNetworks.h"
+#include "ads/core/AdShowResults.h"
+#include "ads/core/BannerPositions.h"
+#include "ads/core/ClassAdmob.h"
+#include "ads/core/ClassUnity.h"
+#include "ads/core/ClsSoAdTypes.h"
+#include "ads/core/MulticastCallback.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RunStatic.h"
+#include "engine/routines/Routine.h"
+
+namespace engine {
+class Canvas;
+class CanvasGroup;
+}  // namespace engine
+
+namespace VeltoAdScripts {
+
+// The one ads manager: created on demand from the object template that the root configuration
+// asset names, kept across scene loads under the object "AdsManagerHolder", and the owner of all
+// ad state. Its trace, warning and error lines appear only in debug builds.
+// Main thread only, except ExecuteInUpdate.
+class AdsManager : public engine::Component {
+public:
+    // The loading overlay's parts and timings (seconds of real time).
+    class ClsCanvases {
+    public:
+        using IsDesignerRecord = void;
+
+        engine::Ref<engine::Canvas> Loading;
+        bool CanShowBtnClose = false;
+        engine::Ref<engine::CanvasGroup> BtnCloseAdLoadingPnl;
+        float Delay_ShowBtnClose = 3.0f;
+        float Delay_HideAdLoadingPnl = 10.0f;
+    };
+
+    class ClsUi {
+    public:
+        using IsDesignerRecord = void;
+
+        ClsCanvases Canvases;
+    };
+
+    // Callback types of the ad flows; the network lists are in order of preference.
+    using DelegateLoadAndShowFullscreenAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowAppOpenAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowInterstitialAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowInterstitialSplashAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowNativeAd = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateLoadAndShowRewarded = MulticastCallback<std::vector<AdNetworks>>;
+    using DelegateShowAppOpenAd = MulticastCallback<>;
+    using DelegateShowBanner = MulticastCallback<>;
+    using DelegateBannerAdLoadedNowChangePosition = MulticastCallback<>;
+    using DelegateShowInterstitial = MulticastCallback<>;
+    using DelegateInterstitialRewardPlayer = MulticastCallback<>;
+    using DelegateShowInterstitialSplash = MulticastCallback<>;
+    using DelegateShowNativeAd = MulticastCallback<>;
+    using DelegateShowRewarded = MulticastCallback<>;
+    using DelegateBannerAffectedPnls = MulticastCallback<bool /*isBannerAtTop*/, bool /*isBannerOn*/>;
+    using DelegateBannerAffectedPanels = MulticastCallback<BannerPositions /*bannerPositions*/, bool /*isBannerOn*/>;
+    using DelegateRewardPlayer = MulticastCallback<AdShowResults>;
+
+    // The resource name of the manager's object template, as the root asset names it.
+    static constexpr const char* TemplateName = "AdsManager";
+
+    // Gates all log output of the manager; copied from the platform's debug-build flag.
+    static inline engine::RunStatic<bool> IsDebugBuild{false};
+    // The thread on which the class was initialised: the main thread, which runs the frames.
+    static const std::thread::id mainThread;
+
+    // The one manager, created from its template when there is none; none while the application
+    // is quitting or without the root asset and its template.
+    static AdsManager* Instance();
+    // The build index of the active scene.
+    static int CurrentSceneBuildIndex();
+
+    // Runs the action on the main thread: at once when called there, else at the manager's next
+    // frame, in the order of the calls. A null action is ignored. Any thread.
+    void ExecuteInUpdate(std::function<void()> newJob);
+    // Runs the start sequence if it has not run, then initialises the ad networks.
+    void FncInitializeAdNetworks();
+    // Saves ClsAdmob under "ClsAdmob" and ClsUnity under "ClsUnity".
+    void FncSaveData();
+    // Once per manager and run: replaces ClsAdmob and ClsUnity by their saved records, where saved.
+    void FncLoadData();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+private:
+    friend class AdsManagerTestAccess;
+
+    static inline engine::RunStatic<engine::Ref<AdsManager>> _instance;
+    // Set when the application quits; stops creation on demand.
+    static inline engine::RunStatic<bool> _isApplicationQuitting{false};
+    static inline engine::RunStatic<std::optional<bool>> _isAdmobInitialized;
+    static inline engine::RunStatic<bool> _isUnityAdsInitialized{false};
+
+    // Duplicate removal: keeps the first manager and destroys a later one.
+    void InitializeSelf();
+    // Puts the manager's object under the active object of that name, created when missing.
+    void SetParent(const std::optional<std::string>& parentGOName);
+    void RunStartSequenceOnce();
+    void RunJobs();
+
+    // The loading overlay (off), with the game's pause and the banner undone.
+    void HideLoadingUi();
+    // Initialises the ad networks by the configured strategy.
+    void InitializeAdNetworks();
+
+    static void DebugLog(const std::string& msg);
+    static void DebugLogWarning(const std::string& msg);
+    static void DebugLogError(const std::string& msg);
+
+    // Routine builders; the caller starts the routine on the component runner (the first three)
+    // or the scheduler (the last two).
+    static engine::Routine DelayedFunction(std::function<void()> fnc, float delay);
+    static engine::Routine DelayedFunctionRealtime(std::function<void()> fnc, float delay);
+    static engine::Routine DelayedFunctionUntil(std::function<void()> fnc, std::function<bool()> condition);
+    static engine::Routine DelayedMethodViaSched(std::function<void()> method, float delay);
+    static engine::Routine DelayMethodForOneFrameViaSched(std::function<void()> method);
+
+    // ---- instance fields, in their designer order ----
+private:
+    bool isSingleInstanceEnsured = false;
+    bool isStarted = false;
+    // Work handed to the main thread. Other threads append and the main thread takes the whole
+    // queue at once, both under jobsMutex_, so an append never interleaves with a take.
+    std::deque<std::function<void()>> jobs;
+    std::mutex jobsMutex_;
+
+public:
+    ClsUi Ui;
+    bool CanShowLoadingUi = true;
+
+private:
+    // The master ad switch.
+    bool _allowAds = true;
+
+public:
+    // The remote ad switch.
+    bool IsAdsAllowedInFirebase = true;
+
+private:
+    bool _isFullpageAdCooldownComplete = true;
+    float _fullpageAdCooldownDelay = 5.0f;  // seconds of game time
+
+public:
+    // Whether the offline path of initialisation leaves the splash scene.
+    bool ShowAppOpenAd = true;
+    bool AutoLoadInterstitialAdsAtInitialize = false;
+    bool AutoLoadRewardedAdAtInitialize = false;
+    bool AutoReloadFullscreenAds = false;
+    // The networks to initialise, in order, and the default network list of every ad request.
+    std::vector<AdNetworks> IncludedAdNetworks;
+    ClassAdmob ClsAdmob;
+    ClassUnity ClsUnity;
+
+private:
+    ClsSoAdTypes _clsSoAdTypes;
+    int32_t sdkIndex = 0;
+    bool _isDataLoaded = false;
+    bool _isAdmobAdsInitializing = false;
+    bool _isUnityAdsInitializing = false;
+    bool isUnityBannerAdReady = false;
+    bool isUnityInterstitialAdReady = false;
+    bool isUnityRewardedAdLoading = false;
+    bool isUnityRewardedAdReady = false;
+    bool _isInterstitialAdLoading = false;
+    bool _isRewardedAdLoading = false;
+    bool _isRewardedAdFinished = false;
+
+    static const bool registered_;
+};
+
+}  // namespace VeltoAdScripts

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// The requested banner placement.
+enum class BannerPositions : int32_t {
+    None = 0,
+    Top = 1,
+    Bottom = 2,
+    TopLeft = 3,
+    TopRight = 4,
+    BottomLeft = 5,
+    BottomRight = 6,
+    Center = 7,
+    Custom = 8
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// Carried with a banner request; only ever compared for equality.
+enum class BannerTypes : int32_t {
+    None = 0,
+    Adaptive = 1,
+    Smart = 2,
+    Standard = 3,
+    Large = 4,
+    IabMediumRectangle = 5,
+    IabFullSizeForTablets = 6,
+    IabLeaderboardForTablets = 7,
+    CustomSize = 8
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace VeltoScripts {
+
+// When an analytics event component writes its event.
+enum class EventLogPoints : int32_t { OnEnable = 0, Start = 1, OnDisable = 2, Click = 3 };
+
+}  // namespace VeltoScripts

@@ -1,0 +1,88 @@
+#include "ads/core/SO_AdsManager.h"
+
+#include <memory>
+
+#include "ads/core/AdResources.h"
+#include "ads/core/SO_MainManager.h"
+#include "engine/data/Register.h"
+
+namespace VeltoAdScripts {
+
+void SO_AdsManager::ClsDeviceMemory::AllowAllAds() {
+    IsAppOpenAdAllowed = true;
+    IsBannerAdAllowed = true;
+    IsBannerRectAdAllowed = true;
+    IsInterstitialAdAllowed = true;
+    IsInterstitialSplashAdAllowed = true;
+    IsNativeAdAllowed = true;
+    IsRewardedAdAllowed = true;
+    IsRewardedInterstitialAdAllowed = true;
+}
+
+SO_AdsManager::SO_AdsManager() { SetName("SO_AdsManager"); }
+
+SO_AdsManager* SO_AdsManager::Instance() {
+    if (!instance->Get()) {
+        if (SO_MainManager* root = SO_MainManager::Instance()) instance = root->SoAdsManager;
+    }
+    return instance->Get();
+}
+
+void SO_AdsManager::AllowAllAds() {
+    for (ClsDeviceMemory& row : deviceMemoryFilters) row.AllowAllAds();
+}
+
+void SO_AdsManager::ResetDeviceMemoryFilters() {
+    struct Row {
+        const char* title;
+        int32_t size, min, max;
+    };
+    static constexpr Row defaults[] = {
+        {"512 mb", 512, 300, 512},
+        {"1 gb", 1024, 700, 1024},
+        {"2 gb", 2048, 1500, 2048},
+    };
+    std::vector<ClsDeviceMemory> rows;
+    for (const Row& d : defaults) {
+        ClsDeviceMemory row;
+        row.Title = d.title;
+        row.SizeInMbs = d.size;
+        row.MinSizeInMbs = d.min;
+        row.MaxSizeInMbs = d.max;
+        rows.push_back(row);
+    }
+    deviceMemoryFilters = std::move(rows);
+}
+
+namespace {
+const bool registered = [] {
+    using Row = SO_AdsManager::ClsDeviceMemory;
+    engine::RegisterRecord<Row>("VeltoAdScripts.SO_AdsManager.ClsDeviceMemory")
+        .Field("Title", &Row::Title)
+        .Field("SizeInMbs", &Row::SizeInMbs)
+        .Field("MinSizeInMbs", &Row::MinSizeInMbs)
+        .Field("MaxSizeInMbs", &Row::MaxSizeInMbs)
+        .Field("IsAppOpenAdAllowed", &Row::IsAppOpenAdAllowed)
+        .Field("IsBannerAdAllowed", &Row::IsBannerAdAllowed)
+        .Field("IsBannerRectAdAllowed", &Row::IsBannerRectAdAllowed)
+        .Field("IsInterstitialAdAllowed", &Row::IsInterstitialAdAllowed)
+        .Field("IsInterstitialSplashAdAllowed", &Row::IsInterstitialSplashAdAllowed)
+        .Field("IsNativeAdAllowed", &Row::IsNativeAdAllowed)
+        .Field("IsRewardedAdAllowed", &Row::IsRewardedAdAllowed)
+        .Field("IsRewardedInterstitialAdAllowed", &Row::IsRewardedInterstitialAdAllowed);
+    engine::RegisterAsset<SO_AdsManager>("VeltoAdScripts.SO_AdsManager")
+        .Field("useMinMaxRange", &SO_AdsManager::useMinMaxRange)
+        .Field("deviceMemoryFilters", &SO_AdsManager::deviceMemoryFilters)
+        .Field("deviceFiltersCount", &SO_AdsManager::deviceFiltersCount)
+        .Field("systemMemory", &SO_AdsManager::systemMemory)
+        .Field("EnmSDKInitializationMethod", &SO_AdsManager::EnmSDKInitializationMethod)
+        .Field("DelayBeforeInitializingNextSDK", &SO_AdsManager::DelayBeforeInitializingNextSDK)
+        .Operation("AllowAllAds", &SO_AdsManager::AllowAllAds)
+        .Operation("ResetDeviceMemoryFilters", &SO_AdsManager::ResetDeviceMemoryFilters);
+    return true;
+}();
+
+const bool defaults = AdResources::AddDefault("SO_AdsManager", [] { return std::make_shared<SO_AdsManager>(); });
+}  // namespace
+
+}  // namespace VeltoAdScripts

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// Pulses the Light on its object between dark grey (0.2, 0.2, 0.2) at whole even seconds of game
+// time and pure red at odd seconds.
+class lightiningEnvironment : public engine::Component {
+protected:
+    void Update() override;
+};

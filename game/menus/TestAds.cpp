@@ -1,0 +1,54 @@
+#include "game/menus/TestAds.h"
+
+#include <charconv>  // Required for: std::to_chars()
+
+#include "ads/fullscreen/StaticMethods.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/Register.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace {
+const bool registered = [] {
+    engine::RegisterComponent<TestAds>("TestAds")
+        .Field("cgRewardedAdResult", &TestAds::cgRewardedAdResult)
+        .Field("txtRewardedAdResult", &TestAds::txtRewardedAdResult)
+        .Field("txtTotalCash", &TestAds::txtTotalCash)
+        .Operation("RewardedAdWasSuccessful", &TestAds::RewardedAdWasSuccessful)
+        .Operation("AddRewardAmount", &TestAds::AddRewardAmount)
+        .Operation("ReloadScene", &TestAds::ReloadScene)
+        .Operation("QuitApplication", &TestAds::QuitApplication);
+    return true;
+}();
+
+// The shortest decimal text that reads back as the same float: 20 shows "20", 2.5 "2.5".
+std::string Decimal(float value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;  // a float always fits
+    return std::string(buffer, end);
+}
+}  // namespace
+
+float TestAds::totalCash = 0;
+
+void TestAds::RewardedAdWasSuccessful(std::string _msg) { txtRewardedAdResult->text = std::move(_msg); }
+
+void TestAds::AddRewardAmount(float _val) {
+    totalCash += _val;
+    txtTotalCash->text = Decimal(totalCash);
+    ShowCanvasGroup(cgRewardedAdResult);
+}
+
+void TestAds::ReloadScene() { engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex); }
+
+void TestAds::QuitApplication() { engine::Application::Quit(); }
+
+void TestAds::ShowCanvasGroup(const engine::Ref<engine::CanvasGroup>& cg) {
+    VeltoAdScripts::StaticMethods::ShowCanvasGroup(cg, true);
+}
+
+void TestAds::HideCanvasGroup(const engine::Ref<engine::CanvasGroup>& cg) {
+    VeltoAdScripts::StaticMethods::ShowCanvasGroup(cg, false);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "ads/core/AdsManager.h"
+
+namespace VeltoAdScripts {
+
+// Reaches the ads manager's private state and routine builders from tests.
+class AdsManagerTestAccess {
+public:
+    static bool IsStarted(const AdsManager& m) { return m.isStarted; }
+    static bool IsSingleInstanceEnsured(const AdsManager& m) { return m.isSingleInstanceEnsured; }
+    static const ClsSoAdTypes& AdTypes(const AdsManager& m) { return m._clsSoAdTypes; }
+    static bool IsDataLoaded(const AdsManager& m) { return m._isDataLoaded; }
+
+    static engine::Routine DelayedFunction(std::function<void()> f, float delay) {
+        return AdsManager::DelayedFunction(std::move(f), delay);
+    }
+    static engine::Routine DelayedFunctionRealtime(std::function<void()> f, float delay) {
+        return AdsManager::DelayedFunctionRealtime(std::move(f), delay);
+    }
+    static engine::Routine DelayedFunctionUntil(std::function<void()> f, std::function<bool()> condition) {
+        return AdsManager::DelayedFunctionUntil(std::move(f), std::move(condition));
+    }
+    static engine::Routine DelayedMethodViaSched(std::function<void()> f, float delay) {
+        return AdsManager::DelayedMethodViaSched(std::move(f), delay);
+    }
+    static engine::Routine DelayMethodForOneFrameViaSched(std::function<void()> f) {
+        return AdsManager::DelayMethodForOneFrameViaSched(std::move(f));
+    }
+};
+
+}  // namespace VeltoAdScripts
