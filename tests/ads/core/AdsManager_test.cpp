@@ -111,6 +111,12 @@ TEST_F(AdsManagerTest, WithoutTheRootAssetThereIsNoManager) {
     EXPECT_TRUE(AllManagers().empty());
 }
 
+TEST_F(AdsManagerTest, WithoutATemplateOnTheRootAssetThereIsNoManager) {
+    resources.root->AdsManager = nullptr;
+    EXPECT_EQ(AdsManager::Instance(), nullptr);
+    EXPECT_TRUE(AllManagers().empty());
+}
+
 TEST(AdsManagerLogging, TraceLinesOnlyInDebugBuilds) {
     for (bool debug : {true, false}) {
         testsupport::AdFixtureResources resources;
