@@ -233,6 +233,9 @@ void PlayerPosition::TurnCameraToward(const Vector3& target) {
     Transform& cam = CameraTransform();
     const Quaternion look = math::LookRotation(target - cam.Position());
     cam.SetRotation(math::Slerp(cam.Rotation(), look, Time::DeltaTime()));
+    // The first-person controller re-applies its own look targets every frame; without taking
+    // the turned camera as its target it would undo the turn while the player can move.
+    if (auto* walker = GetComponent<RigidbodyFirstPersonController>()) walker->mouseLook.Init(GetTransform(), cam);
 }
 
 void PlayerPosition::CastLookRay() {
