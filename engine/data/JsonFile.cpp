@@ -41,10 +41,26 @@ nlohmann::json JsonFile::Parse(const std::string& text, const std::string& sourc
 }
 
 void JsonFile::Write(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw DataFileError({.file = file.string()}, "cannot be written");
-    out << value.dump(2) << '\n';
-    if (!out) throw DataFileError({.file = file.string()}, "cannot be written");
+    // Written beside the file and then renamed over it, so that a failed write leaves the old file
+    // whole instead of a truncated one.
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (out) out << value.dump(2) << '\n';
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            throw DataFileError({.file = file.string()}, "cannot be written");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        std::filesystem::remove(partial, ec);
+        throw DataFileError({.file = file.string()}, "cannot be written");
+    }
 }
 
 nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {

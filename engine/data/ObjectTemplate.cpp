@@ -30,7 +30,7 @@ void ObjectTemplate::Read(const nlohmann::json& value, const std::string& source
     roots_.clear();
     source_ = source;
     try {
-        std::vector<ObjectSpec> roots;
+        std::vector<ObjectPlan> roots;
         roots.push_back(ObjectTreeReader::ReadObject(value, "", 0));
         ObjectTreeReader::CheckValues(roots);
         roots_ = std::move(roots);

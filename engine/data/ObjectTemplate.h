@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Asset.h"
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectPlan.h"
 
 namespace engine {
 
@@ -28,14 +28,14 @@ public:
 
     bool IsEmpty() const { return roots_.empty(); }
     // The root's plan; valid only when not empty.
-    const ObjectSpec& Root() const { return roots_.front(); }
+    const ObjectPlan& Root() const { return roots_.front(); }
     // Root() as the one-element list the builder takes.
-    const std::vector<ObjectSpec>& Roots() const { return roots_; }
+    const std::vector<ObjectPlan>& Roots() const { return roots_; }
     // The file or source it was read from.
     const std::string& Source() const { return source_; }
 
 private:
-    std::vector<ObjectSpec> roots_;
+    std::vector<ObjectPlan> roots_;
     std::string source_;
 };
 

@@ -15,20 +15,20 @@ namespace engine {
 namespace {
 
 struct Created {
-    const ObjectSpec* spec;
+    const ObjectPlan* node;
     GameObject* object;
     std::string path;
 };
 
 class BuildContext : public FieldContext {
 public:
-    BuildContext(const std::vector<ObjectSpec>& roots, const std::map<const ObjectSpec*, GameObject*>& objects)
+    BuildContext(const std::vector<ObjectPlan>& roots, const std::map<const ObjectPlan*, GameObject*>& objects)
         : roots_(roots), objects_(objects) {}
 
     GameObject* ResolveObject(const std::string& path) override {
-        const ObjectSpec* spec = ObjectSpec::Find(roots_, path);
-        if (!spec) return nullptr;
-        auto it = objects_.find(spec);
+        const ObjectPlan* node = ObjectPlan::Find(roots_, path);
+        if (!node) return nullptr;
+        auto it = objects_.find(node);
         return it == objects_.end() ? nullptr : it->second;
     }
     std::shared_ptr<Object> ResolveAsset(const std::string& typeName, const std::string& name) override {
@@ -37,60 +37,60 @@ public:
     std::string PathOf(const GameObject&) override { return {}; }
 
 private:
-    const std::vector<ObjectSpec>& roots_;
-    const std::map<const ObjectSpec*, GameObject*>& objects_;
+    const std::vector<ObjectPlan>& roots_;
+    const std::map<const ObjectPlan*, GameObject*>& objects_;
 };
 
 struct BuiltComponent {
-    const ObjectSpec::ComponentSpec* spec;
+    const ObjectPlan::ComponentPlan* plan;
     Component* component;
     std::string path;
 };
 
 struct Plan {
-    std::map<const ObjectSpec*, GameObject*> objects;
+    std::map<const ObjectPlan*, GameObject*> objects;
     std::vector<GameObject*> inOrder;  // every object created, parents first
     std::vector<BuiltComponent> components;
 };
 
-GameObject* CreateTree(const ObjectSpec& spec, GameObject* parent, const std::string& parentPath, Plan& plan) {
-    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
-    GameObject* o = GameObject::Create(spec.name, parent);
-    plan.objects[&spec] = o;
+GameObject* CreateTree(const ObjectPlan& node, GameObject* parent, const std::string& parentPath, Plan& plan) {
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    GameObject* o = GameObject::Create(node.name, parent);
+    plan.objects[&node] = o;
     plan.inOrder.push_back(o);
-    o->SetTag(spec.tag);
+    o->SetTag(node.tag);
     Transform& t = o->GetTransform();
-    t.SetLocalPosition(spec.position);
-    t.SetLocalEulerAngles(spec.rotation);
-    t.SetLocalScale(spec.scale);
-    for (const ObjectSpec::ComponentSpec& c : spec.components) {
+    t.SetLocalPosition(node.position);
+    t.SetLocalEulerAngles(node.rotation);
+    t.SetLocalScale(node.scale);
+    for (const ObjectPlan::ComponentPlan& c : node.components) {
         Component* added = c.info->addTo(*o);
         if (!added) throw DataFileError({.object = path, .component = c.type}, "the component could not be added");
         if (!c.enabled) added->SetEnabled(false);
         plan.components.push_back({&c, added, path});
     }
-    for (const ObjectSpec& child : spec.children) CreateTree(child, o, path, plan);
+    for (const ObjectPlan& child : node.children) CreateTree(child, o, path, plan);
     // Deactivated after its children exist, so they are created under an inactive parent alike.
-    if (!spec.active) o->SetActive(false);
+    if (!node.active) o->SetActive(false);
     return o;
 }
 
 }  // namespace
 
-std::vector<GameObject*> ObjectTreeBuilder::Build(const std::vector<ObjectSpec>& roots, GameObject* parent) {
+std::vector<GameObject*> ObjectTreeBuilder::Build(const std::vector<ObjectPlan>& roots, GameObject* parent) {
     Engine& engine = Engine::Current();
     std::vector<GameObject*> created;
     Plan plan;
     engine.BeginBuild();
     try {
-        for (const ObjectSpec& root : roots) created.push_back(CreateTree(root, parent, "", plan));
+        for (const ObjectPlan& root : roots) created.push_back(CreateTree(root, parent, "", plan));
         BuildContext ctx(roots, plan.objects);
         for (const BuiltComponent& b : plan.components) {
-            if (b.spec->fields.empty()) continue;
+            if (b.plan->fields.empty()) continue;
             try {
-                DesignerFields::Read(*b.spec->info, *b.component, b.spec->fields, ctx);
+                DesignerFields::Read(*b.plan->info, *b.component, b.plan->fields, ctx);
             } catch (const DataFileError& e) {
-                throw e.Within({.object = b.path, .component = b.spec->type});
+                throw e.Within({.object = b.path, .component = b.plan->type});
             }
         }
     } catch (...) {

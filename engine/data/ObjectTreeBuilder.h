@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectPlan.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ public:
     // scene), otherwise in the active scene. When a field is still refused (an asset that was
     // released since the check), everything created is destroyed before any moment ran and the
     // DataFileError is thrown on.
-    static std::vector<GameObject*> Build(const std::vector<ObjectSpec>& roots, GameObject* parent = nullptr);
+    static std::vector<GameObject*> Build(const std::vector<ObjectPlan>& roots, GameObject* parent = nullptr);
 };
 
 }  // namespace engine

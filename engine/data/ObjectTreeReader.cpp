@@ -19,10 +19,10 @@ Vector3 ReadVector(const nlohmann::json& j, const std::string& path, const char*
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-ObjectSpec::ComponentSpec ReadComponent(const nlohmann::json& j, const std::string& path, size_t index) {
+ObjectPlan::ComponentPlan ReadComponent(const nlohmann::json& j, const std::string& path, size_t index) {
     const std::string label = "components[" + std::to_string(index) + "]";
     if (!j.is_object()) throw DataFileError({.object = path, .field = label}, "expected {\"type\", \"enabled\", \"fields\"}");
-    ObjectSpec::ComponentSpec c;
+    ObjectPlan::ComponentPlan c;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
             throw DataFileError({.object = path, .field = label + "." + it.key()}, "unknown member of a component");
@@ -55,21 +55,21 @@ ObjectSpec::ComponentSpec ReadComponent(const nlohmann::json& j, const std::stri
 // to stand-in objects (name only) and detached component instances, created on first use.
 class CheckContext : public FieldContext {
 public:
-    explicit CheckContext(const std::vector<ObjectSpec>& roots) : roots_(roots) {}
+    explicit CheckContext(const std::vector<ObjectPlan>& roots) : roots_(roots) {}
 
     GameObject* ResolveObject(const std::string& path) override {
-        const ObjectSpec* spec = ObjectSpec::Find(roots_, path);
-        if (!spec) return nullptr;
-        auto& standIn = standIns_[spec];
+        const ObjectPlan* node = ObjectPlan::Find(roots_, path);
+        if (!node) return nullptr;
+        auto& standIn = standIns_[node];
         // Kept out of the engine: never parented, never given components.
-        if (!standIn) standIn = std::make_shared<GameObject>(spec->name, -1);
+        if (!standIn) standIn = std::make_shared<GameObject>(node->name, -1);
         return standIn.get();
     }
 
     Object* ResolveComponent(const std::string& path, const std::function<bool(Object&)>& accepts) override {
-        const ObjectSpec* spec = ObjectSpec::Find(roots_, path);
-        if (!spec) return nullptr;
-        for (const ObjectSpec::ComponentSpec& c : spec->components)
+        const ObjectPlan* node = ObjectPlan::Find(roots_, path);
+        if (!node) return nullptr;
+        for (const ObjectPlan::ComponentPlan& c : node->components)
             if (Object& instance = Instance(c); accepts(instance)) return &instance;
         return nullptr;
     }
@@ -80,21 +80,21 @@ public:
 
     std::string PathOf(const GameObject&) override { return {}; }
 
-    Object& Instance(const ObjectSpec::ComponentSpec& c) {
+    Object& Instance(const ObjectPlan::ComponentPlan& c) {
         auto& instance = instances_[&c];
         if (!instance) instance = c.info->create();
         return *instance;
     }
 
 private:
-    const std::vector<ObjectSpec>& roots_;
-    std::map<const ObjectSpec*, std::shared_ptr<GameObject>> standIns_;
-    std::map<const ObjectSpec::ComponentSpec*, std::shared_ptr<Object>> instances_;
+    const std::vector<ObjectPlan>& roots_;
+    std::map<const ObjectPlan*, std::shared_ptr<GameObject>> standIns_;
+    std::map<const ObjectPlan::ComponentPlan*, std::shared_ptr<Object>> instances_;
 };
 
-void CheckTree(const ObjectSpec& spec, const std::string& parentPath, CheckContext& ctx) {
-    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
-    for (const ObjectSpec::ComponentSpec& c : spec.components) {
+void CheckTree(const ObjectPlan& node, const std::string& parentPath, CheckContext& ctx) {
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    for (const ObjectPlan::ComponentPlan& c : node.components) {
         if (c.fields.empty()) continue;
         try {
             DesignerFields::Read(*c.info, ctx.Instance(c), c.fields, ctx);
@@ -102,19 +102,19 @@ void CheckTree(const ObjectSpec& spec, const std::string& parentPath, CheckConte
             throw e.Within({.object = path, .component = c.type});
         }
     }
-    for (const ObjectSpec& child : spec.children) CheckTree(child, path, ctx);
+    for (const ObjectPlan& child : node.children) CheckTree(child, path, ctx);
 }
 
 }  // namespace
 
-ObjectSpec ObjectTreeReader::ReadObject(const nlohmann::json& j, const std::string& parentPath, size_t index) {
+ObjectPlan ObjectTreeReader::ReadObject(const nlohmann::json& j, const std::string& parentPath, size_t index) {
     const std::string unnamed = (parentPath.empty() ? "objects[" : parentPath + "/children[") + std::to_string(index) + "]";
     if (!j.is_object()) throw DataFileError({.object = unnamed}, "expected an object {\"name\", ...}");
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
         throw DataFileError({.object = unnamed, .field = "name"}, "expected the object's name");
-    ObjectSpec spec;
-    spec.name = j["name"].get<std::string>();
-    const std::string path = parentPath.empty() ? spec.name : parentPath + "/" + spec.name;
+    ObjectPlan node;
+    node.name = j["name"].get<std::string>();
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const nlohmann::json& v = it.value();
@@ -122,39 +122,39 @@ ObjectSpec ObjectTreeReader::ReadObject(const nlohmann::json& j, const std::stri
             continue;
         } else if (key == "tag") {
             if (!v.is_string()) throw DataFileError({.object = path, .field = key}, "expected a string");
-            spec.tag = v.get<std::string>();
+            node.tag = v.get<std::string>();
         } else if (key == "active") {
             if (!v.is_boolean()) throw DataFileError({.object = path, .field = key}, "expected true or false");
-            spec.active = v.get<bool>();
+            node.active = v.get<bool>();
         } else if (key == "position") {
-            spec.position = ReadVector(v, path, "position", "[x, y, z]");
+            node.position = ReadVector(v, path, "position", "[x, y, z]");
         } else if (key == "rotation") {
-            spec.rotation = ReadVector(v, path, "rotation", "Euler angles [x, y, z] in degrees");
+            node.rotation = ReadVector(v, path, "rotation", "Euler angles [x, y, z] in degrees");
         } else if (key == "scale") {
-            spec.scale = ReadVector(v, path, "scale", "[x, y, z]");
+            node.scale = ReadVector(v, path, "scale", "[x, y, z]");
         } else if (key == "components") {
             if (!v.is_array()) throw DataFileError({.object = path, .field = key}, "expected a list of components");
-            for (size_t i = 0; i < v.size(); i++) spec.components.push_back(ReadComponent(v[i], path, i));
+            for (size_t i = 0; i < v.size(); i++) node.components.push_back(ReadComponent(v[i], path, i));
         } else if (key == "children") {
             if (!v.is_array()) throw DataFileError({.object = path, .field = key}, "expected a list of objects");
-            for (size_t i = 0; i < v.size(); i++) spec.children.push_back(ReadObject(v[i], path, i));
+            for (size_t i = 0; i < v.size(); i++) node.children.push_back(ReadObject(v[i], path, i));
         } else {
             throw DataFileError({.object = path, .field = key}, "unknown member of an object");
         }
     }
-    return spec;
+    return node;
 }
 
-std::vector<ObjectSpec> ObjectTreeReader::ReadRoots(const nlohmann::json& j) {
+std::vector<ObjectPlan> ObjectTreeReader::ReadRoots(const nlohmann::json& j) {
     if (!j.is_array()) throw DataFileError({.field = "objects"}, "expected a list of objects");
-    std::vector<ObjectSpec> roots;
+    std::vector<ObjectPlan> roots;
     for (size_t i = 0; i < j.size(); i++) roots.push_back(ReadObject(j[i], "", i));
     return roots;
 }
 
-void ObjectTreeReader::CheckValues(const std::vector<ObjectSpec>& roots) {
+void ObjectTreeReader::CheckValues(const std::vector<ObjectPlan>& roots) {
     CheckContext ctx(roots);
-    for (const ObjectSpec& root : roots) CheckTree(root, "", ctx);
+    for (const ObjectPlan& root : roots) CheckTree(root, "", ctx);
 }
 
 }  // namespace engine

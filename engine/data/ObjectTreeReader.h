@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectPlan.h"
 
 namespace engine {
 
@@ -20,14 +20,14 @@ class ObjectTreeReader {
 public:
     // One object and its children. parentPath is the parent's path within the file, empty for a
     // root; index is the object's place among its siblings, for errors about an unnamed object.
-    static ObjectSpec ReadObject(const nlohmann::json& value, const std::string& parentPath, size_t index);
+    static ObjectPlan ReadObject(const nlohmann::json& value, const std::string& parentPath, size_t index);
     // A list of root objects (a scene's "objects").
-    static std::vector<ObjectSpec> ReadRoots(const nlohmann::json& value);
+    static std::vector<ObjectPlan> ReadRoots(const nlohmann::json& value);
 
     // Reads every component's field values against detached instances: value kinds, references to
     // objects and components within roots, references to assets and templates (loaded into the
     // resource store). Creates no object in the engine.
-    static void CheckValues(const std::vector<ObjectSpec>& roots);
+    static void CheckValues(const std::vector<ObjectPlan>& roots);
 };
 
 }  // namespace engine

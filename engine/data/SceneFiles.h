@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectPlan.h"
 
 namespace engine {
 
 // A scene file read and checked, not yet created.
 struct SceneDocument {
     std::string name;  // the scene's name in the build list
-    std::vector<ObjectSpec> roots;
+    std::vector<ObjectPlan> roots;
 };
 
 // Scene files: <name>.scene.json holding {"name": "Level 1", "objects": [ ...object trees... ]}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <limits>
+#include <utility>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -44,6 +46,14 @@ public:
     // The path a reference to this object is written as; empty when the object cannot be named from
     // the file being written (the reference is then written as none).
     virtual std::string PathOf(const GameObject& object) = 0;
+};
+
+// A context for values that hold no references: defaults of fresh instances.
+class NoReferences : public FieldContext {
+public:
+    GameObject* ResolveObject(const std::string&) override { return nullptr; }
+    std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
+    std::string PathOf(const GameObject&) override { return {}; }
 };
 
 // Thrown by field readers; the loader adds the file, object and field to the message.
@@ -133,6 +143,11 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
             if (!j.is_number()) throw FieldError("expected a number");
         } else {
             if (!j.is_number_integer()) throw FieldError("expected an integer");
+            // Checked, because get<V> would wrap a value out of range into another number.
+            const bool fits = j.is_number_unsigned()
+                                  ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<V>::max())
+                                  : std::in_range<V>(j.get<int64_t>());
+            if (!fits) throw FieldError("the integer " + j.dump() + " is out of range");
         }
         out = j.get<V>();
     }
@@ -210,11 +225,7 @@ public:
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             // The default is what a fresh instance holds; references and events have none.
             if (f.refKind.empty()) {
-                struct NullContext : FieldContext {
-                    GameObject* ResolveObject(const std::string&) override { return nullptr; }
-                    std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
-                    std::string PathOf(const GameObject&) override { return {}; }
-                } ctx;
+                NoReferences ctx;
                 try {
                     static const T fresh{};
                     f.defaultValue = FieldCodec<V>::Write(fresh.*member, ctx);
@@ -301,11 +312,7 @@ public:
             return FieldCodec<V>::Write((static_cast<const T*>(inst)->*get)(), ctx);
         };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-            struct NullContext : FieldContext {
-                GameObject* ResolveObject(const std::string&) override { return nullptr; }
-                std::shared_ptr<Object> ResolveAsset(const std::string&, const std::string&) override { return nullptr; }
-                std::string PathOf(const GameObject&) override { return {}; }
-            } ctx;
+            NoReferences ctx;
             static const T fresh{};
             f.defaultValue = FieldCodec<V>::Write((fresh.*get)(), ctx);
         }

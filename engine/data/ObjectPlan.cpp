@@ -1,17 +1,17 @@
-#include "engine/data/ObjectSpec.h"
+#include "engine/data/ObjectPlan.h"
 
 namespace engine {
 
-const ObjectSpec* ObjectSpec::Find(const std::vector<ObjectSpec>& roots, std::string_view path) {
+const ObjectPlan* ObjectPlan::Find(const std::vector<ObjectPlan>& roots, std::string_view path) {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     if (path.empty()) return nullptr;
-    const std::vector<ObjectSpec>* level = &roots;
-    const ObjectSpec* found = nullptr;
+    const std::vector<ObjectPlan>* level = &roots;
+    const ObjectPlan* found = nullptr;
     while (true) {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         found = nullptr;
-        for (const ObjectSpec& o : *level)
+        for (const ObjectPlan& o : *level)
             if (o.name == part) {
                 found = &o;
                 break;

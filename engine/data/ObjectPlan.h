@@ -14,8 +14,8 @@ struct TypeInfo;
 
 // One object of a scene or template file, read and checked but not created: the plan that the
 // builder turns into a GameObject. Plain data; any thread.
-struct ObjectSpec {
-    struct ComponentSpec {
+struct ObjectPlan {
+    struct ComponentPlan {
         std::string type;
         const TypeInfo* info = nullptr;  // the registered component type (never null once read)
         bool enabled = true;
@@ -28,12 +28,12 @@ struct ObjectSpec {
     Vector3 position{0, 0, 0};  // local, metres
     Vector3 rotation{0, 0, 0};  // local Euler angles, degrees
     Vector3 scale{1, 1, 1};
-    std::vector<ComponentSpec> components;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentPlan> components;
+    std::vector<ObjectPlan> children;
 
     // The object at a path of names ("Canvas/Panel/Button", a leading '/' allowed) among roots:
     // the first object of that name at each level. nullptr when missing.
-    static const ObjectSpec* Find(const std::vector<ObjectSpec>& roots, std::string_view path);
+    static const ObjectPlan* Find(const std::vector<ObjectPlan>& roots, std::string_view path);
 };
 
 }  // namespace engine

@@ -1,0 +1,129 @@
+// The headless runner as a user starts it: the built program, its options, a script and the
+// demo scene of content/.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/data/DataProbe.h"
+#include "tests/support/RunProgram.h"
+
+namespace {
+
+using datatest::TempFolder;
+using testsupport::ProgramResult;
+using testsupport::RunProgram;
+
+ProgramResult Runner(std::vector<std::string> args) {
+    args.insert(args.begin(), THRONE_RUNNER_PATH);
+    return RunProgram(std::move(args));
+}
+
+// Lines appear in this order (others may come between them).
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = output.find(line + "\n", at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n--- output:\n" << output;
+        at = found + line.size();
+    }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+TEST(Runner, PlaysTheDemoSceneWithScriptedInputClicksAndCalls) {
+    TempFolder folder;
+    const auto script = folder.Write("script.json", R"([
+      {"frame": 3, "press": "Jump"},
+      {"frame": 5, "release": "Jump"},
+      {"frame": 7, "press": "Jump"},
+      {"frame": 10, "click": "Canvas/Ring"},
+      {"frame": 12, "call": "Castle", "component": "DemoCounter", "operation": "Add", "argument": 5},
+      {"frame": 12, "call": "/Castle/Bell", "component": "DemoCounter", "operation": "Say", "argument": "again"}
+    ])");
+    const ProgramResult run = Runner({"--frames", "60", "--script", script.string(), "--data-dir", folder.Path().string(),
+                                      "--debug-build=false", "--internet", "false", "--memory-mb", "2048", "--screen",
+                                      "800x600", "--dpi", "160"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectInOrder(run.output, {
+                                  "[info] Runner: scene 'Demo' (build index 0), 60 frames of 0.02 s",
+                                  "[info] Runner: release build, offline, 2048 MB, screen 800x600 at 160 dpi",
+                                  "[info] Castle: the gates open",
+                                  "[info] Castle watches Castle/Bell",
+                                  "[info] Castle: Jump pressed at frame 3",
+                                  "[info] Castle: Jump pressed at frame 7",
+                                  "[info] Script, frame 10: click 'Canvas/Ring'",
+                                  "[info] Bell total 1",
+                                  "[info] Script, frame 12: call DemoCounter.Add(5) on 'Castle'",
+                                  "[info] Castle total 5",
+                                  "[info] Bell says again",
+                                  "[info] Castle at frame 50",
+                                  "[info] Bell says ding",
+                                  "[info] Runner: ran 60 frames",
+                                  "[info] Runner: 0 errors",
+                              });
+    EXPECT_EQ(Occurrences(run.output, "Jump pressed"), 2u) << "a press is seen in exactly one frame";
+}
+
+TEST(Runner, ExitsWithOneWhenTheEngineReportedAnError) {
+    TempFolder folder;
+    const auto script = folder.Write("script.json", R"([
+      {"frame": 2, "call": "Castle", "component": "DemoCounter", "operation": "Fly"},
+      {"frame": 3, "click": "Castle"},
+      {"frame": 4, "call": "Castle", "component": "DemoCounter", "operation": "Quit"}
+    ])");
+    const ProgramResult run = Runner({"--script", script.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    ExpectInOrder(run.output, {"[error] Cannot call DemoCounter.Fly(): no such operation",
+                               "[error] Script, frame 3: cannot click 'Castle': the object has no Button",
+                               "[info] Runner: ran 4 frames, the game quit", "[info] Runner: 2 errors"});
+}
+
+TEST(Runner, RefusesABadSceneFileBeforeRunningAnyFrame) {
+    TempFolder folder;
+    const auto scene = folder.Write("Broken.scene.json", R"({"objects": [
+      {"name": "Gate", "components": [{"type": "DemoCounter", "fields": {"Greting": "hello"}}]}]})");
+    const ProgramResult run = Runner({"--scene", scene.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("[error] Scene file refused: '" + scene.string() +
+                              "', object 'Gate', component DemoCounter, field 'Greting': unknown field of DemoCounter\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Runner: ran"), std::string::npos);
+    EXPECT_EQ(run.output.find("hello"), std::string::npos);
+}
+
+TEST(Runner, RefusesABadCommandLineWithTheReasonAndTheUsage) {
+    TempFolder folder;
+    const auto badScript = folder.Write("bad.json", R"([{"frame": 0, "press": "Jump"}])");
+    const auto unknownAction = folder.Write("unknown.json", R"([{"frame": 2, "jump": "Jump"}])");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--frames", "ten"}, "throne_runner: --frames expects a whole number of at least 0, not 'ten'"},
+        {{"--dt=0"}, "throne_runner: --dt expects a positive number, not '0'"},
+        {{"--screen", "800"}, "throne_runner: --screen expects WIDTHxHEIGHT, not '800'"},
+        {{"--internet", "yes"}, "throne_runner: --internet expects true or false, not 'yes'"},
+        {{"--fast"}, "throne_runner: --fast needs a value"},
+        {{"--fast", "1"}, "throne_runner: unknown option --fast"},
+        {{"--scene", "Nowhere"}, "throne_runner: --scene: no scene file 'Nowhere'"},
+        {{"--script", (folder.Path() / "none.json").string()}, "cannot be read"},
+        {{"--script", badScript.string()}, "item 0: expected \"frame\" as a frame number from 1"},
+        {{"--script", unknownAction.string()}, "item 0: needs one of axis, press, release"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const ProgramResult run = Runner(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: throne_runner"), std::string::npos);
+        EXPECT_EQ(run.output.find("Runner: ran"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "engine/data/SceneFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/ObjectPath.h"
+#include "tests/engine/data/DataFixture.h"
+
+namespace datatest {
+namespace {
+
+using engine::GameObject;
+using engine::LogLevel;
+using engine::ObjectPath;
+using engine::SceneFiles;
+
+// Two roots that reference each other (Hall names Yard before Yard exists), a child reached by path,
+// an inactive object with a disabled component of a derived type, an asset that names another asset
+// and a template, and listeners on two targets.
+constexpr const char* kHall = R"({
+  "name": "Hall",
+  "objects": [
+    {"name": "Hall", "tag": "Respawn", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+     "components": [{"type": "DataProbe", "fields": {
+        "Count": 7, "Speed": 0.1, "Label": "hall", "Flag": true, "Offset": [0.5, 0, -1], "Steps": [1, 2, 3],
+        "Target": "Hall/Door/Knob", "Partner": "Yard", "Config": "Probe/Main",
+        "OnPoke": [{"target": "Yard", "component": "DataProbe", "operation": "Bump", "argument": 5},
+                   {"target": "/Hall/Door", "component": "DerivedDataProbe", "operation": "SetLabel", "argument": "poked"}],
+        "Record": {"Level": 3, "Label": "rec"}}}],
+     "children": [
+       {"name": "Door", "active": false,
+        "components": [{"type": "DerivedDataProbe", "enabled": false, "fields": {"Extra": 4, "Count": 2}}],
+        "children": [{"name": "Knob"}]}
+     ]},
+    {"name": "Yard", "components": [{"type": "DataProbe", "fields": {"Partner": "Hall"}}]}
+  ]
+})";
+
+class SceneFilesTest : public DataTest {
+protected:
+    SceneFilesTest() {
+        folder_.Write("Probe/Main.asset.json",
+                      R"({"type": "DataProbeAsset", "fields": {"Count": 2, "Title": "main", "Next": "Probe/Other", "Spawn": "Probe/Spawn"}})");
+        folder_.Write("Probe/Other.asset.json", R"({"type": "DataProbeAsset", "name": "Other", "fields": {"Count": 9}})");
+        folder_.Write("Probe/Spawn.template.json", R"({"name": "Spawned"})");
+    }
+
+    static DataProbe* Probe(const std::string& path) {
+        GameObject* o = ObjectPath::FindLoaded(path);
+        return o ? o->GetComponent<DataProbe>() : nullptr;
+    }
+
+    // What kHall describes, as live objects.
+    void ExpectHall() {
+        DataProbe* hall = Probe("Hall");
+        DataProbe* yard = Probe("Yard");
+        auto* door = dynamic_cast<DerivedProbe*>(Probe("Hall/Door"));
+        ASSERT_TRUE(hall && yard && door);
+        GameObject& h = hall->GetGameObject();
+        EXPECT_EQ(h.Tag(), "Respawn");
+        EXPECT_EQ(h.GetTransform().LocalPosition(), engine::Vector3(1, 2, 3));
+        EXPECT_NEAR(h.GetTransform().LocalEulerAngles().y, 90, 1e-3);
+        EXPECT_EQ(h.GetTransform().LocalScale(), engine::Vector3(2, 2, 2));
+        EXPECT_EQ(hall->Count, 7);
+        EXPECT_EQ(hall->Speed, 0.1f);
+        EXPECT_EQ(hall->Label, "hall");
+        EXPECT_TRUE(hall->Flag);
+        EXPECT_EQ(hall->Offset, engine::Vector3(0.5f, 0, -1));
+        EXPECT_EQ(hall->Steps, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(hall->Target.Get(), ObjectPath::FindLoaded("Hall/Door/Knob"));
+        EXPECT_EQ(hall->Partner.Get(), yard);
+        EXPECT_EQ(yard->Partner.Get(), hall);
+        EXPECT_EQ(hall->Record.Level, 3);
+        EXPECT_EQ(hall->Record.Label, "rec");
+        ASSERT_NE(hall->Config.Get(), nullptr);
+        EXPECT_EQ(hall->Config.Get(), engine::Resources::Load<ProbeAsset>("Probe/Main").get());
+
+        EXPECT_FALSE(door->GetGameObject().ActiveSelf());
+        EXPECT_FALSE(door->Enabled());
+        EXPECT_EQ(door->Extra, 4);
+        EXPECT_EQ(door->Count, 2) << "a base field of a derived type";
+
+        // The listeners reach their targets, in order, with their arguments.
+        const int before = yard->Count;
+        hall->Poke();
+        EXPECT_EQ(yard->Count, before + 5);
+        EXPECT_EQ(door->Label, "poked");
+    }
+
+    std::string ReadText(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(SceneFilesTest, LoadSetsEveryFieldAndReferenceBeforeAnyCreationMoment) {
+    ASSERT_TRUE(SceneFiles::Load(folder_.Write("Hall.scene.json", kHall)));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    // Hall's creation moment already sees Yard, which the file lists after it; the inactive Door has none.
+    EXPECT_EQ(DataProbe::Journal(), (std::vector<std::string>{"Hall:Awake Count=7 Partner=Yard",
+                                                              "Yard:Awake Count=0 Partner=Hall"}));
+    ExpectHall();
+}
+
+TEST_F(SceneFilesTest, SavedSceneLoadsBackToTheSameObjectsFieldsAndReferences) {
+    ASSERT_TRUE(SceneFiles::Load(folder_.Write("Hall.scene.json", kHall)));
+    const auto file = folder_.Path() / "Saved.scene.json";
+    ASSERT_TRUE(SceneFiles::Save(file));
+    const std::string first = ReadText(file);
+    EXPECT_NE(first.find("\"Speed\": 0.1,"), std::string::npos) << "floats are written as they read";
+
+    Restart();
+    ASSERT_TRUE(SceneFiles::Load(file));
+    ASSERT_TRUE(SceneFiles::Save(file));
+    EXPECT_EQ(ReadText(file), first);
+    ExpectHall();
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(SceneFilesTest, ReferenceOutsideTheSavedSceneIsWrittenAsNoneWithAWarning) {
+    GameObject* kept = GameObject::Create("Kept");
+    GameObject::DontDestroyOnLoad(kept);
+    Engine().Boot(SceneFiles::AddToBuildList(folder_.Write("Hall.scene.json", kHall)));
+    Engine().Tick(0.02f);
+    Probe("Hall")->Target = kept;
+    const auto file = folder_.Path() / "Out.scene.json";
+    ASSERT_TRUE(SceneFiles::Save(file));
+    EXPECT_TRUE(log_.HasFragment(LogLevel::Warning, "a reference to 'Kept', which is not in the scene, is written as none"));
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("\"Target\": null"), std::string::npos);
+    EXPECT_EQ(text.find("Kept"), std::string::npos) << "kept objects are not part of the scene";
+}
+
+TEST_F(SceneFilesTest, FailedSaveIsAnErrorAndKeepsTheFileThatWasThere) {
+    const auto file = folder_.Write("Hall.scene.json", kHall);
+    ASSERT_TRUE(SceneFiles::Load(file));
+    std::filesystem::create_directory(folder_.Path() / "Hall.scene.json.partial");  // in the way of the write
+    EXPECT_FALSE(SceneFiles::Save(file));
+    EXPECT_TRUE(log_.Has(LogLevel::Error, "Scene file not saved: '" + file.string() + "': cannot be written"));
+    EXPECT_EQ(ReadText(file), kHall);
+
+    EXPECT_FALSE(SceneFiles::Save(folder_.Path() / "missing" / "Hall.scene.json"));
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2);
+}
+
+struct Refusal {
+    const char* what;
+    std::string replace;  // text of kHall to replace
+    std::string with;
+    std::string message;  // after "Scene file refused: '<file>'"
+};
+
+class SceneFileRefusal : public SceneFilesTest, public ::testing::WithParamInterface<Refusal> {};
+
+// Each refusal is one error line naming the file, the object, the component and the field; nothing
+// of the file is created and no creation moment runs.
+TEST_P(SceneFileRefusal, NamesFileObjectAndFieldAndCreatesNothing) {
+    const Refusal& r = GetParam();
+    std::string text = kHall;
+    const size_t at = text.find(r.replace);
+    ASSERT_NE(at, std::string::npos) << r.replace;
+    text.replace(at, r.replace.size(), r.with);
+    const auto file = folder_.Write("Bad.scene.json", text);
+
+    EXPECT_FALSE(SceneFiles::Load(file));
+    const std::string expected = "Scene file refused: '" + file.string() + "'" + r.message;
+    EXPECT_TRUE(log_.HasFragment(LogLevel::Error, expected)) << "expected: " << expected << "\nlast error: "
+                                                             << (log_.Lines().empty() ? "" : log_.Lines().back().text);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(GameObject::AllObjects().empty());
+    EXPECT_TRUE(DataProbe::Journal().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFileRefusal,
+    ::testing::Values(
+        Refusal{"MalformedJson", "\"tag\": \"Respawn\",", "\"tag\": \"Respawn\",,",
+                ": malformed JSON at line 4, column 39"},
+        Refusal{"UnknownComponentType", "{\"type\": \"DataProbe\", \"fields\": {\"Partner\"",
+                "{\"type\": \"Probe\", \"fields\": {\"Partner\"", ", object 'Yard', component Probe: unknown component type 'Probe'"},
+        Refusal{"UnknownField", "\"Extra\": 4", "\"Extar\": 4",
+                ", object 'Hall/Door', component DerivedDataProbe, field 'Extar': unknown field of DerivedDataProbe"},
+        Refusal{"UnknownObjectMember", "\"scale\": [2, 2, 2]", "\"scael\": [2, 2, 2]",
+                ", object 'Hall', field 'scael': unknown member of an object"},
+        Refusal{"MissingReferenceTarget", "\"Target\": \"Hall/Door/Knob\"", "\"Target\": \"Hall/Knob\"",
+                ", object 'Hall', component DataProbe, field 'Target': no object at path 'Hall/Knob'"},
+        Refusal{"ReferenceToObjectWithoutTheComponent", "\"Partner\": \"Hall\"", "\"Partner\": \"Hall/Door/Knob\"",
+                ", object 'Yard', component DataProbe, field 'Partner': object 'Hall/Door/Knob' has no DataProbe"},
+        Refusal{"ListenerTargetMissing", "{\"target\": \"Yard\"", "{\"target\": \"Garden\"",
+                ", object 'Hall', component DataProbe, field 'OnPoke': listener 0: no object at path 'Garden'"},
+        Refusal{"ListenerOperationMissing", "\"operation\": \"Bump\"", "\"operation\": \"Jump\"",
+                ", object 'Hall', component DataProbe, field 'OnPoke': listener 0: DataProbe has no operation 'Jump'"},
+        Refusal{"ListenerArgumentOfAnotherKind", "\"argument\": \"poked\"", "\"argument\": true",
+                ", object 'Hall', component DataProbe, field 'OnPoke': listener 1: DerivedDataProbe.SetLabel takes another "
+                "kind of argument"},
+        Refusal{"MissingAsset", "\"Config\": \"Probe/Main\"", "\"Config\": \"Probe/Gone\"",
+                ", object 'Hall', component DataProbe, field 'Config': no DataProbeAsset asset named 'Probe/Gone'"},
+        Refusal{"ValueOfTheWrongKind", "\"Count\": 7", "\"Count\": \"seven\"",
+                ", object 'Hall', component DataProbe, field 'Count': expected an integer"},
+        Refusal{"IntegerOutOfRange", "\"Count\": 7", "\"Count\": 4294967303",
+                ", object 'Hall', component DataProbe, field 'Count': the integer 4294967303 is out of range"},
+        Refusal{"BadRecordMember", "\"Level\": 3", "\"Levle\": 3",
+                ", object 'Hall', component DataProbe, field 'Record': unknown field 'Levle' of DataProbeRecord"},
+        Refusal{"UnnamedObject", "{\"name\": \"Knob\"}", "{\"tag\": \"Knob\"}",
+                ", object 'Hall/Door/children[0]', field 'name': expected the object's name"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+TEST_F(SceneFilesTest, BuildListNamesScenesByTheirFileAndReloadsThemOnEachLoad) {
+    folder_.Write("Hall.scene.json", kHall);
+    folder_.Write("Empty.scene.json", R"({"objects": []})");
+    const int first = SceneFiles::LoadBuildList(folder_.Path(), {"Hall", "Empty"});
+    EXPECT_EQ(engine::SceneManager::GetSceneByBuildIndex(first).name, "Hall");
+    EXPECT_EQ(engine::SceneManager::GetSceneByBuildIndex(first + 1).name, "Empty");
+
+    Engine().Boot(first);
+    Engine().Tick(0.02f);
+    ExpectHall();
+    engine::SceneManager::LoadScene(first + 1);
+    Engine().Tick(0.02f);
+    Engine().Tick(0.02f);
+    EXPECT_EQ(Probe("Hall"), nullptr);
+    engine::SceneManager::LoadScene(first);
+    Engine().Tick(0.02f);
+    ExpectHall();
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace datatest
