@@ -6,6 +6,13 @@
 namespace engine {
 
 namespace {
+// Objects themselves are listener targets too ("component": "GameObject"), as a designer wires a
+// button to show or hide a panel.
+const bool registered = [] {
+    RegisterRecord<GameObject>("GameObject").Operation("SetActive", &GameObject::SetActive);
+    return true;
+}();
+
 OperationArgument ReadArgument(const nlohmann::json& j) {
     if (j.is_null()) return std::monostate{};
     if (j.is_boolean()) return j.get<bool>();
@@ -38,7 +45,12 @@ PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
         return call;
     }
     const std::string path = str("target");
-    if (!ctx.ResolveObject(path)) throw FieldError("no object at path '" + path + "'");
+    GameObject* object = ctx.ResolveObject(path);
+    if (!object) throw FieldError("no object at path '" + path + "'");
+    if (type->type == typeid(GameObject)) {
+        call.target = object;
+        return call;
+    }
     Object* c = ctx.ResolveComponent(path, [type](Object& o) { return type->cast && type->cast(o); });
     if (!c) throw FieldError("object '" + path + "' has no " + type->name);
     call.target = c;
@@ -51,8 +63,10 @@ nlohmann::json WritePersistentCall(const PersistentCall& call, FieldContext& ctx
     // A listener whose target is gone, or lies outside the file, could not be read back.
     if (!target) return nullptr;
     j["component"] = TypeRegistry::NameOf(typeid(*target));
-    if (auto* c = dynamic_cast<Component*>(target)) {
-        std::string path = ctx.PathOf(c->GetGameObject());
+    auto* object = dynamic_cast<GameObject*>(target);
+    if (auto* c = dynamic_cast<Component*>(target)) object = &c->GetGameObject();
+    if (object) {
+        std::string path = ctx.PathOf(*object);
         if (path.empty()) return nullptr;
         j["target"] = path;
     } else {
