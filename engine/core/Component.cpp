@@ -11,12 +11,7 @@ namespace {
 // The operations every component type shares (TypeInfo::Base falls back to this type). Not
 // creatable: a file names a concrete component type.
 const bool registered = [] {
-    TypeInfo info;
-    info.name = "Component";
-    info.type = typeid(Component);
-    info.category = TypeCategory::Component;
-    info.cast = [](Object& o) -> void* { return dynamic_cast<Component*>(&o); };
-    TypeBuilder<Component>(TypeRegistry::Add(std::move(info))).Operation("SetEnabled", &Component::SetEnabled);
+    RegisterType<Component>("Component", TypeCategory::Component).Operation("SetEnabled", &Component::SetEnabled);
     return true;
 }();
 }  // namespace

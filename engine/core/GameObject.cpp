@@ -10,12 +10,7 @@ namespace engine {
 namespace {
 // Listeners in scene files may target an object itself: a button that shows or hides a panel.
 const bool registered = [] {
-    TypeInfo info;
-    info.name = "GameObject";
-    info.type = typeid(GameObject);
-    info.category = TypeCategory::SceneObject;
-    info.cast = [](Object& o) -> void* { return dynamic_cast<GameObject*>(&o); };
-    TypeBuilder<GameObject>(TypeRegistry::Add(std::move(info))).Operation("SetActive", &GameObject::SetActive);
+    RegisterType<GameObject>("GameObject", TypeCategory::SceneObject).Operation("SetActive", &GameObject::SetActive);
     return true;
 }();
 }  // namespace

@@ -453,6 +453,17 @@ std::string TypeBuilder<T>::RefKindOf() {
     else return {};
 }
 
+// Registers a type that no file can create (it gets no factory): Component, whose operations every
+// component type shares; GameObject, a listener target; a resource type loaded by other means.
+template <class T>
+TypeBuilder<T> RegisterType(const std::string& name, TypeCategory category) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    info.category = category;
+    info.cast = [](Object& o) -> void* { return dynamic_cast<T*>(&o); };
+    return TypeBuilder<T>(TypeRegistry::Add(std::move(info)));
+}
 // Registers a component type (T derives from Component).
 template <class T>
 TypeBuilder<T> RegisterComponent(const std::string& name);
