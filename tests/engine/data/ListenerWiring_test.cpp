@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/GameObject.h"
 #include "engine/data/ObjectPath.h"
 #include "engine/data/SceneFiles.h"
@@ -37,12 +34,6 @@ class ListenerWiringTest : public DataTest {
 protected:
     static DataProbe* Probe(const std::string& path) { return ObjectPath::FindLoaded(path)->GetComponent<DataProbe>(); }
 
-    static std::string ReadText(const std::filesystem::path& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // Hall's listeners as a scene file holds them.
     static nlohmann::json HallListeners(const std::string& sceneText) {
         return nlohmann::json::parse(sceneText)["objects"][0]["components"][0]["fields"]["OnPoke"];
@@ -122,52 +113,33 @@ TEST_F(ListenerWiringTest, ACallWithAnArgumentOfAnotherTypeIsRefused) {
     EXPECT_FALSE(panel->ActiveSelf());
 }
 
-struct Refusal {
-    const char* what;
-    std::string replace;  // text of kWiring to replace
-    std::string with;
-    std::string message;  // after "Scene file refused: '<file>', object 'Hall', component DataProbe, field 'OnPoke': "
-};
-
 class ListenerWiringRefusal : public ListenerWiringTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(ListenerWiringRefusal, NamesFileObjectAndFieldAndCreatesNothing) {
-    const Refusal& r = GetParam();
-    std::string text = kWiring;
-    const size_t at = text.find(r.replace);
-    ASSERT_NE(at, std::string::npos) << r.replace;
-    text.replace(at, r.replace.size(), r.with);
-    const auto file = folder_.Write("Bad.scene.json", text);
+TEST_P(ListenerWiringRefusal, NamesFileObjectAndFieldAndCreatesNothing) { ExpectRefused(kWiring, GetParam()); }
 
-    EXPECT_FALSE(SceneFiles::Load(file));
-    const std::string expected =
-        "Scene file refused: '" + file.string() + "', object 'Hall', component DataProbe, field 'OnPoke': " + r.message;
-    EXPECT_TRUE(log_.HasFragment(LogLevel::Error, expected)) << "expected: " << expected << "\nlast error: "
-                                                     << (log_.Lines().empty() ? "" : log_.Lines().back().text);
-    EXPECT_TRUE(GameObject::AllObjects().empty());
-}
+const std::string kOnPoke = ", object 'Hall', component DataProbe, field 'OnPoke': ";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ListenerWiringRefusal,
     ::testing::Values(
         Refusal{"ObjectTargetMissing", R"("Hall/Panel", "component": "GameObject")", R"("Hall/Door", "component": "GameObject")",
-                "listener 0: no object at path 'Hall/Door'"},
+                kOnPoke + "listener 0: no object at path 'Hall/Door'"},
         Refusal{"ObjectOperationMissing", R"("operation": "SetActive")", R"("operation": "SetEnabled")",
-                "listener 0: GameObject has no operation 'SetEnabled'"},
+                kOnPoke + "listener 0: GameObject has no operation 'SetEnabled'"},
         Refusal{"EnabledSwitchWithoutATruthValue", R"("SetEnabled", "argument": false)", R"("SetEnabled", "argument": 1)",
-                "listener 1: DataProbe.SetEnabled takes another kind of argument"},
+                kOnPoke + "listener 1: DataProbe.SetEnabled takes another kind of argument"},
         Refusal{"ArgumentObjectMissing", R"({"object": "Yard"})", R"({"object": "Garden"})",
-                "listener 2: argument: no object at path 'Garden'"},
+                kOnPoke + "listener 2: argument: no object at path 'Garden'"},
         Refusal{"ArgumentObjectWithoutTheComponent", R"({"object": "Yard", "component")", R"({"object": "Hall/Panel", "component")",
-                "listener 3: argument: object 'Hall/Panel' has no DataProbe"},
+                kOnPoke + "listener 3: argument: object 'Hall/Panel' has no DataProbe"},
         Refusal{"ArgumentOfAnotherType", R"({"object": "Yard", "component": "DataProbe"})", R"({"object": "Yard"})",
-                "listener 3: DataProbe.Pair takes a DataProbe argument"},
+                kOnPoke + "listener 3: DataProbe.Pair takes a DataProbe argument"},
         Refusal{"ArgumentComponentTypeUnknown", R"("component": "DataProbe"})", R"("component": "Probe"})",
-                "listener 3: unknown component type 'Probe'"},
+                kOnPoke + "listener 3: unknown component type 'Probe'"},
         Refusal{"ObjectArgumentForAnIntegerOperation", R"("operation": "Follow")", R"("operation": "Bump")",
-                "listener 2: DataProbe.Bump takes another kind of argument"},
-        Refusal{"ArgumentWithoutItsObject", R"({"object": "Yard"})", R"({"path": "Yard"})",
-                "listener 2: unknown member 'path' of an object argument"}),
+                kOnPoke + "listener 2: DataProbe.Bump takes another kind of argument"},
+        Refusal{"UnknownMemberOfAnObjectArgument", R"({"object": "Yard"})", R"({"path": "Yard"})",
+                kOnPoke + "listener 2: unknown member 'path' of an object argument"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 }  // namespace
