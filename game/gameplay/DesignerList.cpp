@@ -4,7 +4,7 @@
 #include "game/gameplay/PlayerPosition.h"
 
 engine::GameObject& LevelScreen(const PlayerPosition& level, int index) {
-    return ListElement(level.allScreens, index, "allScreens");
+    return ListElement(level.allScreens, index, "allScreens").Checked();
 }
 
 PlayerPosition& SceneLevelController() {

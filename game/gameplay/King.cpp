@@ -177,7 +177,7 @@ void King::OnFanoos(GameObject& fanoosObject) {
     Anim().Stop();
     if (!fanoos.empty() && fanoos[0]) {
         for (int i = 0; i < 3; i++)
-            RequireComponent<engine::BoxCollider>(ListElement(fanoos, i, "fanoos")).SetTrigger(true);
+            RequireComponent<engine::BoxCollider>(ListElement(fanoos, i, "fanoos").Checked()).SetTrigger(true);
     }
     RequireComponent<engine::Rigidbody>(fanoosObject).SetUseGravity(true);
     RequireComponent<engine::BoxCollider>(fanoosObject).SetEnabled(false);

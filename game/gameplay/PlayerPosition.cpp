@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/DesignerList.h"
 #include "game/gameplay/KEy.h"
 #include "game/gameplay/King.h"
 #include "game/gameplay/Required.h"
@@ -115,21 +116,13 @@ bool ParseDecimalInt(const std::string& text, int& out) {
     return true;
 }
 
-// The element at index of a designer list, or a DesignerValueError naming the list.
-GameObject& Element(const std::vector<Ref<GameObject>>& list, int index, const char* field) {
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        throw DesignerValueError(std::string(field) + " has no element " + std::to_string(index) + " (it has " +
-                                 std::to_string(list.size()) + ")");
-    return list[index].Checked();
-}
-
 float FrameFactor() { return math::Clamp01(Time::DeltaTime()); }
 
 Vector3 LerpVector(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
-GameObject& PlayerPosition::Screen(int index) const { return Element(allScreens, index, "allScreens"); }
+GameObject& PlayerPosition::Screen(int index) const { return LevelScreen(*this, index); }
 
 void PlayerPosition::SetScreenActive(int index, bool active) const { Screen(index).SetActive(active); }
 
@@ -233,6 +226,9 @@ void PlayerPosition::TurnCameraToward(const Vector3& target) {
     Transform& cam = CameraTransform();
     const Quaternion look = math::LookRotation(target - cam.Position());
     cam.SetRotation(math::Slerp(cam.Rotation(), look, Time::DeltaTime()));
+    // The first-person controller re-applies its own look targets every frame; without taking
+    // the turned camera as its target it would undo the turn while the player can move.
+    if (auto* walker = GetComponent<RigidbodyFirstPersonController>()) walker->mouseLook.Init(GetTransform(), cam);
 }
 
 void PlayerPosition::CastLookRay() {
@@ -341,7 +337,7 @@ void PlayerPosition::Indicator() {
     const int screenW = engine::Screen::Width();
     const int screenH = engine::Screen::Height();
 
-    const Vector3 objective = Element(allObjectives, objConter, "allObjectives").GetTransform().Position();
+    const Vector3 objective = ListElement(allObjectives, objConter, "allObjectives")->GetTransform().Position();
     Transform& camTransform = CameraTransform();
     Camera& camera = RequireComponent<Camera>(camTransform.GetGameObject());
     Vector3 pos = camera.WorldToScreenPoint(objective);
@@ -376,7 +372,7 @@ Routine PlayerPosition::BELL(Ref<GameObject> bell) {
 void PlayerPosition::OnCollisionEnter(const Collision& collision) {
     if (collision.gameObject->Name() != "Portal5") return;
     rotatePlayer = 1;
-    const Vector3 arrival = Element(spawnPosition, 0, "spawnPosition").GetTransform().Position();
+    const Vector3 arrival = ListElement(spawnPosition, 0, "spawnPosition")->GetTransform().Position();
     GetTransform().SetPosition(arrival + Vector3{0, 0, 2});
     SetScreenActive(kInPlayScreen, false);
     Invoke("LEVEL", 2);

@@ -2,7 +2,7 @@
 
 #include "engine/data/Register.h"
 #include "engine/ui/Text.h"
-#include "game/menus/DesignerIndex.h"
+#include "game/gameplay/DesignerList.h"
 
 namespace {
 const bool registered = [] {
@@ -24,7 +24,7 @@ void LoadingSplash::Update() {
 engine::Routine LoadingSplash::Fade() {
     textcontrol = false;
     co_await engine::WaitForSeconds(TextSeconds);
-    loading->text = menus::Element(TextArray, index, "TextArray");
+    loading->text = ListElement(TextArray, index, "TextArray");
     index += 1;
     if (index >= static_cast<int>(TextArray.size())) index = 0;
     textcontrol = true;

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/menus/DesignerIndex.h"
+#include "game/gameplay/DesignerList.h"
 
 using engine::PlayerPrefs;
 
@@ -138,7 +138,7 @@ bool MainMenu::GrowBar(float threshold) {
 }
 
 void MainMenu::UpdateLoading() {
-    if (!menus::Element(myScreens, LoadingScreen, "myScreens")->ActiveInHierarchy()) return;
+    if (!ListElement(myScreens, LoadingScreen, "myScreens")->ActiveInHierarchy()) return;
     if (PlayerPrefs::GetInt("LevelComplete") == 0 && isLoading == 0 && GrowBar(kBarToFirstScreen)) {
         desiredScreens(FirstScreen);
         loadingBar->SetFillAmount(0);
@@ -163,7 +163,7 @@ void MainMenu::UpdateCharacterButtons() {
         Show(rightBtn, true);
         Show(coins, false);
         Show(buyBtn, false);
-        Show(menus::Element(lockpng, 0, "lockpng"), false);
+        Show(ListElement(lockpng, 0, "lockpng"), false);
         Show(nextBtn, true);
         Show(RewbuyBtn, false);
     } else if (change > 0) {
@@ -173,14 +173,14 @@ void MainMenu::UpdateCharacterButtons() {
             Show(RewbuyBtn, true);
         } else {
             Show(buyBtn, true);
-            Show(menus::Element(lockpng, change, "lockpng"), true);
+            Show(ListElement(lockpng, change, "lockpng"), true);
         }
         Show(coins, true);
         Show(leftBtn, true);
         Show(rightBtn, change != static_cast<int>(items.size()) - 1);
         Show(nextBtn, false);
         // An owned character's lock goes; for one not owned the key reads 0, which hides lock 0.
-        Show(menus::Element(lockpng, PlayerPrefs::GetInt(BoughtKey(change)), "lockpng"), false);
+        Show(ListElement(lockpng, PlayerPrefs::GetInt(BoughtKey(change)), "lockpng"), false);
     }
     if (PlayerPrefs::GetInt(BoughtKey(change)) == change) {
         Show(buyBtn, false);
@@ -203,7 +203,7 @@ void MainMenu::UpdateLevelPages() {
 
 void MainMenu::ShowCharacter(int index) {
     for (int i = 0; i < static_cast<int>(items.size()); i++) {
-        Show(menus::Element(characters, i, "characters"), i == index);
+        Show(ListElement(characters, i, "characters"), i == index);
         Show(items[i], i == index);
     }
 }
@@ -257,7 +257,7 @@ void MainMenu::PreviosScreen() {
 }
 
 void MainMenu::desiredScreens(int val) {
-    menus::Element(myScreens, val, "myScreens");
+    ListElement(myScreens, val, "myScreens");
     PlayerPrefs::SetInt("LevelComplete", 0);
     for (int i = 0; i < static_cast<int>(myScreens.size()); i++)
         if (i != val) Show(myScreens[i], false);

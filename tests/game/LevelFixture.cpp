@@ -7,6 +7,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Camera.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/CrossPlatformInputManager.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationArea.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,12 +72,16 @@ GameObject& LevelFixture::Find(const std::string& name) {
 
 GameObject& LevelFixture::ScreenAt(int index) { return controller->Screen(index); }
 
+void LevelFixture::Walk(float forward) { CrossPlatformInputManager::SetAxis("Vertical", forward); }
+
 void LevelFixture::LookAt(const Vector3& point) {
     camera->SetRotation(math::LookRotation(point - camera->Position()));
+    // The look goes on from there, as after a turn by the look stick.
+    walker->mouseLook.Init(player->GetTransform(), *camera);
 }
 
 void LevelFixture::BuildLevel() {
-    Box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+    Box("Floor", {0, -0.5f, 0}, {60, 1, 60})->AddComponent<NavigationArea>();
 
     player = GameObject::Create("trollerdyFPSController");
     player->GetTransform().SetPosition({0, 1, 0});
@@ -133,18 +140,49 @@ void LevelFixture::BuildLevel() {
     hint->SetActive(false);
     pp.descriptionChange5 = hint;
 
+    GameObject* throne = GameObject::Create("Throne");
+    throne->GetTransform().SetPosition({20, 0, 25});
+    GameObject::Create("Back", throne);
+    GameObject::Create("Seat", throne)->GetTransform().SetLocalPosition({0, 0.5f, 0});
     for (int i = 0; i < 2; i++) {
         GameObject* k = GameObject::Create("King" + std::to_string(i));
-        k->GetTransform().SetPosition({20, 1, 20});
+        k->GetTransform().SetPosition({20, 0, 20});
+        GameObject* barCanvas = GameObject::Create("BarCanvas", k);
+        GameObject::Create("Bar", GameObject::Create("BarBack", barCanvas))->AddComponent<Image>();
+        GameObject::Create("KingCam", k)->AddComponent<Camera>()->SetEnabled(false);
+        GameObject::Create("Head", k)->GetTransform().SetLocalPosition({0, 1.8f, 0});
+        // A slow king: he starts far from the player and the tests here are not about his chase.
+        k->AddComponent<NavMeshAgent>()->speed = 0.5f;
+        k->AddComponent<Rigidbody>()->isKinematic = true;
+        auto* box = k->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1, 2, 1};
+        box->center = {0, 1, 0};
+        k->AddComponent<AudioSource>()->playOnAwake = false;
+        auto* animation = k->AddComponent<Animation>();
+        animation->playAutomatically = false;
+        for (const char* clip : {"Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump",
+                                 "Terrified", "KnockOut"})
+            animation->clips.push_back({clip, 1, true, {}});
+
         King* kingComponent = k->AddComponent<King>();
-        // A stand-in that only holds the description texts: a running king would free the player
-        // at start and chase him.
-        kingComponent->SetEnabled(false);
-        for (auto* text : {&kingComponent->descriptionText1, &kingComponent->descriptionText2}) {
+        kingComponent->mainPlayer = player;
+        kingComponent->mainThrone = throne;
+        kingComponent->distance = 5;
+        for (auto* voice : {&kingComponent->kingScream, &kingComponent->kingLauging}) {
+            auto* source = GameObject::Create("Voice", k)->AddComponent<AudioSource>();
+            source->SetEnabled(false);
+            *voice = source;
+        }
+        kingComponent->snakes = GameObject::Create("Snakes", k);
+        kingComponent->snakes->SetActive(false);
+        for (auto* text : {&kingComponent->descriptionText1, &kingComponent->descriptionText2,
+                           &kingComponent->descriptionText3, &kingComponent->descriptionText4}) {
             GameObject* t = GameObject::Create("KingText", k);
             *text = t;
         }
         kingComponent->descriptionText2->SetActive(false);
+        kingComponent->descriptionText4->SetActive(false);
         pp.angryKing.push_back(k);
     }
 

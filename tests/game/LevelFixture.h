@@ -24,10 +24,11 @@ class Text;
 namespace testsupport {
 
 // A small level: a floor, the player (rigid body, capsule, level controller, first-person
-// controller) with its camera and hold point, the level's screens and buttons, two kings, a
-// skull to carry, the bridge door and the level-completion object, wired as a level scene does.
-// The build list holds the product's eleven scenes; the level is built at levelIndex under the
-// name given. The player starts frozen (PlayerContOff 0), as before a king has started.
+// controller) with its camera and hold point, the level's screens and buttons, two slow kings
+// far away on a nav mesh with their throne, a skull to carry, the bridge door and the
+// level-completion object, wired as a level scene does. The build list holds the product's eleven
+// scenes; the level is built at levelIndex under the name given. The selected king's start frees
+// the player (PlayerContOff 1) in the first frame.
 class LevelFixture : public ::testing::Test {
 protected:
     explicit LevelFixture(int levelIndex = 4, std::string levelName = "Level 2");
@@ -36,10 +37,12 @@ protected:
     // Loads the level and runs its first frame.
     void BootLevel();
     void Step(int frames = 1) { engine.Step(frames, 0.02f); }
+    // Holds the walk stick forward (1) or lets it go (0).
+    void Walk(float forward);
     engine::GameObject& Find(const std::string& name);
     engine::GameObject& ScreenAt(int index);
     bool ActiveScreen(int index) { return ScreenAt(index).ActiveSelf(); }
-    // Points the camera at a world point.
+    // Points the camera at a world point; the player's look goes on from there.
     void LookAt(const engine::Vector3& point);
 
     engine::TempDataFolder folder;

@@ -187,7 +187,7 @@ TEST_F(PlayerPositionTest, BarLoadsOnTheHundredAndFirstFrameAndALaterPressReplac
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 9);
 }
 
-TEST_F(PlayerPositionTest, PortalTwiceMovesThePlayerAgainAndCompletesTwice) {
+TEST_F(PlayerPositionTest, PortalTwiceMovesTheWalkingPlayerAgainCompletesTwiceAndTurnsTheCamera) {
     configure = [](PlayerPosition& pp) {
         GameObject* portal = GameObject::Create("Portal5");
         portal->GetTransform().SetPosition({-5, 1, 3});
@@ -196,9 +196,10 @@ TEST_F(PlayerPositionTest, PortalTwiceMovesThePlayerAgainAndCompletesTwice) {
     };
     BootLevel();
     for (int touch = 1; touch <= 2; touch++) {
-        player->GetTransform().SetPosition({-5, 1, 1.5f});
-        body->SetVelocity({0, 0, 4});
-        Step(10);
+        player->GetTransform().SetPosition({-5, 1, 0});
+        Walk(1);
+        for (int frame = 0; frame < 40 && player->GetTransform().Position().x < 0; frame++) Step();
+        Walk(0);
         EXPECT_EQ(controller->rotatePlayer, 1);
         EXPECT_NEAR(player->GetTransform().Position().x, 10.0f, 0.05f) << touch;
         EXPECT_NEAR(player->GetTransform().Position().z, 2.0f, 0.3f) << touch;
@@ -206,7 +207,7 @@ TEST_F(PlayerPositionTest, PortalTwiceMovesThePlayerAgainAndCompletesTwice) {
         body->SetVelocity({0, 0, 0});
         controller->ChangeScreens(1);
     }
-    Step(100);
+    Step(105);  // 2 s after the second touch
     EXPECT_EQ(levelCompleteRaised, 2);
     // The camera has turned toward the player's second child.
     const Vector3 toLook = glm::normalize(player->GetTransform().GetChild(1).Position() - camera->Position());
@@ -259,11 +260,10 @@ TEST_F(PlayerPositionTest, EnemyGrabFreezesThePlayerAndFloatsHimUp) {
         grab->playAutomatically = false;
     };
     BootLevel();
-    RigidbodyFirstPersonController::PlayerContOff = 1;
-    walker->SetEnabled(false);  // the player is pushed by hand here
-    player->GetTransform().SetPosition({-5, 1, 1.5f});
-    body->SetVelocity({0, 0, 3});
+    player->GetTransform().SetPosition({-5, 1, 0});
+    Walk(1);
     while (controller->playerFloat == 0 && Time::FrameCount() < 40) Step();
+    Walk(0);
     const float grabbedAtZ = player->GetTransform().Position().z;
     EXPECT_EQ(RigidbodyFirstPersonController::PlayerContOff, 0);
     EXPECT_EQ(controller->playerFloat, 1);
