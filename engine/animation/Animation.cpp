@@ -183,6 +183,7 @@ void Animation::FireEvent(const AnimationEventInfo& event) {
             case ArgumentKind::Float: arg = event.floatParameter; break;
             case ArgumentKind::Bool: arg = event.intParameter != 0; break;
             case ArgumentKind::String: arg = event.stringParameter; break;
+            case ArgumentKind::Object: arg = Ref<Object>(); break;  // clips carry no object reference
         }
         // Like any other call from the engine into a component, an event is an error boundary.
         Engine::Guard(receiver.get(), "animation event", [&] { TypeRegistry::Call(*receiver, event.operation, arg); });

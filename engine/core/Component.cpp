@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+// The operations every component type shares (TypeInfo::Base falls back to this type). Not
+// creatable: a file names a concrete component type.
+const bool registered = [] {
+    RegisterType<Component>("Component", TypeCategory::Component).Operation("SetEnabled", &Component::SetEnabled);
+    return true;
+}();
+}  // namespace
+
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 void Component::SetEnabled(bool enabled) {

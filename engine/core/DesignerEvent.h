@@ -11,7 +11,8 @@ namespace engine {
 
 class Component;
 
-// A listener wired in scene data: an operation of a component (or asset) with a fixed argument.
+// A listener wired in scene data: an operation of an object, a component or an asset with a fixed
+// argument.
 struct PersistentCall {
     Ref<Object> target;
     std::string operation;
@@ -64,7 +65,10 @@ private:
 using UnityEvent = DesignerEvent<>;
 
 // Scene files write an event as a list of {"target": object path, "component": type name,
-// "operation": name, "argument": value}. Asset targets use "asset" instead of "target".
+// "operation": name, "argument": value}. Asset targets use "asset" instead of "target"; a listener
+// on the object itself names the component "GameObject". An object argument is written
+// {"object": path} and, for a component of that object, {"object": path, "component": type name};
+// {"object": null} is none.
 template <class... Args>
 struct FieldCodec<DesignerEvent<Args...>> {
     static std::string TypeName() { return "event"; }

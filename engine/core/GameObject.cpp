@@ -7,6 +7,14 @@
 
 namespace engine {
 
+namespace {
+// Listeners in scene files may target an object itself: a button that shows or hides a panel.
+const bool registered = [] {
+    RegisterType<GameObject>("GameObject", TypeCategory::SceneObject).Operation("SetActive", &GameObject::SetActive);
+    return true;
+}();
+}  // namespace
+
 bool IsLiveComponent(const Component* component) { return component && !component->IsDestroyed(); }
 
 GameObject::GameObject(std::string name, int sceneIndex) : transform_(*this), sceneIndex_(sceneIndex) {

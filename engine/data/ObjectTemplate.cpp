@@ -10,12 +10,7 @@ namespace {
 // Registered so that fields can hold Ref<ObjectTemplate> and name a template by its resource name.
 // Without a `create`, no asset file can claim this type.
 const bool registered = [] {
-    TypeInfo info;
-    info.name = "ObjectTemplate";
-    info.type = typeid(ObjectTemplate);
-    info.category = TypeCategory::Asset;
-    info.cast = [](Object& o) -> void* { return dynamic_cast<ObjectTemplate*>(&o); };
-    TypeRegistry::Add(std::move(info));
+    RegisterType<ObjectTemplate>("ObjectTemplate", TypeCategory::Asset);
     return true;
 }();
 }  // namespace

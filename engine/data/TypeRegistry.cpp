@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <iterator>  // Required for: std::size()
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -36,7 +37,9 @@ Object* FieldContext::ResolveComponent(const std::string& path, const std::funct
 }
 
 const TypeInfo* TypeInfo::Base() const {
-    return baseType == typeid(void) ? nullptr : TypeRegistry::Find(baseType);
+    if (baseType != typeid(void)) return TypeRegistry::Find(baseType);
+    if (category == TypeCategory::Component && type != typeid(Component)) return TypeRegistry::Find(typeid(Component));
+    return nullptr;
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
@@ -48,7 +51,8 @@ const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
 
 ArgumentKind ArgumentKindOf(const OperationArgument& argument) {
     static constexpr ArgumentKind kinds[] = {ArgumentKind::None, ArgumentKind::Int, ArgumentKind::Float,
-                                             ArgumentKind::Bool, ArgumentKind::String};
+                                             ArgumentKind::Bool, ArgumentKind::String, ArgumentKind::Object};
+    static_assert(std::size(kinds) == std::variant_size_v<OperationArgument>);
     return kinds[argument.index()];
 }
 
@@ -138,6 +142,14 @@ bool TypeRegistry::Call(Object& target, const std::string& operation, const Oper
         Log::Error("Cannot call " + info->name + "." + operation + "(): " +
                    (info->FindOperation(operation) ? "wrong argument kind" : "no such operation"));
         return false;
+    }
+    if (op->argument == ArgumentKind::Object) {
+        Object* given = std::get<Ref<Object>>(actual).Get();
+        if (given ? !op->acceptsArgument(*given) : op->argumentRequired) {
+            Log::Error("Cannot call " + info->name + "." + operation + "(): " + (given ? "its argument is not a " : "no ") +
+                       NameOf(op->argumentType) + (given ? "" : " given"));
+            return false;
+        }
     }
     void* instance = info->cast ? info->cast(target) : &target;
     op->call(instance, actual);

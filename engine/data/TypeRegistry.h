@@ -12,16 +12,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
+
 namespace engine {
 
 class Component;
 class GameObject;
 class Object;
 
-// The argument of an operation called by a button, an animation event or a designer event.
-using OperationArgument = std::variant<std::monostate, int, float, bool, std::string>;
+// The argument of an operation called by a button, an animation event or a designer event. An
+// object argument is an object or a component of the scene; it reads as none once destroyed.
+using OperationArgument = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
 
-enum class ArgumentKind { None, Int, Float, Bool, String };
+enum class ArgumentKind { None, Int, Float, Bool, String, Object };
 
 // The kind of argument held (None for std::monostate).
 ArgumentKind ArgumentKindOf(const OperationArgument& argument);
@@ -75,9 +79,15 @@ struct OperationInfo {
     std::string name;
     ArgumentKind argument = ArgumentKind::None;
     std::function<void(void* instance, const OperationArgument& arg)> call;
+    // Object arguments only: the type taken (GameObject or a component type), whether an object
+    // is that type, and whether none is refused (a parameter taken by reference).
+    std::type_index argumentType = typeid(void);
+    std::function<bool(Object&)> acceptsArgument;
+    bool argumentRequired = false;
 };
 
-enum class TypeCategory { Component, Asset, Record };
+// SceneObject is GameObject itself: a listener target with operations, never a component.
+enum class TypeCategory { Component, Asset, Record, SceneObject };
 
 struct TypeInfo {
     std::string name;
@@ -93,6 +103,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;                       // in declaration order, own fields only
     std::vector<OperationInfo> operations;
 
+    // The registered base type; for a component type registered without one, Component (whose
+    // operations every component shares).
     const TypeInfo* Base() const;
     // Searches this type, then its bases.
     const FieldInfo* FindField(const std::string& fieldName) const;
@@ -116,8 +128,9 @@ public:
     static std::string NameOf(std::type_index type);
     static int ExecutionOrderOf(std::type_index type);
     static std::vector<const TypeInfo*> All();
-    // Calls a registered operation on a component or asset; false (with an error line) when the
-    // operation is unknown or its argument kind does not match.
+    // Calls a registered operation on an object, a component or an asset; false (with an error
+    // line) when the operation is unknown, its argument kind does not match, or an object argument
+    // is of another type (or none where the operation needs one).
     static bool Call(Object& target, const std::string& operation, const OperationArgument& arg = {});
 };
 
@@ -203,6 +216,47 @@ struct FieldCodec<V, std::enable_if_t<std::is_class_v<V> && std::is_default_cons
     static nlohmann::json Write(const V& v, FieldContext& ctx) { return detail::WriteRecordFields(v, ctx); }
 };
 
+// ---- object parameters of operations: T*, T&, Ref<T> or const Ref<T>& of GameObject or a component ----
+
+namespace detail {
+template <class P>
+struct ObjectParameter {
+    static constexpr bool valid = false;
+};
+template <class U>
+struct ObjectParameter<U*> {
+    using Target = U;
+    static constexpr bool valid = true;
+    static constexpr bool required = false;
+    static U* From(Object* o) { return dynamic_cast<U*>(o); }
+};
+template <class U>
+struct ObjectParameter<U&> {
+    using Target = U;
+    static constexpr bool valid = true;
+    static constexpr bool required = true;
+    static U& From(Object* o) {
+        U* target = dynamic_cast<U*>(o);
+        if (!target) throw MissingReferenceError("The object argument is none or of another type");
+        return *target;
+    }
+};
+template <class U>
+struct ObjectParameter<Ref<U>> {
+    using Target = U;
+    static constexpr bool valid = true;
+    static constexpr bool required = false;
+    static Ref<U> From(Object* o) { return Ref<U>(dynamic_cast<U*>(o)); }
+};
+template <class U>
+struct ObjectParameter<const Ref<U>&> : ObjectParameter<Ref<U>> {};
+
+template <class P>
+concept ObjectParameterType =
+    ObjectParameter<P>::valid && (std::is_same_v<std::remove_cv_t<typename ObjectParameter<P>::Target>, GameObject> ||
+                                  std::is_base_of_v<Component, std::remove_cv_t<typename ObjectParameter<P>::Target>>);
+}  // namespace detail
+
 // ---- registration ----
 
 template <class T>
@@ -265,20 +319,31 @@ public:
             (static_cast<T*>(i)->*fn)(std::get<std::string>(a));
         });
     }
+    // An object argument: GameObject* or a component type's T*, T&, Ref<T> or const Ref<T>&.
+    template <class P>
+        requires detail::ObjectParameterType<P>
+    TypeBuilder& Operation(const std::string& name, void (T::*fn)(P)) {
+        AddOp(name, ArgumentKind::Object, [fn](void* i, const OperationArgument& a) {
+            (static_cast<T*>(i)->*fn)(ArgumentAs<P>(a));
+        });
+        return DescribeObjectParameter<P>();
+    }
 
     // An operation written as a function of the instance, for a member that takes more than one
     // argument or defaulted ones: .Operation("CrossFade", +[](Animation& a, const std::string& s) {...}).
     template <class... A>
         requires(sizeof...(A) <= 1)
     TypeBuilder& Operation(const std::string& name, void (*fn)(T&, A...)) {
-        return AddOp(name, KindOfParameter<std::decay_t<A>...>(), [fn](void* i, const OperationArgument& a) {
+        AddOp(name, KindOfParameter<A...>(), [fn](void* i, const OperationArgument& a) {
             if constexpr (sizeof...(A) == 0) {
                 (void)a;
                 fn(*static_cast<T*>(i));
             } else {
-                fn(*static_cast<T*>(i), std::get<std::decay_t<A>...>(a));
+                fn(*static_cast<T*>(i), ArgumentAs<A...>(a));
             }
         });
+        if constexpr ((detail::ObjectParameterType<A> && ...) && sizeof...(A) == 1) DescribeObjectParameter<A...>();
+        return *this;
     }
 
     // Operations that return a result (Animation::Play answers whether the clip exists): designer
@@ -340,18 +405,42 @@ private:
     template <class... A>
     static constexpr ArgumentKind KindOfParameter() {
         if constexpr (sizeof...(A) == 0) return ArgumentKind::None;
-        else if constexpr ((std::is_same_v<A, bool> && ...)) return ArgumentKind::Bool;
-        else if constexpr ((std::is_same_v<A, int> && ...)) return ArgumentKind::Int;
-        else if constexpr ((std::is_same_v<A, float> && ...)) return ArgumentKind::Float;
+        else if constexpr ((detail::ObjectParameterType<A> && ...)) return ArgumentKind::Object;
+        else if constexpr ((std::is_same_v<std::decay_t<A>, bool> && ...)) return ArgumentKind::Bool;
+        else if constexpr ((std::is_same_v<std::decay_t<A>, int> && ...)) return ArgumentKind::Int;
+        else if constexpr ((std::is_same_v<std::decay_t<A>, float> && ...)) return ArgumentKind::Float;
         else {
-            static_assert((std::is_same_v<A, std::string> && ...), "operations take no argument or an int, float, bool or string");
+            static_assert((std::is_same_v<std::decay_t<A>, std::string> && ...),
+                          "operations take no argument, an int, float, bool or string, or an object or component");
             return ArgumentKind::String;
         }
     }
 
+    // The argument as the operation's parameter P takes it.
+    template <class P>
+    static decltype(auto) ArgumentAs(const OperationArgument& a) {
+        if constexpr (detail::ObjectParameterType<P>) return detail::ObjectParameter<P>::From(std::get<Ref<Object>>(a).Get());
+        else return std::get<std::decay_t<P>>(a);
+    }
+
+    // Completes the operation just added with the object type its parameter P takes.
+    template <class P>
+    TypeBuilder& DescribeObjectParameter() {
+        using Target = std::remove_cv_t<typename detail::ObjectParameter<P>::Target>;
+        OperationInfo& op = info_.operations.back();
+        op.argumentType = typeid(Target);
+        op.acceptsArgument = [](Object& o) { return dynamic_cast<Target*>(&o) != nullptr; };
+        op.argumentRequired = detail::ObjectParameter<P>::required;
+        return *this;
+    }
+
     TypeBuilder& AddOp(const std::string& name, ArgumentKind kind,
                        std::function<void(void*, const OperationArgument&)> call) {
-        info_.operations.push_back({name, kind, std::move(call)});
+        OperationInfo op;
+        op.name = name;
+        op.argument = kind;
+        op.call = std::move(call);
+        info_.operations.push_back(std::move(op));
         return *this;
     }
     TypeInfo& info_;
@@ -364,6 +453,17 @@ std::string TypeBuilder<T>::RefKindOf() {
     else return {};
 }
 
+// Registers a type that no file can create (it gets no factory): Component, whose operations every
+// component type shares; GameObject, a listener target; a resource type loaded by other means.
+template <class T>
+TypeBuilder<T> RegisterType(const std::string& name, TypeCategory category) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    info.category = category;
+    info.cast = [](Object& o) -> void* { return dynamic_cast<T*>(&o); };
+    return TypeBuilder<T>(TypeRegistry::Add(std::move(info)));
+}
 // Registers a component type (T derives from Component).
 template <class T>
 TypeBuilder<T> RegisterComponent(const std::string& name);

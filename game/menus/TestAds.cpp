@@ -18,7 +18,9 @@ const bool registered = [] {
         .Operation("RewardedAdWasSuccessful", &TestAds::RewardedAdWasSuccessful)
         .Operation("AddRewardAmount", &TestAds::AddRewardAmount)
         .Operation("ReloadScene", &TestAds::ReloadScene)
-        .Operation("QuitApplication", &TestAds::QuitApplication);
+        .Operation("QuitApplication", &TestAds::QuitApplication)
+        .Operation("ShowCanvasGroup", &TestAds::ShowCanvasGroup)
+        .Operation("HideCanvasGroup", &TestAds::HideCanvasGroup);
     return true;
 }();
 

@@ -35,7 +35,9 @@ const bool registered = [] {
         .Field("Record", &DataProbe::Record)
         .Operation("Bump", &DataProbe::Bump)
         .Operation("Poke", &DataProbe::Poke)
-        .Operation("SetLabel", &DataProbe::SetLabel);
+        .Operation("SetLabel", &DataProbe::SetLabel)
+        .Operation("Follow", &DataProbe::Follow)
+        .Operation("Pair", +[](DataProbe& self, DataProbe& partner) { self.Partner = &partner; });
     engine::RegisterComponent<DerivedProbe>("DerivedDataProbe").Base<DataProbe>().Field("Extra", &DerivedProbe::Extra);
     return true;
 }();
@@ -44,6 +46,11 @@ const bool registered = [] {
 std::vector<std::string>& DataProbe::Journal() {
     static std::vector<std::string> journal;
     return journal;
+}
+
+void DataProbe::Follow(engine::GameObject* target) {
+    Target = target;
+    Journal().push_back("Follow:" + (target ? target->Name() : std::string("none")));
 }
 
 void DataProbe::Awake() {

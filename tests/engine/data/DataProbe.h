@@ -48,6 +48,8 @@ public:
     void Bump(int amount) { Count += amount; }
     void Poke() { OnPoke.Invoke(); }
     void SetLabel(const std::string& text) { Label = text; }
+    // Sets Target and journals "Follow:<object or none>". (Pair, taking a DataProbe&, sets Partner.)
+    void Follow(engine::GameObject* target);
 
     // "<object>:Awake Count=<n> Partner=<partner's object or none>"
     static std::vector<std::string>& Journal();

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/ObjectPath.h"
@@ -90,13 +87,6 @@ protected:
         EXPECT_EQ(yard->Count, before + 5);
         EXPECT_EQ(door->Label, "poked");
     }
-
-    std::string ReadText(const std::filesystem::path& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 TEST_F(SceneFilesTest, LoadSetsEveryFieldAndReferenceBeforeAnyCreationMoment) {
@@ -150,33 +140,11 @@ TEST_F(SceneFilesTest, FailedSaveIsAnErrorAndKeepsTheFileThatWasThere) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 2);
 }
 
-struct Refusal {
-    const char* what;
-    std::string replace;  // text of kHall to replace
-    std::string with;
-    std::string message;  // after "Scene file refused: '<file>'"
-};
-
 class SceneFileRefusal : public SceneFilesTest, public ::testing::WithParamInterface<Refusal> {};
 
 // Each refusal is one error line naming the file, the object, the component and the field; nothing
 // of the file is created and no creation moment runs.
-TEST_P(SceneFileRefusal, NamesFileObjectAndFieldAndCreatesNothing) {
-    const Refusal& r = GetParam();
-    std::string text = kHall;
-    const size_t at = text.find(r.replace);
-    ASSERT_NE(at, std::string::npos) << r.replace;
-    text.replace(at, r.replace.size(), r.with);
-    const auto file = folder_.Write("Bad.scene.json", text);
-
-    EXPECT_FALSE(SceneFiles::Load(file));
-    const std::string expected = "Scene file refused: '" + file.string() + "'" + r.message;
-    EXPECT_TRUE(log_.HasFragment(LogLevel::Error, expected)) << "expected: " << expected << "\nlast error: "
-                                                             << (log_.Lines().empty() ? "" : log_.Lines().back().text);
-    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(GameObject::AllObjects().empty());
-    EXPECT_TRUE(DataProbe::Journal().empty());
-}
+TEST_P(SceneFileRefusal, NamesFileObjectAndFieldAndCreatesNothing) { ExpectRefused(kHall, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SceneFileRefusal,

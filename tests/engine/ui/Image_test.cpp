@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
-#include "tests/support/NullFieldContext.h"
 
 using namespace engine;
 
@@ -51,7 +50,7 @@ TEST_F(ImageTest, FillAmountFromASceneFileIsClampedToo) {
     const FieldInfo* field = TypeRegistry::Find("Image")->FindField("fillAmount");
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->defaultValue, 1.0f);
-    testsupport::NullFieldContext ctx;
+    engine::NoReferences ctx;
     field->read(image, 2.5, ctx);
     EXPECT_EQ(image->FillAmount(), 1);
     field->read(image, 0.25, ctx);

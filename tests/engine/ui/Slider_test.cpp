@@ -7,7 +7,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/TypeRegistry.h"
-#include "tests/support/NullFieldContext.h"
 
 using namespace engine;
 
@@ -48,7 +47,7 @@ TEST_F(SliderTest, NarrowedRangeClampsTheValueRead) {
 }
 
 TEST_F(SliderTest, SceneValueIsClampedWithoutRaisingTheEvent) {
-    testsupport::NullFieldContext ctx;
+    engine::NoReferences ctx;
     TypeRegistry::Find("Slider")->FindField("value")->read(slider, 5, ctx);
     EXPECT_EQ(slider->Value(), 0.8f);
     EXPECT_TRUE(raised.empty());

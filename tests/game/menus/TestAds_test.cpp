@@ -6,9 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/ObjectPath.h"
+#include "engine/data/SceneFiles.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/data/DataProbe.h"
 
 using namespace engine;
 
@@ -71,6 +75,45 @@ TEST_F(TestAdsTest, TheTotalOutlivesAReloadOfTheScreen) {
 
     ASSERT_TRUE(TypeRegistry::Call(*screen, "QuitApplication"));
     EXPECT_TRUE(Application::QuitRequested());
+}
+
+// The screen as a scene file wires it: "Show" opens the result panel, whose own "Close" button
+// hides it again; a hidden panel's buttons take no clicks.
+TEST(TestAdsScene, ButtonsWiredInTheSceneFileShowAndHideThePanel) {
+    Engine engine;
+    datatest::TempFolder folder;
+    const auto file = folder.Write("AdTest.scene.json", R"({"name": "AdTest", "objects": [
+      {"name": "AdTest", "components": [{"type": "TestAds", "fields": {"cgRewardedAdResult": "AdTest/Result",
+         "txtRewardedAdResult": "AdTest/Result/Message", "txtTotalCash": "AdTest/Result/Total"}}],
+       "children": [
+         {"name": "Show", "components": [{"type": "Button", "fields": {"onClick": [
+            {"target": "AdTest", "component": "TestAds", "operation": "ShowCanvasGroup",
+             "argument": {"object": "AdTest/Result", "component": "CanvasGroup"}}]}}]},
+         {"name": "Result",
+          "components": [{"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": false, "blocksRaycasts": false}}],
+          "children": [
+            {"name": "Message", "components": [{"type": "Text"}]},
+            {"name": "Total", "components": [{"type": "Text"}]},
+            {"name": "Close", "components": [{"type": "Button", "fields": {"onClick": [
+               {"target": "AdTest", "component": "TestAds", "operation": "HideCanvasGroup",
+                "argument": {"object": "AdTest/Result", "component": "CanvasGroup"}}]}}]}]}]}
+    ]})");
+    engine.Boot(SceneFiles::AddToBuildList(file));
+    engine.Tick(0.02f);
+    GameObject* result = ObjectPath::FindLoaded("AdTest/Result");
+    ASSERT_NE(result, nullptr) << "the scene file loads";
+    auto* panel = result->GetComponent<CanvasGroup>();
+    auto button = [](const char* path) { return ObjectPath::FindLoaded(path)->GetComponent<Button>(); };
+    ASSERT_TRUE(panel && button("AdTest/Show") && button("AdTest/Result/Close"));
+
+    button("AdTest/Result/Close")->Click();
+    EXPECT_EQ(panel->alpha, 0) << "the hidden panel's button took the click";
+    button("AdTest/Show")->Click();
+    EXPECT_EQ(panel->alpha, 1);
+    EXPECT_TRUE(panel->interactable && panel->blocksRaycasts);
+    button("AdTest/Result/Close")->Click();
+    EXPECT_EQ(panel->alpha, 0);
+    EXPECT_FALSE(panel->interactable || panel->blocksRaycasts);
 }
 
 }  // namespace
