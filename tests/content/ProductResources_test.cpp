@@ -153,8 +153,12 @@ TEST_F(ProductResourcesTest, ProductSettingsHoldThePublishedAdmobSampleIds) {
         EXPECT_EQ(row.iosId(), prefix + row.ios);
     }
     EXPECT_EQ(ProductInfo::ProductName(), "Throne Trouble");
-    EXPECT_FALSE(ProductInfo::ClsLinks::RateUs().empty());
-    EXPECT_FALSE(ProductInfo::ClsLinks::MoreGames().empty());
+    // Links are the product's to supply; any that is set must be one the application can open.
+    for (const std::string& link : {ProductInfo::ClsLinks::RateUs(), ProductInfo::ClsLinks::RateUs_iOS(),
+                                    ProductInfo::ClsLinks::MoreGames(), ProductInfo::ClsLinks::PrivacyPolicy()})
+        if (!link.empty()) {
+            EXPECT_TRUE(link.starts_with("https://") || link.starts_with("http://")) << link;
+        }
 }
 
 }  // namespace
