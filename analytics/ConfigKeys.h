@@ -10,9 +10,9 @@ namespace VeltoScripts {
 // The names of the remote-configuration entries. The general, link and switch keys bear the
 // names of the SO_Firebase record's fields.
 class ConfigKeys {
-  public:
+public:
     class ClsDefaultData {
-      public:
+    public:
         VELTO_CONFIG_KEY(AdSdkType);
     };
 

@@ -11,14 +11,14 @@ namespace VeltoScripts {
 // Records a designer-named analytics event on each click of the button on the same object.
 // Main thread only.
 class FirebaseAnalyticsEvent : public engine::Component {
-  public:
+public:
     // Writes "Msg: " followed by the event's message to the log, in every build.
     void LogEvent();
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     // The event's name or message.
     std::string firebaseEventMsg;
     // Filled before the first frame.

@@ -7,10 +7,10 @@ namespace VeltoScripts {
 // The analytics service handler that the analytics manager refers to. No analytics service is part
 // of this product, so there is nothing to initialise.
 class FirebaseAnalyticsHandler : public engine::Component {
-  public:
+public:
     void FncInitialize() {}
 
-  private:
+private:
     static const bool registered_;
 };
 

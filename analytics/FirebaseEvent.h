@@ -13,22 +13,22 @@ namespace VeltoScripts {
 // component is enabled, once before its first frame, when it is disabled, or on each click of
 // the button on the same object (EventLogPoint). Main thread only.
 class FirebaseEvent : public engine::Component {
-  private:
+private:
     // The event's name or message.
     std::string firebaseEventMsg;
 
-  public:
+public:
     EventLogPoints EventLogPoint = EventLogPoints::Start;
 
     // Writes "Msg: " followed by the event's message to the log, in every build.
     void LogEvent();
 
-  protected:
+protected:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
 
-  private:
+private:
     // Filled before the first frame when the event point is Click.
     engine::Ref<engine::Button> myButton;
 

@@ -15,9 +15,9 @@ namespace VeltoScripts {
 // analytics, messaging or remote-configuration service is part of this product: the manager waits
 // initializationDelay seconds after it starts and the wait is all there is. Main thread only.
 class FirebaseManager : public VeltoAdScripts::GenericSingleton<FirebaseManager> {
-  public:
+public:
     class ClsFirebasePluginHandlers {
-      public:
+    public:
         using IsDesignerRecord = void;
         engine::Ref<FirebaseAnalyticsHandler> AnalyticsHandler;
         engine::Ref<FirebaseMessagingHandler> MessagingHandler;
@@ -32,10 +32,10 @@ class FirebaseManager : public VeltoAdScripts::GenericSingleton<FirebaseManager>
     // Whether the wait before initialisation, started when the manager starts, is still running.
     bool IsInitializationPending() const;
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     // Gates the manager's own log lines; set from the platform's debug-build flag at start.
     bool isDebugBuild = false;
     // Seconds of scaled time between the start and the (empty) initialisation.

@@ -7,10 +7,10 @@ namespace VeltoScripts {
 // The messaging service handler that the analytics manager refers to. No messaging service is part
 // of this product, so there is nothing to initialise.
 class FirebaseMessagingHandler : public engine::Component {
-  public:
+public:
     void FncInitialize() {}
 
-  private:
+private:
     static const bool registered_;
 };
 

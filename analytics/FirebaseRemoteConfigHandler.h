@@ -7,10 +7,10 @@ namespace VeltoScripts {
 // The remote-configuration service handler that the analytics manager refers to. No
 // remote-configuration service is part of this product, so there is nothing to initialise.
 class FirebaseRemoteConfigHandler : public engine::Component {
-  public:
+public:
     void FncInitialize() {}
 
-  private:
+private:
     static const bool registered_;
 };
 

@@ -14,13 +14,13 @@ namespace VeltoScripts {
 // Nothing fills it from a remote service: it holds its defaults, the asset's authored data or
 // what was saved. Main thread only.
 class SO_Firebase : public engine::Asset {
-  public:
+public:
     static constexpr std::string_view AssetMenu = "SOs/Firebase/SO_Firebase";
     static constexpr const char* ResourceName = "SO_Firebase";
 
     // The AdMob network and its ad types, then one switch per other network.
     class ClsAdSdkBools {
-      public:
+    public:
         using IsDesignerRecord = void;
         bool IsAdmobAdsOn = true;
         bool IsAdmobAppOpenAdOn = true;
@@ -37,7 +37,7 @@ class SO_Firebase : public engine::Asset {
     };
 
     class ClsDB {
-      public:
+    public:
         using IsDesignerRecord = void;
         // Remote-config data.
         float Version = 0;

@@ -13,16 +13,16 @@ namespace VeltoScripts {
 // so it carries across scene loads but not across runs. It requests no ad and never calls the
 // registered reward callback. Main thread only.
 class SO_Reward : public engine::Asset {
-  public:
+public:
     static constexpr std::string_view AssetMenu = "SOs/Ads/SO_Reward";
 
-  private:
+private:
     std::string _adPlacementName;
     std::string _description;
     // Number of counted requests that completes a reward.
     int32_t _requiredAdsCount = 1;
 
-  public:
+public:
     // This is an auto updated value, it increments when user watches a rewarded ad.
     int32_t CurrentAdsCount = 0;
     // Resource name of the reward's picture.
@@ -38,7 +38,7 @@ class SO_Reward : public engine::Asset {
     // 0. Debug builds log each step.
     void ShowRewardAd();
 
-  private:
+private:
     std::function<void()> FncToCallOnRewardReceive;
 
     static const bool registered_;
