@@ -9,28 +9,18 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/engine/data/DataProbe.h"
 #include "tests/engine/storage/TempDataFolder.h"
+#include "tests/support/OutputLines.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
 
 using engine::PlayerPrefs;
+using testsupport::ExpectInOrder;
 using testsupport::ProgramResult;
 
 ProgramResult Runner(std::vector<std::string> args) {
     args.insert(args.begin(), THRONE_RUNNER_PATH);
     return testsupport::RunProgram(std::move(args));
-}
-
-// Lines appear in this order (others may come between them).
-void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        const size_t found = output.find(line + "\n", at);
-        ASSERT_NE(found, std::string::npos)
-            << "missing, or out of order: " << line << "\n--- output:\n"
-            << output;
-        at = found + line.size();
-    }
 }
 
 // The menu writes what it read of "Completepict0" to "Completepict6" when it opens, one a line.

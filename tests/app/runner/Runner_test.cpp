@@ -6,27 +6,19 @@
 #include <vector>
 
 #include "tests/engine/data/DataProbe.h"
+#include "tests/support/OutputLines.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
 
 using datatest::TempFolder;
+using testsupport::ExpectInOrder;
 using testsupport::ProgramResult;
 using testsupport::RunProgram;
 
 ProgramResult Runner(std::vector<std::string> args) {
     args.insert(args.begin(), THRONE_RUNNER_PATH);
     return RunProgram(std::move(args));
-}
-
-// Lines appear in this order (others may come between them).
-void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        const size_t found = output.find(line + "\n", at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n--- output:\n" << output;
-        at = found + line.size();
-    }
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
