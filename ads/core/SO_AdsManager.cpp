@@ -65,7 +65,9 @@ bool SO_AdsManager::IsAdAllowedOnCurrentDevice(const engine::Ref<SO_AdType>& _so
             useMinMaxRange ? row.MinSizeInMbs <= systemMemory && systemMemory <= row.MaxSizeInMbs
                            : previousSize < systemMemory && systemMemory <= row.SizeInMbs;
         previousSize = row.SizeInMbs;
-        if (isDebugBuild) engine::Log::Warning(std::string("isMemoryIndexFound:  ") + (isMemoryIndexFound ? "True" : "False"));
+        if (isDebugBuild) {
+            engine::Log::Warning(std::string("isMemoryIndexFound:  ") + (isMemoryIndexFound ? "True" : "False"));
+        }
         if (!isMemoryIndexFound) continue;
         SO_AdTypesManager* adTypes = SO_AdTypesManager::Instance();
         if (!adTypes) throw engine::MissingReferenceError("The ad types asset (SO_AdTypesManager) is missing");

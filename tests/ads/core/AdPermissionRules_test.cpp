@@ -87,7 +87,8 @@ std::vector<std::string> Concat(std::vector<std::string> head, const std::vector
 }
 
 // The filter lines of a 1024 MB device on the default rows: the second row matches.
-const std::vector<std::string> kMemoryRow1 = {Warning("isMemoryIndexFound:  False"), Warning("isMemoryIndexFound:  True")};
+const std::vector<std::string> kMemoryRow1 = {Warning("isMemoryIndexFound:  False"),
+                                              Warning("isMemoryIndexFound:  True")};
 
 std::vector<std::string> AllowedLines(const std::string& name) {
     return Concat(Concat({Warning("IsAdIdPresent:  " + name + ":  True")}, kMemoryRow1),
@@ -205,8 +206,8 @@ TEST_F(AdPermissionRulesTest, EachAdTypeNeedsItsOwnPlacement) {
             const bool expectEmpty = !c.placement || c.placement == emptied;
             LogCapture log;
             EXPECT_EQ(Access::IsThisAdIdEmpty(*manager, set->*c.type), expectEmpty) << name;
-            EXPECT_TRUE(log.Has(LogLevel::Warning, "IsAdIdPresent:  " + name + ":  " + (expectEmpty ? "False" : "True")))
-                << name;
+            const std::string present = expectEmpty ? "False" : "True";
+            EXPECT_TRUE(log.Has(LogLevel::Warning, "IsAdIdPresent:  " + name + ":  " + present)) << name;
         }
     }
 }
@@ -222,7 +223,8 @@ TEST_F(AdPermissionRulesTest, AdTypesAreRecognisedByIdentityNotContent) {
 
     LogCapture log;
     EXPECT_FALSE(Access::IsAdAllowed(*manager, twinRef));
-    EXPECT_EQ(Texts(log), (std::vector<std::string>{Warning("IsAdIdPresent:  RewardedAd:  False"), Info("Ad Id is empty.")}));
+    EXPECT_EQ(Texts(log),
+              (std::vector<std::string>{Warning("IsAdIdPresent:  RewardedAd:  False"), Info("Ad Id is empty.")}));
     log.Clear();
     EXPECT_FALSE(Access::IsAdAllowed(*manager, nullptr));
     EXPECT_EQ(Texts(log), (std::vector<std::string>{Warning("IsAdIdPresent:  None:  False"), Info("Ad Id is empty.")}));
@@ -298,7 +300,9 @@ TEST_F(AdPermissionRulesTest, MemoryRowsMatchBySizeStepsOrByRanges) {
         {true, 700, 1},      {true, 1024, 1},     {true, 1499, kNoRow}, {true, 1500, 2},
         {true, 2048, 2},     {true, 2049, kNotListed},
     };
-    for (const MemoryCase& c : cases) ExpectRowDecides(*rules, set->BannerAd, &SO_AdsManager::ClsDeviceMemory::IsBannerAdAllowed, c);
+    for (const MemoryCase& c : cases) {
+        ExpectRowDecides(*rules, set->BannerAd, &SO_AdsManager::ClsDeviceMemory::IsBannerAdAllowed, c);
+    }
 }
 
 TEST_F(AdPermissionRulesTest, EachAdTypeReadsItsOwnRowFlag) {
