@@ -1,8 +1,10 @@
 // The permission rules of the ads manager: the one gate that every ad load and show passes.
 
-#include <string>
-
 #include "ads/core/AdsManager.h"
+
+#include <string>
+#include <typeinfo>  // typeid, for the asset's class name
+
 #include "ads/core/SO_AdsManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
