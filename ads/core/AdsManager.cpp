@@ -106,7 +106,10 @@ void AdsManager::HideLoadingUi() {
 }
 
 void AdsManager::InitializeAdNetworks() {
-    // The ad networks' initialisation is not built yet.
+    IsDebugBuild = engine::Application::IsDebugBuild();
+    Temp::IsDebugBuild = IsDebugBuild.Value();
+    DebugLog("InitializeAdNetworks()");
+    // The strategies and the network initialisers are not built yet.
 }
 
 void AdsManager::ExecuteInUpdate(std::function<void()> newJob) {
