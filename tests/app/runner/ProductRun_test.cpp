@@ -133,4 +133,17 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
     EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete"), 1) << "left in level 2's completion screen";
 }
 
+// The main job's tour (scripts/run.sh with no options) must keep reaching the end of level 1.
+TEST(ProductRun, TheTourPlaysLevelOneToItsCompletion) {
+    engine::TempDataFolder folder;
+    const ProgramResult run = Runner({"--frames", "920", "--script",
+                                      std::string(THRONE_SOURCE_DIR) + "/content/scripts/Tour.json",
+                                      "--data-dir", folder.Path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectInOrder(run.output, {"[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+                               "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
+                               "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "[info] Runner: 0 errors"});
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+}
+
 }  // namespace
