@@ -1,14 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/advertising/BannerPosition.h"
 
 // Where the advertising SDK anchors its banner on the screen; the values are the SDK's own.
-enum class SdkBannerAnchor : int32_t {
-    TopLeft = 0,
-    TopCenter = 1,
-    TopRight = 2,
-    BottomLeft = 3,
-    BottomCenter = 4,
-    BottomRight = 5,
-    Center = 6
-};
+using SdkBannerAnchor = engine::BannerPosition;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/advertising/AdListeners.h"
+#include "engine/advertising/AdServiceSettings.h"
+#include "engine/advertising/BannerPosition.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// The test-mode advertising service: it behaves as the network's SDK does, with outcomes set by
+// AdServiceSettings. Initialisation and loads complete after a latency in real time; a show
+// starts on the next frame and completes after the show time; a shown ad is used up and must be
+// loaded again. Callbacks never run inside the call that asked for them: they are delivered at
+// the start of the first frame whose real time has reached them, on the main thread, or on a
+// worker thread while the main thread waits for it (so a frame sees each batch complete).
+// One per Engine (Engine::GetSystem<AdService>(); the Advertisement facade uses it).
+// Main thread only: a call from another thread is refused with std::logic_error.
+class AdService : public EngineSystem {
+public:
+    struct BannerState {
+        BannerPosition position = BannerPosition::BottomCenter;
+        std::string placementId;  // the banner last shown; empty once destroyed
+        bool showing = false;
+    };
+
+    // Outcomes of calls made from now on; calls already answered keep theirs.
+    void Configure(AdServiceSettings settings);
+    const AdServiceSettings& Settings() const { return settings_; }
+
+    bool IsSupported() const;
+    bool IsInitialized() const { return initialized_; }
+    void Initialize(const std::string& gameId, bool testMode, AdInitializationListener* listener);
+    void Load(const std::string& placementId, AdLoadListener* listener);
+    void Show(const std::string& placementId, AdShowListener* listener);
+    void SetBannerPosition(BannerPosition position);
+    // Shows the banner placement (before initialisation nothing is shown, with a warning).
+    void ShowBanner(const std::string& placementId);
+    // Hides the banner; destroy also drops it, so the next show creates it again.
+    void HideBanner(bool destroy);
+
+    // What was asked of the service, for tests and the runner.
+    int InitializeCalls() const { return initializeCalls_; }
+    const std::string& GameId() const { return gameId_; }
+    bool TestMode() const { return testMode_; }
+    int LoadCalls(const std::string& placementId) const;
+    int ShowCalls(const std::string& placementId) const;
+    bool IsLoaded(const std::string& placementId) const { return loaded_.contains(placementId); }
+    bool IsShowingFullscreen() const { return showing_; }
+    const BannerState& Banner() const { return banner_; }
+    size_t PendingCallbacks() const { return pending_.size(); }
+
+    // Delivers the callbacks that are due.
+    void BeginFrame() override;
+
+private:
+    struct Pending {
+        double due = 0;            // real time
+        uint64_t issuedFrame = 0;  // never delivered in the frame that asked for it
+        uint64_t sequence = 0;
+        std::function<void()> effect;   // the service's own state change, on the main thread
+        std::function<void()> deliver;  // the listener's call, on the callback thread
+        std::string what;               // names the callback in error lines
+    };
+
+    void CheckMainThread(const char* operation) const;
+    void Schedule(float delaySeconds, std::string what, std::function<void()> deliver,
+                  std::function<void()> effect = {});
+    AdLoadOutcome NextLoad(const std::string& placementId);
+    AdShowOutcome NextShow(const std::string& placementId);
+    void DeliverOnMainThread(std::vector<Pending>& batch);
+    void DeliverOnWorker(std::vector<Pending>& batch);
+
+    AdServiceSettings settings_;
+    bool initialized_ = false;
+    int initializeCalls_ = 0;
+    std::string gameId_;
+    bool testMode_ = false;
+    std::map<std::string, int> loadCalls_;
+    std::map<std::string, int> showCalls_;
+    std::set<std::string> loaded_;
+    bool showing_ = false;
+    BannerState banner_;
+    std::vector<Pending> pending_;
+    uint64_t sequence_ = 0;
+};
+
+}  // namespace engine
