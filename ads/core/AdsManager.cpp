@@ -232,9 +232,25 @@ const bool AdsManager::registered_ = [] {
         .Field("_isInterstitialAdLoading", &AdsManager::_isInterstitialAdLoading)
         .Field("_isRewardedAdLoading", &AdsManager::_isRewardedAdLoading)
         .Field("_isRewardedAdFinished", &AdsManager::_isRewardedAdFinished)
+        .Field("_currentAdNetworks", &AdsManager::_currentAdNetworks)
+        .Field("_currentBannerType", &AdsManager::_currentBannerType)
+        .Field("_targetBannerType", &AdsManager::_targetBannerType)
+        .Field("_currentBannerWidth", &AdsManager::_currentBannerWidth)
+        .Field("_currentBannerHeight", &AdsManager::_currentBannerHeight)
+        .Field("_currentBannerPosition", &AdsManager::_currentBannerPosition)
+        .Field("_unityBannerPosition", &AdsManager::_unityBannerPosition)
+        .Field("isBannerAdLoading", &AdsManager::isBannerAdLoading)
+        .Field("isBannerAdReady", &AdsManager::isBannerAdReady)
+        .Field("_wasBannerAdBeingShow", &AdsManager::_wasBannerAdBeingShow)
+        .Field("_isBannerAdShowing", &AdsManager::_isBannerAdShowing)
+        .Field("bannerPositionX", &AdsManager::bannerPositionX)
+        .Field("bannerPositionY", &AdsManager::bannerPositionY)
+        .Field("adNetworksToRecallAd", &AdsManager::adNetworksToRecallAd)
         .Operation("FncInitializeAdNetworks", &AdsManager::FncInitializeAdNetworks)
         .Operation("FncSaveData", &AdsManager::FncSaveData)
-        .Operation("FncLoadData", &AdsManager::FncLoadData);
+        .Operation("FncLoadData", &AdsManager::FncLoadData)
+        .Operation("FncHideBanner", &AdsManager::FncHideBanner)
+        .Operation("FncDestroyBanner", &AdsManager::FncDestroyBanner);
     return true;
 }();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -11,10 +12,12 @@
 #include "ads/core/AdNetworks.h"
 #include "ads/core/AdShowResults.h"
 #include "ads/core/BannerPositions.h"
+#include "ads/core/BannerTypes.h"
 #include "ads/core/ClassAdmob.h"
 #include "ads/core/ClassUnity.h"
 #include "ads/core/ClsSoAdTypes.h"
 #include "ads/core/MulticastCallback.h"
+#include "ads/core/SdkBannerAnchor.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
@@ -100,6 +103,30 @@ public:
     // An ad network has reported its initialisation complete; never reverts within a run.
     static bool isInitialized();
 
+    // ---- banners (AdsManager_Banner.cpp) ----
+    // The network lists are in order of preference; none or empty means IncludedAdNetworks. Sizes
+    // and coordinates are density-independent units. Main thread only.
+
+    // Shows a banner: through the gate, records the request for a later restore, then shows the
+    // banner already picked when it is ready, or requests a new one.
+    void FncShowBanner(std::optional<std::vector<AdNetworks>> ads, BannerTypes bannerType, int32_t bannerWidth,
+                       int32_t bannerHeight, BannerPositions bannerPosition, int32_t x, int32_t y);
+    // Records the request and requests the banner, which here also shows it.
+    void FncLoadBanner(std::optional<std::vector<AdNetworks>> ads, BannerTypes bannerType, int32_t bannerWidth,
+                       int32_t bannerHeight, BannerPositions bannerPosition, int32_t x, int32_t y);
+    // Picks the show operation of the first network of the list that has banners (Unity), or keeps
+    // the one picked before, and runs it.
+    void FncRequestBanner(std::optional<std::vector<AdNetworks>> ads);
+    void FncHideBanner();
+    // Hides the banner, drops it and forgets the picked show operation.
+    void FncDestroyBanner();
+    // Pixels to density-independent units at the screen's density.
+    float ConvertPixelsToDP(float pixels) const;
+    float GetBannerWidthInPixels() const;
+    float GetBannerHeightInPixels() const;
+    // The position named by the latest show or load request.
+    BannerPositions GetBannerPosition() const;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -142,6 +169,21 @@ private:
     static void DebugLog(const std::string& msg);
     static void DebugLogWarning(const std::string& msg);
     static void DebugLogError(const std::string& msg);
+
+    // ---- banners (AdsManager_Banner.cpp) ----
+    // Repeats the latest request's settings when a banner was on screen before a full-screen ad.
+    void LoadBannerToPreviousState();
+    // Remembers whether a banner is on screen, then hides it.
+    void CheckBannerStatus();
+    // Maps the requested position to the SDK anchor; a Custom request computes coordinates.
+    void SetBannerPosition(BannerPositions _bannerPosition, int32_t x, int32_t y);
+    void ShowUnityBannerAd();
+    void HideUnityBannerAd();
+    void DestroyUnityBannerAd();
+    // The list of a request, IncludedAdNetworks when it is none or empty.
+    std::vector<AdNetworks> ResolveAdNetworks(const std::optional<std::vector<AdNetworks>>& ads) const;
+    // Names ShowUnityBannerAd of this manager in dlgShowBannerAd.
+    SubscriberKey UnityBannerShowKey() const;
 
     // Routine builders; the caller starts the routine on the component runner (the first three)
     // or the scheduler (the last two).
@@ -200,6 +242,29 @@ private:
     bool _isInterstitialAdLoading = false;
     bool _isRewardedAdLoading = false;
     bool _isRewardedAdFinished = false;
+    DelegateShowBanner dlgShowBannerAd;
+
+public:
+    // Panels that make room for the banner: called with the requested position and true when a
+    // banner is shown, and with false when it is hidden or destroyed.
+    DelegateBannerAffectedPanels DlgBannerAffectedPanels;
+
+private:
+    std::vector<AdNetworks> _currentAdNetworks;
+    BannerTypes _currentBannerType = BannerTypes::None;
+    BannerTypes _targetBannerType = BannerTypes::None;
+    int32_t _currentBannerWidth = 250;
+    int32_t _currentBannerHeight = 250;
+    BannerPositions _currentBannerPosition = BannerPositions::None;
+    SdkBannerAnchor _unityBannerPosition = SdkBannerAnchor::TopLeft;
+    bool isBannerAdLoading = false;
+    bool isBannerAdReady = false;
+    bool _wasBannerAdBeingShow = false;
+    bool _isBannerAdShowing = false;
+    // Coordinates of the latest Custom request, density-independent units.
+    int32_t bannerPositionX = 0;
+    int32_t bannerPositionY = 0;
+    std::vector<AdNetworks> adNetworksToRecallAd;
 
     static const bool registered_;
 };

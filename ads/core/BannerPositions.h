@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The requested banner placement.
 enum class BannerPositions : int32_t {
@@ -14,3 +15,6 @@ enum class BannerPositions : int32_t {
     Center = 7,
     Custom = 8
 };
+
+// The value's name ("Top"), or its number when it has none.
+std::string NameOf(BannerPositions value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Carried with a banner request; only ever compared for equality.
 enum class BannerTypes : int32_t {
@@ -14,3 +15,6 @@ enum class BannerTypes : int32_t {
     IabLeaderboardForTablets = 7,
     CustomSize = 8
 };
+
+// The value's name ("Adaptive"), or its number when it has none.
+std::string NameOf(BannerTypes value);

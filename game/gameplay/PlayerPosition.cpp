@@ -84,7 +84,8 @@ const bool registered = [] {
         .Operation("lvlComplete", &PlayerPosition::lvlComplete)
         .Operation("LEVEL", &PlayerPosition::LEVEL)
         .Operation("RingTheBell", &PlayerPosition::RingTheBell)
-        .Operation("Indicator", &PlayerPosition::Indicator);
+        .Operation("Indicator", &PlayerPosition::Indicator)
+        .Operation("RectangleAD", &PlayerPosition::RectangleAD);
     return true;
 }();
 

@@ -106,6 +106,9 @@ public:
     void RingTheBell();
     // Places the pointer image over the current objective, kept on screen.
     void Indicator();
+    // Asks the ads manager for the level's banner at the top of the screen. Without a manager (the
+    // application is quitting) a MissingReferenceError.
+    void RectangleAD();
 
     // Waits 4 s of game time and shows screen 3. Nothing in the game starts it; a scene may.
     engine::Routine LevelFailed();

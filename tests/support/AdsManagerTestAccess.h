@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "ads/core/AdsManager.h"
 
@@ -20,6 +22,29 @@ public:
     static bool IsAdAllowed(AdsManager& m, const engine::Ref<SO_AdType>& t) { return m.IsAdAllowed(t); }
     static bool IsThisAdIdEmpty(AdsManager& m, const engine::Ref<SO_AdType>& t) { return m.IsThisAdIdEmpty(t); }
     static bool HasNoInternet() { return AdsManager::_hasNoInternet(); }
+
+    // Banners.
+    static void CheckBannerStatus(AdsManager& m) { m.CheckBannerStatus(); }
+    static void LoadBannerToPreviousState(AdsManager& m) { m.LoadBannerToPreviousState(); }
+    static void SetBannerLoadState(AdsManager& m, bool loading, bool ready, bool unityReady) {
+        m.isBannerAdLoading = loading;
+        m.isBannerAdReady = ready;
+        m.isUnityBannerAdReady = unityReady;
+    }
+    static bool IsBannerAdShowing(const AdsManager& m) { return m._isBannerAdShowing; }
+    static bool WasBannerAdBeingShow(const AdsManager& m) { return m._wasBannerAdBeingShow; }
+    static bool HasUnityBannerShow(const AdsManager& m) { return m.dlgShowBannerAd.Is(m.UnityBannerShowKey()); }
+    static SdkBannerAnchor UnityBannerPosition(const AdsManager& m) { return m._unityBannerPosition; }
+    static const std::vector<AdNetworks>& CurrentAdNetworks(const AdsManager& m) { return m._currentAdNetworks; }
+    static const std::vector<AdNetworks>& AdNetworksToRecallAd(const AdsManager& m) { return m.adNetworksToRecallAd; }
+    static BannerTypes CurrentBannerType(const AdsManager& m) { return m._currentBannerType; }
+    static BannerTypes TargetBannerType(const AdsManager& m) { return m._targetBannerType; }
+    static std::pair<int32_t, int32_t> BannerSize(const AdsManager& m) {
+        return {m._currentBannerWidth, m._currentBannerHeight};
+    }
+    static std::pair<int32_t, int32_t> BannerCoordinates(const AdsManager& m) {
+        return {m.bannerPositionX, m.bannerPositionY};
+    }
 
     static engine::Routine DelayedFunction(std::function<void()> f, float delay) {
         return AdsManager::DelayedFunction(std::move(f), delay);
