@@ -29,6 +29,8 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class AffectedByBannerTestAccess;
+
     // Plays the state on the animator's default layer; an unset animator is a MissingReferenceError.
     void Play(const char* state);
 
