@@ -105,10 +105,6 @@ void AdsManager::HideLoadingUi() {
     // The loading overlay, with the game's pause and the banner restore, is not built yet.
 }
 
-void AdsManager::InitializeAdNetworks() {
-    // The ad networks' initialisation is not built yet.
-}
-
 void AdsManager::ExecuteInUpdate(std::function<void()> newJob) {
     if (std::this_thread::get_id() != mainThread) {
         std::lock_guard lock(jobsMutex_);
@@ -229,6 +225,8 @@ const bool AdsManager::registered_ = [] {
         .Field("_isInterstitialAdLoading", &AdsManager::_isInterstitialAdLoading)
         .Field("_isRewardedAdLoading", &AdsManager::_isRewardedAdLoading)
         .Field("_isRewardedAdFinished", &AdsManager::_isRewardedAdFinished)
+        .Field("isBannerAdLoading", &AdsManager::isBannerAdLoading)
+        .Field("isBannerAdReady", &AdsManager::isBannerAdReady)
         .Operation("FncInitializeAdNetworks", &AdsManager::FncInitializeAdNetworks)
         .Operation("FncSaveData", &AdsManager::FncSaveData)
         .Operation("FncLoadData", &AdsManager::FncLoadData);
