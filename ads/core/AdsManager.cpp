@@ -105,13 +105,6 @@ void AdsManager::HideLoadingUi() {
     // The loading overlay, with the game's pause and the banner restore, is not built yet.
 }
 
-void AdsManager::InitializeAdNetworks() {
-    IsDebugBuild = engine::Application::IsDebugBuild();
-    Temp::IsDebugBuild = IsDebugBuild.Value();
-    DebugLog("InitializeAdNetworks()");
-    // The strategies and the network initialisers are not built yet.
-}
-
 void AdsManager::ExecuteInUpdate(std::function<void()> newJob) {
     if (std::this_thread::get_id() != mainThread) {
         std::lock_guard lock(jobsMutex_);

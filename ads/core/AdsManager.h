@@ -18,6 +18,7 @@
 #include "ads/core/ClsSoAdTypes.h"
 #include "ads/core/MulticastCallback.h"
 #include "ads/core/SdkBannerAnchor.h"
+#include "engine/advertising/AdListeners.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
@@ -32,9 +33,14 @@ namespace VeltoAdScripts {
 
 // The one ads manager: created on demand from the object template that the root configuration
 // asset names, kept across scene loads under the object "AdsManagerHolder", and the owner of all
-// ad state. Its trace, warning and error lines appear only in debug builds.
-// Main thread only, except ExecuteInUpdate.
-class AdsManager : public engine::Component {
+// ad state. Its trace, warning and error lines appear only in debug builds. It is the advertising
+// SDK's initialisation, load and show listener; the SDK's callbacks may arrive on any thread and
+// are handed to the main thread before they touch anything.
+// Main thread only, except ExecuteInUpdate and the SDK callbacks.
+class AdsManager : public engine::Component,
+                   public engine::AdInitializationListener,
+                   public engine::AdLoadListener,
+                   public engine::AdShowListener {
 public:
     // The loading overlay's parts and timings (seconds of real time).
     class ClsCanvases {
@@ -98,6 +104,7 @@ public:
     // ---- permission rules (AdsManager_Rules.cpp) ----
     // The master switch and the remote switch, both on.
     bool AllowAds() const;
+    // ---- network initialisation (AdsManager_Init.cpp) ----
     // Never true in this system: AdMob has no initialiser.
     static bool isAdmobAdsInitialized();
     // An ad network has reported its initialisation complete; never reverts within a run.
@@ -126,6 +133,27 @@ public:
     float GetBannerHeightInPixels() const;
     // The position named by the latest show or load request.
     BannerPositions GetBannerPosition() const;
+    // Both networks' initialisations under way; never true in this system.
+    bool isInitializing() const;
+    // The SDK's initialisation callbacks. Any thread.
+    void OnInitializationComplete() override;
+    void OnInitializationFailed(engine::AdInitializationError error, const std::string& message) override;
+
+    // ---- SDK adapter (AdsManager_Sdk.cpp) ----
+    // The SDK's load and show callbacks; a placement is recognised by its exact name. Any thread.
+    void OnUnityAdsAdLoaded(const std::string& placementId) override;
+    void OnUnityAdsFailedToLoad(const std::string& placementId, engine::AdLoadError error,
+                                const std::string& message) override;
+    void OnUnityAdsShowFailure(const std::string& placementId, engine::AdShowError error,
+                               const std::string& message) override;
+    void OnUnityAdsShowStart(const std::string& placementId) override;
+    void OnUnityAdsShowClick(const std::string& placementId) override;
+    void OnUnityAdsShowComplete(const std::string& placementId, engine::AdShowCompletionState showCompletionState) override;
+
+    // Reward slots: a requester assigns its handler just before its show; the manager calls it
+    // once when the ad has closed (rewarded: only when watched to the end) and clears it.
+    DelegateInterstitialRewardPlayer DlgInterstitialRewardPlayer;
+    DelegateRewardPlayer DlgRewardPlayer;
 
 protected:
     void Awake() override;
@@ -151,7 +179,8 @@ private:
 
     // The loading overlay (off), with the game's pause and the banner undone.
     void HideLoadingUi();
-    // Initialises the ad networks by the configured strategy.
+    // Initialises the ad networks by the configured strategy, unless ads are off, the device is
+    // offline or a network is initialised already.
     void InitializeAdNetworks();
 
     // ---- permission rules (AdsManager_Rules.cpp) ----
@@ -165,6 +194,41 @@ private:
     bool IsThisAdIdEmpty(const engine::Ref<SO_AdType>& _soAdType);
     // The platform reports the internet as not reachable.
     static bool _hasNoInternet();
+    // ---- network initialisation (AdsManager_Init.cpp) ----
+    void InitializeNextSDK(int32_t i);
+    // Strategy routines, each started on the scheduler bound to the manager's object; each step
+    // initialises the network at sdkIndex, waits, and starts the next step while networks remain.
+    engine::Routine InitializeSequentially();
+    engine::Routine InitializePerFrame();
+    engine::Routine InitializeWithTimeDelay();
+    engine::Routine InitializeAdSdk();
+    using SdkWait = decltype(engine::NextFrame());
+    // One step of a strategy: wait() issues the step's wait; next makes the next step's routine.
+    engine::Routine InitializationStep(std::function<SdkWait()> wait, engine::Routine (AdsManager::*next)());
+    // Starts a fresh copy of a strategy routine on the scheduler, bound to the manager's object.
+    void RunBoundToSelf(engine::Routine routine);
+    // Two seconds of game time later, leaves the splash scene for the main menu.
+    void LoadMainMenuFromSplashLater();
+    void InitializeUnityAds();
+    // Debug builds: the test game id and test placement names for those left empty.
+    void GetUnityAdIds();
+    // The body under the catch-all guard: a failure logs "Exception in <operationName>()".
+    static void RunGuarded(const char* operationName, const std::function<void()>& body);
+    // Whether the platform reports the internet as not reachable.
+    static bool IsDeviceOffline();
+
+    // ---- SDK adapter (AdsManager_Sdk.cpp) ----
+    void LoadUnityInterstitialAd();
+    void ShowUnityInterstitialAd();
+    void LoadUnityRewardedAd();
+    void ShowUnityRewardedAd();
+
+    // ---- steps of the full-screen flows, overlay and scene change after an ad, built with those
+    // flows (AdsManager_FullscreenSteps.cpp) ----
+    void InterstitialAdLoadedNowShowIt();
+    void RewardedAdLoadedNowShowIt();
+    void ToggleFullpageAd(bool isOn);
+    void LoadNextSceneAfterAdDisplayIfNecessary(float delay);
 
     static void DebugLog(const std::string& msg);
     static void DebugLogWarning(const std::string& msg);

@@ -25,9 +25,7 @@ std::string TextOf(const SO_AdType& asset) {
 
 bool AdsManager::AllowAds() const { return _allowAds && IsAdsAllowedInFirebase; }
 
-bool AdsManager::isAdmobAdsInitialized() { return _isAdmobInitialized->value_or(false); }
-
-bool AdsManager::isInitialized() { return isAdmobAdsInitialized() || _isUnityAdsInitialized; }
+// isAdmobAdsInitialized() and isInitialized() live with the network initialisation.
 
 bool AdsManager::_hasNoInternet() {
     return engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable;

@@ -45,6 +45,8 @@ const char* RunnerOptions::Usage() {
            "                           \"press\" or \"release\": BUTTON   (\"Jump\")\n"
            "                           \"pressKey\" or \"releaseKey\": CODE  (27 escape, 304 left shift)\n"
            "                           \"pressPointer\" or \"releasePointer\": N\n"
+           "  --ads FILE             JSON outcomes of the test-mode ad service: latencies, fill, load and\n"
+           "                         show outcomes per placement, callback thread (see the README)\n"
            "  --data-dir DIR         folder of the preference store and saved records\n"
            "  --debug-build true|false   (default true)\n"
            "  --internet true|false      (default true)\n"
@@ -93,6 +95,9 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& args, const s
         } else if (option == "--script") {
             if (value.empty()) throw UsageError("--script needs a file");
             o.script = value;
+        } else if (option == "--ads") {
+            if (value.empty()) throw UsageError("--ads needs a file");
+            o.adSettings = value;
         } else if (option == "--debug-build") {
             o.platform.isDebugBuild = ParseBool(option, value);
         } else if (option == "--internet") {

@@ -24,6 +24,7 @@ struct RunnerOptions {
     int frames = 100;
     float dt = 0.02f;  // real seconds per frame
     std::filesystem::path script;      // timed actions; empty: none
+    std::filesystem::path adSettings;  // outcomes of the test-mode ad service; empty: its defaults
     engine::PlatformSettings platform;
     bool help = false;
 

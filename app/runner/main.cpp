@@ -5,6 +5,7 @@
 
 #include "app/runner/RunnerOptions.h"
 #include "app/runner/ScriptPlayer.h"
+#include "engine/advertising/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -74,10 +75,20 @@ int ResolveScene(const RunnerOptions& options) {
     throw UsageError("--scene: no scene file '" + wanted + "' (nor in " + options.contentDir.string() + ")");
 }
 
-int Run(const RunnerOptions& options, ScriptPlayer::Script script) {
+// The --ads file; a file that cannot be read or is refused is a bad command line.
+engine::AdServiceSettings ReadAdSettings(const std::filesystem::path& file) {
+    try {
+        return engine::AdServiceSettings::FromJson(engine::JsonFile::Read(file));
+    } catch (const std::exception& e) {
+        throw UsageError(std::string("--ads: ") + e.what());
+    }
+}
+
+int Run(const RunnerOptions& options, ScriptPlayer::Script script, engine::AdServiceSettings adSettings) {
     {
         engine::Engine engine;
         engine.Settings() = options.platform;
+        engine.GetSystem<engine::AdService>().Configure(std::move(adSettings));
         engine::Resources::AddSearchFolder(options.contentDir);
         LoadBuildList(options.contentDir);
         int scene = 0;
@@ -126,8 +137,10 @@ int main(int argc, char** argv) {
                 throw UsageError(e.what());
             }
         }
+        engine::AdServiceSettings adSettings;
+        if (!options.adSettings.empty()) adSettings = ReadAdSettings(options.adSettings);
         if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
-        return Run(options, std::move(script));
+        return Run(options, std::move(script), std::move(adSettings));
     } catch (const UsageError& e) {
         std::cerr << "throne_runner: " << e.what() << "\n" << RunnerOptions::Usage();
         return 2;

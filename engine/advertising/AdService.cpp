@@ -102,14 +102,14 @@ void AdService::Initialize(const std::string& gameId, bool testMode, AdInitializ
 AdLoadOutcome AdService::NextLoad(const std::string& placementId) {
     auto it = settings_.placements.find(placementId);
     const std::vector<AdLoadOutcome> none;
-    const size_t n = static_cast<size_t>(LoadCalls(placementId) - 1);
+    const size_t n = loadsDrawn_[placementId]++;
     return Draw(it == settings_.placements.end() ? none : it->second.loads, settings_.defaults.loads, n);
 }
 
 AdShowOutcome AdService::NextShow(const std::string& placementId) {
     auto it = settings_.placements.find(placementId);
     const std::vector<AdShowOutcome> none;
-    const size_t n = static_cast<size_t>(ShowCalls(placementId) - 1);
+    const size_t n = showsDrawn_[placementId]++;
     return Draw(it == settings_.placements.end() ? none : it->second.shows, settings_.defaults.shows, n);
 }
 

@@ -84,6 +84,9 @@ private:
     bool testMode_ = false;
     std::map<std::string, int> loadCalls_;
     std::map<std::string, int> showCalls_;
+    // Outcomes taken from the settings' lists so far; calls refused earlier take none.
+    std::map<std::string, size_t> loadsDrawn_;
+    std::map<std::string, size_t> showsDrawn_;
     std::set<std::string> loaded_;
     bool showing_ = false;
     BannerState banner_;

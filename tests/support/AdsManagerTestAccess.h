@@ -61,6 +61,27 @@ public:
     static engine::Routine DelayMethodForOneFrameViaSched(std::function<void()> f) {
         return AdsManager::DelayMethodForOneFrameViaSched(std::move(f));
     }
+
+    // Network initialisation and the SDK adapter.
+    static void SetAdsSwitch(AdsManager& m, bool on) { m._allowAds = on; }
+    static int32_t SdkIndex(const AdsManager& m) { return m.sdkIndex; }
+    static bool IsUnityAdsInitializing(const AdsManager& m) { return m._isUnityAdsInitializing; }
+    static void InitializeAdNetworks(AdsManager& m) { m.InitializeAdNetworks(); }
+    static void LoadUnityInterstitialAd(AdsManager& m) { m.LoadUnityInterstitialAd(); }
+    static void ShowUnityInterstitialAd(AdsManager& m) { m.ShowUnityInterstitialAd(); }
+    static void LoadUnityRewardedAd(AdsManager& m) { m.LoadUnityRewardedAd(); }
+    static void ShowUnityRewardedAd(AdsManager& m) { m.ShowUnityRewardedAd(); }
+    struct Readiness {
+        bool interstitialLoading, interstitialReady, rewardedLoading, unityRewardedLoading, rewardedReady,
+            rewardedFinished, unityBannerReady, bannerReady, bannerLoading;
+        bool operator==(const Readiness&) const = default;
+    };
+    static Readiness Flags(const AdsManager& m) {
+        return {m._isInterstitialAdLoading, m.isUnityInterstitialAdReady, m._isRewardedAdLoading,
+                m.isUnityRewardedAdLoading,  m.isUnityRewardedAdReady,     m._isRewardedAdFinished,
+                m.isUnityBannerAdReady,      m.isBannerAdReady,            m.isBannerAdLoading};
+    }
+    static void SetRewardedLoadingOnly(AdsManager& m) { m._isRewardedAdLoading = true; }
 };
 
 }  // namespace VeltoAdScripts
