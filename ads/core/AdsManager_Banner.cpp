@@ -2,18 +2,16 @@
 // notification of the panels that make room for the banner.
 
 #include <cstdint>
-#include <exception>
 #include <string>
 
 #include "ads/core/AdsManager.h"
+#include "ads/core/LogText.h"
 #include "engine/advertising/Advertisement.h"
 #include "engine/core/Application.h"
 
 namespace VeltoAdScripts {
 
 namespace {
-
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 // A request's network list in the log: the list's type, nothing when there is no list.
 std::string ListText(const std::optional<std::vector<AdNetworks>>& ads) { return ads ? "List<AdNetworks>" : ""; }
@@ -36,7 +34,7 @@ SubscriberKey AdsManager::UnityBannerShowKey() const { return {this, "ShowUnityB
 void AdsManager::FncShowBanner(std::optional<std::vector<AdNetworks>> ads, BannerTypes bannerType,
                                int32_t bannerWidth, int32_t bannerHeight, BannerPositions bannerPosition, int32_t x,
                                int32_t y) {
-    try {
+    RunGuarded("FncShowBanner", [&] {
         DebugLog("FncShowBanner()");
         DebugLog("FncShowBanner()." + ListText(ads) + " | BannerType:  " + NameOf(bannerType) +
                  " | BannerPosition:  " + NameOf(bannerPosition));
@@ -66,9 +64,7 @@ void AdsManager::FncShowBanner(std::optional<std::vector<AdNetworks>> ads, Banne
         DebugLog("FncShowBanner().Request new banner");
         _currentBannerType = _targetBannerType;
         FncRequestBanner(networks);
-    } catch (const std::exception&) {
-        DebugLogError("Exception in FncShowBanner()");
-    }
+    });
 }
 
 void AdsManager::FncLoadBanner(std::optional<std::vector<AdNetworks>> ads, BannerTypes bannerType,
@@ -130,7 +126,7 @@ void AdsManager::SetBannerPosition(BannerPositions _bannerPosition, int32_t x, i
     // coordinates are recorded and logged only, and the custom x and y are not used.
     (void)x;
     (void)y;
-    try {
+    RunGuarded("SetBannerPosition", [&] {
         _currentBannerPosition = _bannerPosition;
         switch (_bannerPosition) {
             case BannerPositions::Top: _unityBannerPosition = SdkBannerAnchor::TopCenter; break;
@@ -151,43 +147,35 @@ void AdsManager::SetBannerPosition(BannerPositions _bannerPosition, int32_t x, i
             case BannerPositions::None: break;
         }
         DebugLog("unityBannerPosition:  " + std::string(engine::NameOf(_unityBannerPosition)));
-    } catch (const std::exception&) {
-        DebugLogError("Exception in SetBannerPosition()");
-    }
+    });
 }
 
 void AdsManager::ShowUnityBannerAd() {
-    try {
+    RunGuarded("ShowUnityBannerAd", [&] {
         engine::Advertisement::Banner::SetPosition(ClsUnity.BannerPosition);
         engine::Advertisement::Banner::Show(ClsUnity.BannerAdPlacement);
         _isBannerAdShowing = true;
         if (DlgBannerAffectedPanels) DlgBannerAffectedPanels.Invoke(_currentBannerPosition, true);
-    } catch (const std::exception&) {
-        DebugLogError("Exception in ShowUnityBannerAd()");
-    }
+    });
 }
 
 void AdsManager::HideUnityBannerAd() {
-    try {
+    RunGuarded("HideUnityBannerAd", [&] {
         engine::Advertisement::Banner::Hide(false);
         const bool wasShowing = _isBannerAdShowing;
         _isBannerAdShowing = false;
         // Panels give back the room they made for a banner that has gone.
         if (wasShowing && DlgBannerAffectedPanels) DlgBannerAffectedPanels.Invoke(_currentBannerPosition, false);
-    } catch (const std::exception&) {
-        DebugLogError("Exception in HideUnityBannerAd()");
-    }
+    });
 }
 
 void AdsManager::DestroyUnityBannerAd() {
-    try {
+    RunGuarded("DestroyUnityBannerAd", [&] {
         engine::Advertisement::Banner::Hide(true);
         const bool wasShowing = _isBannerAdShowing;
         _isBannerAdShowing = false;
         if (wasShowing && DlgBannerAffectedPanels) DlgBannerAffectedPanels.Invoke(_currentBannerPosition, false);
-    } catch (const std::exception&) {
-        DebugLogError("Exception in DestroyUnityBannerAd()");
-    }
+    });
 }
 
 float AdsManager::ConvertPixelsToDP(float pixels) const { return pixels / (engine::Screen::Dpi() / 160.0f); }
