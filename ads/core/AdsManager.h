@@ -244,6 +244,16 @@ private:
     void ShowUnityBannerAd();
     void HideUnityBannerAd();
     void DestroyUnityBannerAd();
+    // Hides the SDK's banner, dropping it when destroy is set, under the guard of the operation.
+    void HideSdkBanner(const char* operationName, bool destroy);
+    // The opening log lines of a show or load request, then the gate for the banner type.
+    bool IsBannerRequestAllowed(const char* operation, const std::optional<std::vector<AdNetworks>>& ads,
+                                BannerTypes bannerType, BannerPositions bannerPosition);
+    // Records the resolved list, size and position of an allowed request, maps the position and
+    // returns the list.
+    std::vector<AdNetworks> RecordBannerRequest(const std::optional<std::vector<AdNetworks>>& ads, int32_t bannerWidth,
+                                                int32_t bannerHeight, BannerPositions bannerPosition, int32_t x,
+                                                int32_t y);
     // The list of a request, IncludedAdNetworks when it is none or empty.
     std::vector<AdNetworks> ResolveAdNetworks(const std::optional<std::vector<AdNetworks>>& ads) const;
     // Names ShowUnityBannerAd of this manager in dlgShowBannerAd.

@@ -31,21 +31,34 @@ std::vector<AdNetworks> AdsManager::ResolveAdNetworks(const std::optional<std::v
 
 SubscriberKey AdsManager::UnityBannerShowKey() const { return {this, "ShowUnityBannerAd"}; }
 
+bool AdsManager::IsBannerRequestAllowed(const char* operation, const std::optional<std::vector<AdNetworks>>& ads,
+                                        BannerTypes bannerType, BannerPositions bannerPosition) {
+    const std::string name = std::string(operation) + "()";
+    DebugLog(name);
+    DebugLog(name + "." + ListText(ads) + " | BannerType:  " + NameOf(bannerType) + " | BannerPosition:  " +
+             NameOf(bannerPosition));
+    return IsAdAllowed(_clsSoAdTypes.BannerAd);
+}
+
+std::vector<AdNetworks> AdsManager::RecordBannerRequest(const std::optional<std::vector<AdNetworks>>& ads,
+                                                        int32_t bannerWidth, int32_t bannerHeight,
+                                                        BannerPositions bannerPosition, int32_t x, int32_t y) {
+    _currentAdNetworks = ResolveAdNetworks(ads);
+    _currentBannerWidth = bannerWidth;
+    _currentBannerHeight = bannerHeight;
+    _currentBannerPosition = bannerPosition;
+    SetBannerPosition(bannerPosition, x, y);
+    return _currentAdNetworks;
+}
+
 void AdsManager::FncShowBanner(std::optional<std::vector<AdNetworks>> ads, BannerTypes bannerType,
                                int32_t bannerWidth, int32_t bannerHeight, BannerPositions bannerPosition, int32_t x,
                                int32_t y) {
     RunGuarded("FncShowBanner", [&] {
-        DebugLog("FncShowBanner()");
-        DebugLog("FncShowBanner()." + ListText(ads) + " | BannerType:  " + NameOf(bannerType) +
-                 " | BannerPosition:  " + NameOf(bannerPosition));
-        if (!IsAdAllowed(_clsSoAdTypes.BannerAd)) return;
-        const std::vector<AdNetworks> networks = ResolveAdNetworks(ads);
-        _currentAdNetworks = networks;
+        if (!IsBannerRequestAllowed("FncShowBanner", ads, bannerType, bannerPosition)) return;
         _targetBannerType = bannerType;
-        _currentBannerWidth = bannerWidth;
-        _currentBannerHeight = bannerHeight;
-        _currentBannerPosition = bannerPosition;
-        SetBannerPosition(bannerPosition, x, y);
+        const std::vector<AdNetworks> networks =
+            RecordBannerRequest(ads, bannerWidth, bannerHeight, bannerPosition, x, y);
         DebugLog(std::string("isBannerAdLoading: ") + TrueFalse(isBannerAdLoading) +
                  " | isBannerAdReady: " + TrueFalse(isBannerAdReady) +
                  "dlgShowBannerAd == null: " + TrueFalse(!dlgShowBannerAd) +
@@ -70,19 +83,10 @@ void AdsManager::FncShowBanner(std::optional<std::vector<AdNetworks>> ads, Banne
 void AdsManager::FncLoadBanner(std::optional<std::vector<AdNetworks>> ads, BannerTypes bannerType,
                                int32_t bannerWidth, int32_t bannerHeight, BannerPositions bannerPosition, int32_t x,
                                int32_t y) {
-    DebugLog("FncLoadBanner()");
-    DebugLog("FncLoadBanner()." + ListText(ads) + " | BannerType:  " + NameOf(bannerType) +
-             " | BannerPosition:  " + NameOf(bannerPosition));
-    if (!IsAdAllowed(_clsSoAdTypes.BannerAd)) return;
-    const std::vector<AdNetworks> networks = ResolveAdNetworks(ads);
-    _currentAdNetworks = networks;
+    if (!IsBannerRequestAllowed("FncLoadBanner", ads, bannerType, bannerPosition)) return;
     _currentBannerType = bannerType;
     _targetBannerType = bannerType;
-    _currentBannerWidth = bannerWidth;
-    _currentBannerHeight = bannerHeight;
-    _currentBannerPosition = bannerPosition;
-    SetBannerPosition(bannerPosition, x, y);
-    FncRequestBanner(networks);
+    FncRequestBanner(RecordBannerRequest(ads, bannerWidth, bannerHeight, bannerPosition, x, y));
 }
 
 void AdsManager::FncRequestBanner(std::optional<std::vector<AdNetworks>> ads) {
@@ -159,21 +163,16 @@ void AdsManager::ShowUnityBannerAd() {
     });
 }
 
-void AdsManager::HideUnityBannerAd() {
-    RunGuarded("HideUnityBannerAd", [&] {
-        engine::Advertisement::Banner::Hide(false);
+void AdsManager::HideUnityBannerAd() { HideSdkBanner("HideUnityBannerAd", false); }
+
+void AdsManager::DestroyUnityBannerAd() { HideSdkBanner("DestroyUnityBannerAd", true); }
+
+void AdsManager::HideSdkBanner(const char* operationName, bool destroy) {
+    RunGuarded(operationName, [&] {
+        engine::Advertisement::Banner::Hide(destroy);
         const bool wasShowing = _isBannerAdShowing;
         _isBannerAdShowing = false;
         // Panels give back the room they made for a banner that has gone.
-        if (wasShowing && DlgBannerAffectedPanels) DlgBannerAffectedPanels.Invoke(_currentBannerPosition, false);
-    });
-}
-
-void AdsManager::DestroyUnityBannerAd() {
-    RunGuarded("DestroyUnityBannerAd", [&] {
-        engine::Advertisement::Banner::Hide(true);
-        const bool wasShowing = _isBannerAdShowing;
-        _isBannerAdShowing = false;
         if (wasShowing && DlgBannerAffectedPanels) DlgBannerAffectedPanels.Invoke(_currentBannerPosition, false);
     });
 }

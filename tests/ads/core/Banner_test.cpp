@@ -102,6 +102,18 @@ TEST_F(BannerTest, AnAllowedRequestShowsTheUnityBannerAndRecordsItsSettings) {
     EXPECT_EQ(received, (std::vector<std::pair<BannerPositions, bool>>{{BannerPositions::Top, true}}));
 }
 
+TEST_F(BannerTest, ALoadRequestRecordsBothTypesAndShowsTheBanner) {
+    LogCapture log;
+    manager->FncLoadBanner(std::nullopt, BannerTypes::Smart, 468, 60, BannerPositions::Bottom, 0, 0);
+    EXPECT_TRUE(log.Has(LogLevel::Info, "FncLoadBanner(). | BannerType:  Smart | BannerPosition:  Bottom"));
+    EXPECT_TRUE(log.Has(LogLevel::Info, "FncRequestBanner()"));
+    EXPECT_TRUE(SdkBanner().showing);
+    EXPECT_EQ(Access::CurrentBannerType(*manager), BannerTypes::Smart);
+    EXPECT_EQ(Access::TargetBannerType(*manager), BannerTypes::Smart);
+    EXPECT_EQ(Access::BannerSize(*manager), std::make_pair(468, 60));
+    EXPECT_EQ(Access::UnityBannerPosition(*manager), SdkBannerAnchor::BottomCenter);
+}
+
 TEST_F(BannerTest, ARefusedRequestLogsItsOpeningLinesAndChangesNoBannerState) {
     struct Case {
         const char* name;
