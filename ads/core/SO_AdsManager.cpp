@@ -1,6 +1,11 @@
 #include "ads/core/SO_AdsManager.h"
 
+#include "ads/core/ClsSoAdTypes.h"
+#include "ads/core/SO_AdTypesManager.h"
 #include "ads/core/SO_MainManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/data/Register.h"
 
 namespace VeltoAdScripts {
@@ -23,6 +28,52 @@ SO_AdsManager* SO_AdsManager::Instance() {
         if (SO_MainManager* root = SO_MainManager::Instance()) instance = root->SoAdsManager;
     }
     return instance->Get();
+}
+
+namespace {
+
+bool RowAllows(const SO_AdsManager::ClsDeviceMemory& row, ClsSoAdTypes::Kind kind) {
+    using Kind = ClsSoAdTypes::Kind;
+    switch (kind) {
+        case Kind::AppOpenAd: return row.IsAppOpenAdAllowed;
+        case Kind::BannerAd: return row.IsBannerAdAllowed;
+        case Kind::BannerRectAd: return row.IsBannerRectAdAllowed;
+        case Kind::InterstitialAd: return row.IsInterstitialAdAllowed;
+        case Kind::InterstitialSplashAd: return row.IsInterstitialSplashAdAllowed;
+        case Kind::NativeAd: return row.IsNativeAdAllowed;
+        case Kind::RewardedAd: return row.IsRewardedAdAllowed;
+        case Kind::RewardedInterstitialAd: return row.IsRewardedInterstitialAdAllowed;
+        case Kind::Other: break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SO_AdsManager::IsAdAllowedOnCurrentDevice(const engine::Ref<SO_AdType>& _soAdType) {
+    deviceFiltersCount = static_cast<int32_t>(deviceMemoryFilters.size());
+    systemMemory = engine::Application::SystemMemorySize();
+    // Listing goes by SizeInMbs in both modes, so in range mode a device between the last row's
+    // SizeInMbs and its MaxSizeInMbs is not listed.
+    const bool isListed = !deviceMemoryFilters.empty() && deviceMemoryFilters.back().SizeInMbs >= systemMemory;
+    if (!isListed) return true;
+
+    const bool isDebugBuild = engine::Application::IsDebugBuild();
+    int32_t previousSize = 0;
+    for (const ClsDeviceMemory& row : deviceMemoryFilters) {
+        const bool isMemoryIndexFound =
+            useMinMaxRange ? row.MinSizeInMbs <= systemMemory && systemMemory <= row.MaxSizeInMbs
+                           : previousSize < systemMemory && systemMemory <= row.SizeInMbs;
+        previousSize = row.SizeInMbs;
+        if (isDebugBuild) {
+            engine::Log::Warning(std::string("isMemoryIndexFound:  ") + (isMemoryIndexFound ? "True" : "False"));
+        }
+        if (!isMemoryIndexFound) continue;
+        SO_AdTypesManager* adTypes = SO_AdTypesManager::Instance();
+        if (!adTypes) throw engine::MissingReferenceError("The ad types asset (SO_AdTypesManager) is missing");
+        return RowAllows(row, adTypes->SoAdTypes.KindOf(_soAdType.Get()));
+    }
+    return true;
 }
 
 void SO_AdsManager::AllowAllAds() {

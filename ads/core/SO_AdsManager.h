@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/core/EnmSDKInitializationMethods.h"
+#include "ads/core/SO_AdType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
 #include "engine/data/Asset.h"
@@ -59,6 +60,15 @@ public:
     static SO_AdsManager* Instance();
 
     std::vector<ClsDeviceMemory>& DeviceMemoryFilters() { return deviceMemoryFilters; }
+
+    // The device-memory filter: whether the ad type may run on a device of this one's system
+    // memory. Refreshes deviceFiltersCount and systemMemory. A device above the last row's
+    // SizeInMbs (or any device, with no rows) is not listed and may run every ad type; a listed
+    // device takes the flag of the first row that matches its memory, or may run it when none
+    // does. Ad types are recognised by identity in the types manager's set; any other asset is
+    // allowed. Throws MissingReferenceError when a matching row needs the set and the types
+    // manager is missing. Main thread only.
+    bool IsAdAllowedOnCurrentDevice(const engine::Ref<SO_AdType>& _soAdType);
 
     // Designer command "Allow all Ads": every ad type allowed on every row.
     void AllowAllAds();

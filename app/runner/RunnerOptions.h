@@ -16,11 +16,11 @@ public:
 };
 
 // What the command line asks for. Defaults describe an online development machine running the
-// demo scene for 100 frames of 0.02 s.
+// first scene of the build list (or the demo scene) for 100 frames of 0.02 s.
 struct RunnerOptions {
     std::filesystem::path dataDir;     // empty: the storage layer's own choice
     std::filesystem::path contentDir;  // scene, asset and template files
-    std::string scene;                 // a build index, or a scene file; empty: the demo scene
+    std::string scene;                 // a build index, or a scene file; empty: build index 0, else the demo
     int frames = 100;
     float dt = 0.02f;  // real seconds per frame
     std::filesystem::path script;      // timed actions; empty: none

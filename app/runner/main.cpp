@@ -52,10 +52,12 @@ bool IsIndex(const std::string& text) {
 }
 
 // The build index to boot: an index of the build list, or a scene file appended to it.
+// Without --scene: the first scene of the build list (the splash), else the demo scene.
 int ResolveScene(const RunnerOptions& options) {
+    const int count = engine::SceneManager::SceneCountInBuildSettings();
+    if (options.scene.empty() && count > 0) return 0;
     if (IsIndex(options.scene)) {
         const int index = std::stoi(options.scene);
-        const int count = engine::SceneManager::SceneCountInBuildSettings();
         if (index >= count)
             throw UsageError("--scene " + options.scene + ": the build list has " + std::to_string(count) + " scenes");
         return index;

@@ -15,6 +15,12 @@ public:
     static const ClsSoAdTypes& AdTypes(const AdsManager& m) { return m._clsSoAdTypes; }
     static bool IsDataLoaded(const AdsManager& m) { return m._isDataLoaded; }
 
+    static void SetAllowAds(AdsManager& m, bool on) { m._allowAds = on; }
+    static void SetUnityAdsInitialized(bool on) { AdsManager::_isUnityAdsInitialized = on; }
+    static bool IsAdAllowed(AdsManager& m, const engine::Ref<SO_AdType>& t) { return m.IsAdAllowed(t); }
+    static bool IsThisAdIdEmpty(AdsManager& m, const engine::Ref<SO_AdType>& t) { return m.IsThisAdIdEmpty(t); }
+    static bool HasNoInternet() { return AdsManager::_hasNoInternet(); }
+
     static engine::Routine DelayedFunction(std::function<void()> f, float delay) {
         return AdsManager::DelayedFunction(std::move(f), delay);
     }
@@ -32,7 +38,6 @@ public:
     }
 
     // Network initialisation and the SDK adapter.
-    static void SetAdsSwitch(AdsManager& m, bool on) { m._allowAds = on; }
     static int32_t SdkIndex(const AdsManager& m) { return m.sdkIndex; }
     static bool IsUnityAdsInitializing(const AdsManager& m) { return m._isUnityAdsInitializing; }
     static void InitializeAdNetworks(AdsManager& m) { m.InitializeAdNetworks(); }

@@ -6,27 +6,19 @@
 #include <vector>
 
 #include "tests/engine/data/DataProbe.h"
+#include "tests/support/OutputLines.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
 
 using datatest::TempFolder;
+using testsupport::ExpectInOrder;
 using testsupport::ProgramResult;
 using testsupport::RunProgram;
 
 ProgramResult Runner(std::vector<std::string> args) {
     args.insert(args.begin(), THRONE_RUNNER_PATH);
     return RunProgram(std::move(args));
-}
-
-// Lines appear in this order (others may come between them).
-void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        const size_t found = output.find(line + "\n", at);
-        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n--- output:\n" << output;
-        at = found + line.size();
-    }
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -45,12 +37,12 @@ TEST(Runner, PlaysTheDemoSceneWithScriptedInputClicksAndCalls) {
       {"frame": 12, "call": "Castle", "component": "DemoCounter", "operation": "Add", "argument": 5},
       {"frame": 12, "call": "/Castle/Bell", "component": "DemoCounter", "operation": "Say", "argument": "again"}
     ])");
-    const ProgramResult run = Runner({"--frames", "60", "--script", script.string(), "--data-dir", folder.Path().string(),
-                                      "--debug-build=false", "--internet", "false", "--memory-mb", "2048", "--screen",
-                                      "800x600", "--dpi", "160"});
+    const ProgramResult run = Runner({"--scene", "Demo", "--frames", "60", "--script", script.string(), "--data-dir",
+                                      folder.Path().string(), "--debug-build=false", "--internet", "false",
+                                      "--memory-mb", "2048", "--screen", "800x600", "--dpi", "160"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ExpectInOrder(run.output, {
-                                  "[info] Runner: scene 'Demo' (build index 0), 60 frames of 0.02 s",
+                                  "[info] Runner: scene 'Demo' (build index 11), 60 frames of 0.02 s",
                                   "[info] Runner: release build, offline, 2048 MB, screen 800x600 at 160 dpi",
                                   "[info] Castle: the gates open",
                                   "[info] Castle watches Castle/Bell",
@@ -76,7 +68,7 @@ TEST(Runner, ExitsWithOneWhenTheEngineReportedAnError) {
       {"frame": 3, "click": "Castle"},
       {"frame": 4, "call": "Castle", "component": "DemoCounter", "operation": "Quit"}
     ])");
-    const ProgramResult run = Runner({"--script", script.string()});
+    const ProgramResult run = Runner({"--scene", "Demo", "--script", script.string()});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     ExpectInOrder(run.output, {"[error] Cannot call DemoCounter.Fly(): no such operation",
                                "[error] Script, frame 3: cannot click 'Castle': the object has no Button",

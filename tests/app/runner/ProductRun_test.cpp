@@ -1,0 +1,149 @@
+// The product as a player meets it: the built runner on the real content/ folder, from the splash
+// through the menu into the levels, with scripted touches and clicks, then the preference store.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/data/JsonFile.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "tests/engine/data/DataProbe.h"
+#include "tests/engine/storage/TempDataFolder.h"
+#include "tests/support/OutputLines.h"
+#include "tests/support/RunProgram.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using testsupport::ExpectInOrder;
+using testsupport::ProgramResult;
+
+ProgramResult Runner(std::vector<std::string> args) {
+    args.insert(args.begin(), THRONE_RUNNER_PATH);
+    return testsupport::RunProgram(std::move(args));
+}
+
+// The menu writes what it read of "Completepict0" to "Completepict6" when it opens, one a line.
+std::string MenuOpens(const std::string& marks) {
+    std::string lines;
+    for (const char mark : marks) lines += std::string("[info] ") + mark + "\n";
+    return lines;
+}
+
+// From the splash to the level screen of the menu: skip the intro, start, leave the character
+// screen (each screen change waits 136 frames of the fill bar), then choose a level and play it.
+std::string ToLevel(int level) {
+    const std::string button = level <= 3 ? "Levels123/LevelButton" : "Levels456/LevelButton";
+    return R"(
+      {"frame": 2, "click": "Canvas/SkipBtn"},
+      {"frame": 5, "click": "Canvas/Screen0/StartBtn"},
+      {"frame": 150, "click": "Canvas/Screen2/NextBtn"},
+      {"frame": 294, "click": "Canvas/Screen1/Levels123/LevelButton1"},
+      {"frame": 295, "click": "Canvas/Screen1/)" +
+           button + std::to_string(level) + R"("},
+      {"frame": 297, "click": "Canvas/Screen1/PlayBtn"},)";
+}
+
+TEST(ProductRun, EverySceneOfTheBuildListLoadsWithoutErrors) {
+    const nlohmann::json names =
+        engine::JsonFile::Read(std::string(THRONE_SOURCE_DIR) + "/content/BuildList.json");
+    ASSERT_EQ(names,
+              nlohmann::json({"Splash", "Loading", "MainMenu", "Level 1", "Level 2", "Level 3",
+                              "Level 4", "Level 5", "Level 6", "Ending", "AdTest"}));
+    engine::TempDataFolder folder;
+    for (size_t i = 0; i < names.size(); i++) {
+        const std::string name = names[i].get<std::string>();
+        SCOPED_TRACE(name);
+        const ProgramResult run = Runner(
+            {"--scene", std::to_string(i), "--frames", "10", "--data-dir", folder.Path().string()});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(
+            run.output.find("Runner: scene '" + name + "' (build index " + std::to_string(i) + ")"),
+            std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("[info] Runner: ran 10 frames\n"), std::string::npos)
+            << run.output;
+    }
+}
+
+TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
+    engine::TempDataFolder folder;
+    datatest::TempFolder scripts;
+
+    // First run, with no --scene: the splash. Level 1: walk up to the bell, ring it, close the
+    // rating prompt and go on to the menu, where level 2 is now open.
+    const auto first = scripts.Write("first.json", "[" + ToLevel(1) + R"(
+      {"frame": 440, "axis": "Vertical", "value": 1},
+      {"frame": 480, "axis": "Vertical", "value": 0},
+      {"frame": 490, "click": "Canvas/Screen1/PickBtn"},
+      {"frame": 760, "click": "Canvas/Screen6/BackBtn"},
+      {"frame": 765, "click": "Canvas/Screen4/NextBtn"},
+      {"frame": 900, "click": "Canvas/Screen1/Levels123/LevelButton2"}
+    ])");
+    const ProgramResult run1 = Runner(
+        {"--frames", "920", "--script", first.string(), "--data-dir", folder.Path().string()});
+    EXPECT_EQ(run1.exitCode, 0) << run1.output;
+    ExpectInOrder(
+        run1.output,
+        {
+            "[info] Runner: scene 'Splash' (build index 0), 920 frames of 0.02 s",
+            "[info] Script, frame 2: click 'Canvas/SkipBtn'",
+            MenuOpens("0000000") + "[info] Script, frame 5: click 'Canvas/Screen0/StartBtn'",
+            "[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+            "[info] Script, frame 490: click 'Canvas/Screen1/PickBtn'",
+            "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
+            "[info] Script, frame 765: click 'Canvas/Screen4/NextBtn'",
+            MenuOpens("0100000") +
+                "[info] Script, frame 900: click 'Canvas/Screen1/Levels123/LevelButton2'",
+            "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+            "[info] Runner: 0 errors",
+        });
+    EXPECT_EQ(run1.output.find(
+                  "Script, frame 294: click 'Canvas/Screen1/Levels123/LevelButton1' ignored"),
+              std::string::npos)
+        << "level 1 is open on a fresh install";
+
+    // Second run on the same data folder: level 1 is marked and closed, level 2 is open, and the
+    // prize of level 1 is still in the balance when level 2 pays its own.
+    const auto second = scripts.Write("second.json", "[" + ToLevel(2) + R"(
+      {"frame": 440, "click": "Canvas/Screen1/PickBtn"},
+      {"frame": 445, "axis": "Vertical", "value": 1},
+      {"frame": 500, "axis": "Vertical", "value": 0}
+    ])");
+    const ProgramResult run2 = Runner(
+        {"--frames", "700", "--script", second.string(), "--data-dir", folder.Path().string()});
+    EXPECT_EQ(run2.exitCode, 0) << run2.output;
+    ExpectInOrder(
+        run2.output,
+        {
+            MenuOpens("0100000") + "[info] Script, frame 5: click 'Canvas/Screen0/StartBtn'",
+            "[warning] Script, frame 294: click 'Canvas/Screen1/Levels123/LevelButton1' "
+            "ignored: the button is not interactable",
+            "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+            "[info] 250uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
+            "[info] Runner: 0 errors",
+        });
+
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 250);
+    EXPECT_EQ(PlayerPrefs::GetInt("Completepict1"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Completepict2"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Completepict3"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("LvlChange"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete"), 1) << "left in level 2's completion screen";
+}
+
+// The main job's tour (scripts/run.sh with no options) must keep reaching the end of level 1.
+TEST(ProductRun, TheTourPlaysLevelOneToItsCompletion) {
+    engine::TempDataFolder folder;
+    const ProgramResult run = Runner({"--frames", "920", "--script",
+                                      std::string(THRONE_SOURCE_DIR) + "/content/scripts/Tour.json",
+                                      "--data-dir", folder.Path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectInOrder(run.output, {"[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+                               "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
+                               "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "[info] Runner: 0 errors"});
+    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+}
+
+}  // namespace
