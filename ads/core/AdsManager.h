@@ -104,7 +104,6 @@ public:
     // ---- permission rules (AdsManager_Rules.cpp) ----
     // The master switch and the remote switch, both on.
     bool AllowAds() const;
-    // ---- network initialisation (AdsManager_Init.cpp) ----
     // Never true in this system: AdMob has no initialiser.
     static bool isAdmobAdsInitialized();
     // An ad network has reported its initialisation complete; never reverts within a run.
@@ -133,6 +132,8 @@ public:
     float GetBannerHeightInPixels() const;
     // The position named by the latest show or load request.
     BannerPositions GetBannerPosition() const;
+
+    // ---- network initialisation (AdsManager_Init.cpp) ----
     // Both networks' initialisations under way; never true in this system.
     bool isInitializing() const;
     // The SDK's initialisation callbacks. Any thread.
@@ -183,17 +184,6 @@ private:
     // offline or a network is initialised already.
     void InitializeAdNetworks();
 
-    // ---- permission rules (AdsManager_Rules.cpp) ----
-    // The gate every ad load and show passes: the switches, connectivity, initialisation (a
-    // refusal for it starts the initialisation again), the type's placement and the device-memory
-    // filter, in that order, each refusal logged. Throws MissingReferenceError without the rules
-    // asset. Main thread only.
-    bool IsAdAllowed(const engine::Ref<SO_AdType>& soAdType);
-    // Whether the ad type's placement name is empty; a type without a placement (native, any
-    // asset outside the set, none) always is.
-    bool IsThisAdIdEmpty(const engine::Ref<SO_AdType>& _soAdType);
-    // The platform reports the internet as not reachable.
-    static bool _hasNoInternet();
     // ---- network initialisation (AdsManager_Init.cpp) ----
     void InitializeNextSDK(int32_t i);
     // Strategy routines, each started on the scheduler bound to the manager's object; each step
@@ -214,8 +204,6 @@ private:
     void GetUnityAdIds();
     // The body under the catch-all guard: a failure logs "Exception in <operationName>()".
     static void RunGuarded(const char* operationName, const std::function<void()>& body);
-    // Whether the platform reports the internet as not reachable.
-    static bool IsDeviceOffline();
 
     // ---- SDK adapter (AdsManager_Sdk.cpp) ----
     void LoadUnityInterstitialAd();
@@ -229,6 +217,18 @@ private:
     void RewardedAdLoadedNowShowIt();
     void ToggleFullpageAd(bool isOn);
     void LoadNextSceneAfterAdDisplayIfNecessary(float delay);
+
+    // ---- permission rules (AdsManager_Rules.cpp) ----
+    // The gate every ad load and show passes: the switches, connectivity, initialisation (a
+    // refusal for it starts the initialisation again), the type's placement and the device-memory
+    // filter, in that order, each refusal logged. Throws MissingReferenceError without the rules
+    // asset. Main thread only.
+    bool IsAdAllowed(const engine::Ref<SO_AdType>& soAdType);
+    // Whether the ad type's placement name is empty; a type without a placement (native, any
+    // asset outside the set, none) always is.
+    bool IsThisAdIdEmpty(const engine::Ref<SO_AdType>& _soAdType);
+    // The platform reports the internet as not reachable.
+    static bool _hasNoInternet();
 
     static void DebugLog(const std::string& msg);
     static void DebugLogWarning(const std::string& msg);

@@ -34,15 +34,7 @@ void FillWhenEmpty(std::string& field, std::string_view testValue) {
 
 }  // namespace
 
-bool AdsManager::isAdmobAdsInitialized() { return _isAdmobInitialized->value_or(false); }
-
-bool AdsManager::isInitialized() { return isAdmobAdsInitialized() || _isUnityAdsInitialized; }
-
 bool AdsManager::isInitializing() const { return _isAdmobAdsInitializing && _isUnityAdsInitializing; }
-
-bool AdsManager::IsDeviceOffline() {
-    return engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable;
-}
 
 void AdsManager::RunGuarded(const char* operationName, const std::function<void()>& body) {
     try {
@@ -61,7 +53,7 @@ void AdsManager::InitializeAdNetworks() {
             LoadMainMenuFromSplashLater();
             return;
         }
-        if (IsDeviceOffline()) {
+        if (_hasNoInternet()) {
             if (ShowAppOpenAd) LoadMainMenuFromSplashLater();
             return;
         }
@@ -85,7 +77,7 @@ void AdsManager::LoadMainMenuFromSplashLater() {
 }
 
 void AdsManager::InitializeNextSDK(int32_t i) {
-    if (IsDeviceOffline()) {
+    if (_hasNoInternet()) {
         if (ShowAppOpenAd) LoadMainMenuFromSplashLater();
         return;
     }

@@ -25,7 +25,9 @@ std::string TextOf(const SO_AdType& asset) {
 
 bool AdsManager::AllowAds() const { return _allowAds && IsAdsAllowedInFirebase; }
 
-// isAdmobAdsInitialized() and isInitialized() live with the network initialisation.
+bool AdsManager::isAdmobAdsInitialized() { return _isAdmobInitialized->value_or(false); }
+
+bool AdsManager::isInitialized() { return isAdmobAdsInitialized() || _isUnityAdsInitialized; }
 
 bool AdsManager::_hasNoInternet() {
     return engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable;

@@ -63,7 +63,6 @@ public:
     }
 
     // Network initialisation and the SDK adapter.
-    static void SetAdsSwitch(AdsManager& m, bool on) { m._allowAds = on; }
     static int32_t SdkIndex(const AdsManager& m) { return m.sdkIndex; }
     static bool IsUnityAdsInitializing(const AdsManager& m) { return m._isUnityAdsInitializing; }
     static void InitializeAdNetworks(AdsManager& m) { m.InitializeAdNetworks(); }

@@ -68,7 +68,11 @@ TEST(AdNetworkInitialization, EachStrategyPacesTheNetworks) {
     for (const Case& c : cases) {
         Fixture f({AdNetworks::Unity, AdNetworks::Admob, AdNetworks::Unity, AdNetworks::Unity}, c.strategy);
         VeltoAdScripts::SO_AdsManager::Instance()->DelayBeforeInitializingNextSDK = 0.25f;
-        f.service.Configure({.initializationSeconds = 10});
+        {
+            AdServiceSettings settings;
+            settings.initializationSeconds = 10;
+            f.service.Configure(settings);
+        }
         std::vector<int> calls;
         for (size_t i = 0; i < c.callsByFrame.size(); i++) {
             f.Step();
@@ -106,7 +110,7 @@ TEST(AdNetworkInitialization, AdsOffOrOfflineHandTheSplashOverToTheMenuAfterTwoS
     };
     for (const Case& c : cases) {
         Fixture f;
-        Access::SetAdsSwitch(*f.manager, c.adsOn);
+        Access::SetAllowAds(*f.manager, c.adsOn);
         f.manager->ShowAppOpenAd = c.showAppOpenAd;
         if (!c.online) Application::Settings().internetReachability = NetworkReachability::NotReachable;
         f.Step(16);  // 2.0 s after the start
@@ -154,7 +158,12 @@ TEST(AdNetworkInitialization, AutomaticLoadsNeedTheInterstitialSwitch) {
 TEST(AdNetworkInitialization, AFailureIsLoggedAndLeavesTheNetworkInitialising) {
     LogCapture log;
     Fixture f;
-    f.service.Configure({.initializationError = AdInitializationError::InternalError, .initializationMessage = "down"});
+    {
+        AdServiceSettings settings;
+        settings.initializationError = AdInitializationError::InternalError;
+        settings.initializationMessage = "down";
+        f.service.Configure(settings);
+    }
     f.StartInitialised();
     EXPECT_TRUE(log.Has(LogLevel::Info, "Init Failed: [INTERNAL_ERROR]: down"));
     EXPECT_FALSE(AdsManager::isInitialized());
@@ -179,7 +188,11 @@ TEST(AdNetworkInitialization, WithoutTheRulesAssetTheEntryLogsItsGuard) {
 
 TEST(AdNetworkInitialization, CallbacksFromAWorkerThreadChangeStateOnTheMainThread) {
     Fixture f;
-    f.service.Configure({.callbackThread = AdServiceSettings::CallbackThread::Worker});
+    {
+        AdServiceSettings settings;
+        settings.callbackThread = AdServiceSettings::CallbackThread::Worker;
+        f.service.Configure(settings);
+    }
     f.manager->AutoLoadInterstitialAdsAtInitialize = true;
     f.StartInitialised();
     // The success arrived on the worker, was queued, and ran in the manager's update.

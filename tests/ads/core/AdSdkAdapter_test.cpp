@@ -128,7 +128,9 @@ TEST_F(AdSdkAdapterTest, AnInterstitialClosingCallsItsSlotOnceAndReloadsOnlyWhen
         EXPECT_FALSE(m.DlgInterstitialRewardPlayer);
         EXPECT_EQ(f.service.LoadCalls(kInterstitial), loadsBefore + (autoReload ? 2 : 1)) << autoReload;
         // Without a reload the flag stays set though the SDK's ad is used up.
-        if (!autoReload) EXPECT_TRUE(Access::Flags(m).interstitialReady);
+        if (!autoReload) {
+            EXPECT_TRUE(Access::Flags(m).interstitialReady);
+        }
         f.Step(4);
     }
 }
@@ -145,7 +147,11 @@ TEST_F(AdSdkAdapterTest, CallbacksForOtherPlacementsOnlyLog) {
 
 TEST(AdSdkAdapterThreads, RewardsFromWorkerThreadCallbacksArriveOnTheMainThread) {
     testsupport::AdNetworkFixture f;
-    f.service.Configure({.callbackThread = AdServiceSettings::CallbackThread::Worker});
+    {
+        AdServiceSettings settings;
+        settings.callbackThread = AdServiceSettings::CallbackThread::Worker;
+        f.service.Configure(settings);
+    }
     f.StartInitialised();
     Access::LoadUnityRewardedAd(*f.manager);
     f.Step(4);
