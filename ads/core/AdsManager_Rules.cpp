@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>  // typeid, for the asset's class name
 
+#include "ads/core/LogText.h"
 #include "ads/core/SO_AdsManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
@@ -13,8 +14,6 @@
 namespace VeltoAdScripts {
 
 namespace {
-
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
 // An asset's text form: its name and its class.
 std::string TextOf(const SO_AdType& asset) {
