@@ -101,10 +101,6 @@ void AdsManager::FncInitializeAdNetworks() {
     InitializeAdNetworks();
 }
 
-void AdsManager::HideLoadingUi() {
-    // The loading overlay, with the game's pause and the banner restore, is not built yet.
-}
-
 void AdsManager::ExecuteInUpdate(std::function<void()> newJob) {
     if (std::this_thread::get_id() != mainThread) {
         std::lock_guard lock(jobsMutex_);
@@ -239,11 +235,18 @@ const bool AdsManager::registered_ = [] {
         .Field("bannerPositionX", &AdsManager::bannerPositionX)
         .Field("bannerPositionY", &AdsManager::bannerPositionY)
         .Field("adNetworksToRecallAd", &AdsManager::adNetworksToRecallAd)
+        .Field("_isFullpageAdOn", &AdsManager::_isFullpageAdOn)
+        .Field("_isLoadingUiOn", &AdsManager::_isLoadingUiOn)
+        .Field("_oldTimeScaleBeforeShowingAd", &AdsManager::_oldTimeScaleBeforeShowingAd)
+        .Field("_isFullpageAdDisplayedRecently", &AdsManager::_isFullpageAdDisplayedRecently)
         .Operation("FncInitializeAdNetworks", &AdsManager::FncInitializeAdNetworks)
         .Operation("FncSaveData", &AdsManager::FncSaveData)
         .Operation("FncLoadData", &AdsManager::FncLoadData)
         .Operation("FncHideBanner", &AdsManager::FncHideBanner)
-        .Operation("FncDestroyBanner", &AdsManager::FncDestroyBanner);
+        .Operation("FncDestroyBanner", &AdsManager::FncDestroyBanner)
+        .Operation("FncFullpageAdCalled", &AdsManager::FncFullpageAdCalled)
+        // The overlay's close button.
+        .Operation("HideLoadingUi", &AdsManager::HideLoadingUi);
     return true;
 }();
 

@@ -156,6 +156,11 @@ public:
     DelegateInterstitialRewardPlayer DlgInterstitialRewardPlayer;
     DelegateRewardPlayer DlgRewardPlayer;
 
+    // ---- loading overlay, game pause and full-page cooldown (AdsManager_Overlay.cpp) ----
+    // Opens the ten seconds (game time) in which a full-page ad counts as called recently;
+    // ad handlers call it before they act.
+    void FncFullpageAdCalled();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -178,8 +183,32 @@ private:
     void RunStartSequenceOnce();
     void RunJobs();
 
-    // The loading overlay (off), with the game's pause and the banner undone.
+    // ---- loading overlay, game pause and full-page cooldown (AdsManager_Overlay.cpp) ----
+    // The overlay on, the game paused, the banner's state saved and the banner hidden. Shown
+    // again while it is on, it restarts its timers and keeps the time scale and banner state
+    // saved by the first show.
+    void ShowLoadingUi();
+    // The overlay off, with the game's pause and the banner undone.
     void HideLoadingUi();
+    // Switches the overlay canvas (when CanShowLoadingUi), hides the close button and restarts
+    // the close-button and auto-hide timers (real time) when isOn.
+    void ToggleLoadingUi(bool isOn);
+    void ShowBtnCloseOfAdLoadingPnl(bool isOn);
+    bool IsLoadingUiOn() const;
+    // On: saves the time scale and sets it to 0; off: restores the saved scale. The global audio
+    // pause follows whether the scale is 0.
+    void ToggleGamePauseState(bool isFullpageAdOn);
+    void PauseGameDueToAdOpen();
+    void ResumeGameDueToAdClose();
+    bool _isGamePaused() const;
+    void FullpageAdCalled();
+    void ShowingFullpageAd();
+    void HidingFullpageAd();
+    void SaveBannerStateForFullpageAd();
+    // The cooldown runs _fullpageAdCooldownDelay seconds of game time.
+    void StartFullpageAdCooldownTime();
+    // A full-page type whose cooldown has run out; a type that is not full-page answers false.
+    bool HasFullpageAdCooldownCompleted(const engine::Ref<SO_AdType>& soAdType) const;
     // Initialises the ad networks by the configured strategy, unless ads are off, the device is
     // offline or a network is initialised already.
     void InitializeAdNetworks();
@@ -339,6 +368,14 @@ private:
     int32_t bannerPositionX = 0;
     int32_t bannerPositionY = 0;
     std::vector<AdNetworks> adNetworksToRecallAd;
+    // The overlay, pause and full-page state.
+    bool _isFullpageAdOn = false;
+    bool _isLoadingUiOn = false;
+    float _oldTimeScaleBeforeShowingAd = 1.0f;
+    std::optional<engine::RoutineHandle> _handleAdLoadingCanvas;
+    std::optional<engine::RoutineHandle> _handleBtnCloseCG;
+    engine::RoutineHandle _fullpageAdDisplayedRecentlyHandle;
+    bool _isFullpageAdDisplayedRecently = false;
 
     static const bool registered_;
 };

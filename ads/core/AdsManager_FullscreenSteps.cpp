@@ -1,6 +1,6 @@
-// Steps that the adapter reaches in the full-screen flows, the loading overlay with the game's
-// pause, and the scene change after an ad. Those flows are not built yet: each step has its place
-// in the callbacks and does nothing until its flow replaces it here.
+// Steps that the adapter reaches in the full-screen flows and the scene change after an ad. Those
+// flows are not built yet: each step has its place in the callbacks and does nothing until its
+// flow replaces it here.
 
 #include "ads/core/AdsManager.h"
 
@@ -9,8 +9,6 @@ namespace VeltoAdScripts {
 void AdsManager::InterstitialAdLoadedNowShowIt() {}
 
 void AdsManager::RewardedAdLoadedNowShowIt() {}
-
-void AdsManager::ToggleFullpageAd(bool isOn) { (void)isOn; }
 
 void AdsManager::LoadNextSceneAfterAdDisplayIfNecessary(float delay) { (void)delay; }
 
