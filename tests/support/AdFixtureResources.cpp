@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/core/SO_AdNetworksManager.h"
 #include "ads/core/SO_AdType.h"
 #include "ads/core/SO_AdTypes.h"
@@ -58,9 +60,16 @@ AdFixtureResources::AdFixtureResources() {
     root->SoAdsData = data;
     root->SoAdNetworksManager = Add("SO_AdNetworksManager", std::make_shared<SO_AdNetworksManager>());
     root->SoAdTypesManager = typesManager;
-    root->AdsManager = Add("AdsManager", engine::ObjectTemplate::FromJson(
-                                             {{"name", "AdsManager"}, {"components", {{{"type", "VeltoAdScripts.AdsManager"}}}}},
-                                             "the ads manager fixture"));
+    root->AdsManager = Add("AdsManager", engine::ObjectTemplate::FromJson(nlohmann::json::parse(R"({
+        "name": "AdsManager",
+        "components": [{"type": "VeltoAdScripts.AdsManager", "fields": {"Ui": {"Canvases": {
+            "Loading": "AdsManager/AdLoadingCanvas",
+            "BtnCloseAdLoadingPnl": "AdsManager/AdLoadingCanvas/BtnClosePanel"}}}}],
+        "children": [{"name": "AdLoadingCanvas", "components": [{"type": "Canvas", "enabled": false}],
+            "children": [{"name": "BtnClosePanel", "components": [{"type": "CanvasGroup",
+                "fields": {"alpha": 0, "interactable": false, "blocksRaycasts": false}}]}]}]
+    })"),
+                                                                          "the ads manager fixture"));
     Add("SceneLoader_Ads", engine::ObjectTemplate::FromJson(
                                {{"name", "SceneLoader_Ads"}, {"components", {{{"type", "VeltoAdScripts.SceneLoader"}}}}},
                                "the scene loader fixture"));

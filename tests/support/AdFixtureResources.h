@@ -21,8 +21,9 @@ public:
 
 // The ad framework's resources as a small fixture, added to an emptied store: the root asset with
 // a default rules, data and networks asset, eight distinct full-page ad types shared by
-// "SO_AdTypes" and the types manager, an "AdsManager" template holding just the manager, a bare
-// "SceneLoader_Ads" template and product settings with example links.
+// "SO_AdTypes" and the types manager, an "AdsManager" template holding the manager and its
+// loading overlay (a disabled canvas and a hidden close-button panel), a bare "SceneLoader_Ads"
+// template and product settings with example links.
 class AdFixtureResources : public ResourceStoreScope {
 public:
     AdFixtureResources();

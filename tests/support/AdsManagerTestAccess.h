@@ -81,6 +81,17 @@ public:
                 m.isUnityBannerAdReady,      m.isBannerAdReady,            m.isBannerAdLoading};
     }
     static void SetRewardedLoadingOnly(AdsManager& m) { m._isRewardedAdLoading = true; }
+
+    // The loading overlay, the game's pause and the full-page state.
+    static void ShowLoadingUi(AdsManager& m) { m.ShowLoadingUi(); }
+    static void HideLoadingUi(AdsManager& m) { m.HideLoadingUi(); }
+    static bool IsLoadingUiOn(const AdsManager& m) { return m.IsLoadingUiOn(); }
+    static bool IsFullpageAdOn(const AdsManager& m) { return m._isFullpageAdOn; }
+    static bool IsFullpageAdDisplayedRecently(const AdsManager& m) { return m._isFullpageAdDisplayedRecently; }
+    static void StartFullpageAdCooldownTime(AdsManager& m) { m.StartFullpageAdCooldownTime(); }
+    static bool HasFullpageAdCooldownCompleted(const AdsManager& m, const engine::Ref<SO_AdType>& t) {
+        return m.HasFullpageAdCooldownCompleted(t);
+    }
 };
 
 }  // namespace VeltoAdScripts

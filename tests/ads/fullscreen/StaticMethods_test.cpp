@@ -137,6 +137,7 @@ TEST(DelayedCalls, NeverRunInsideTheCallAndOnlyRealTimeAndFrameWaitsGoOnAtTimeSc
         for (const auto& c : kDelayedCalls) {
             Engine engine;
             AdsManager::Instance();
+            engine.Step(1);  // the manager's start-up resumes the game
             Time::SetTimeScale(timeScale);
             int runs = 0;
             c.schedule([&] { runs++; });
