@@ -202,6 +202,8 @@ private:
     void ResumeGameDueToAdClose();
     bool _isGamePaused() const;
     void FullpageAdCalled();
+    // Whether a full-page ad is on screen, as the SDK reports it.
+    void ToggleFullpageAd(bool isOn);
     void ShowingFullpageAd();
     void HidingFullpageAd();
     void SaveBannerStateForFullpageAd();
@@ -240,11 +242,10 @@ private:
     void LoadUnityRewardedAd();
     void ShowUnityRewardedAd();
 
-    // ---- steps of the full-screen flows, overlay and scene change after an ad, built with those
-    // flows (AdsManager_FullscreenSteps.cpp) ----
+    // ---- steps of the full-screen flows and the scene change after an ad, built with those flows
+    // (AdsManager_FullscreenSteps.cpp) ----
     void InterstitialAdLoadedNowShowIt();
     void RewardedAdLoadedNowShowIt();
-    void ToggleFullpageAd(bool isOn);
     void LoadNextSceneAfterAdDisplayIfNecessary(float delay);
 
     // ---- permission rules (AdsManager_Rules.cpp) ----
