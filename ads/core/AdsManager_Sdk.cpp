@@ -63,7 +63,10 @@ void AdsManager::OnUnityAdsFailedToLoad(const std::string& placementId, engine::
                                         const std::string& message) {
     ExecuteInUpdate([this, placementId, error, message] {
         DebugLog("Load Failed: [" + std::string(engine::NameOf(error)) + ":" + placementId + "] " + message);
-        HideLoadingUi();
+        // Only an overlay that is up is taken down: hiding one that is not would restore a time
+        // scale and banner saved by an earlier overlay, unpausing a game that paused itself (a
+        // level's failure screen) and asking again for a banner whose load just failed.
+        if (IsLoadingUiOn()) HideLoadingUi();
         if (placementId == ClsUnity.BannerAdPlacement) {
             isUnityBannerAdReady = false;
             isBannerAdLoading = false;

@@ -6,6 +6,7 @@
 
 #include "ads/core/AdsManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "tests/ads/core/AdNetworkFixture.h"
 #include "tests/support/AdsManagerTestAccess.h"
 
@@ -55,6 +56,26 @@ TEST_F(AdSdkAdapterTest, LoadFailuresClearThePlacementsFlagsAndAreLogged) {
     // Nothing is retried; the next request loads again.
     Load(Access::LoadUnityInterstitialAd);
     EXPECT_EQ(f.service.LoadCalls(kInterstitial), 2);
+}
+
+TEST_F(AdSdkAdapterTest, ALoadFailureTakesDownAnOverlayThatIsUpAndLeavesTheGamesOwnPauseAlone) {
+    AdServiceSettings settings;
+    settings.defaults.loads = {{AdLoadError::NoFill}};
+    f.service.Configure(settings);
+
+    // The game froze itself (a failure screen); a background load fails with no overlay up.
+    Time::SetTimeScale(0);
+    Load(Access::LoadUnityInterstitialAd);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+
+    // Under an overlay the failure ends it and the game goes on at its earlier scale.
+    Time::SetTimeScale(0.5f);
+    Access::ShowLoadingUi(m);
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Load(Access::LoadUnityInterstitialAd);
+    EXPECT_FALSE(Access::IsLoadingUiOn(m));
+    EXPECT_EQ(Time::TimeScale(), 0.5f);
+    Time::SetTimeScale(1);
 }
 
 TEST_F(AdSdkAdapterTest, ARewardedRequestWithOnlyOneLoadingFlagLoadsAgain) {
