@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/data/DataFileError.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
@@ -84,6 +85,16 @@ engine::AdServiceSettings ReadAdSettings(const std::filesystem::path& file) {
     }
 }
 
+// Writes every scene change to the log, so a run's output shows where the player went.
+class SceneChangeLog : public engine::EngineSystem {
+public:
+    void SceneLoaded(int buildIndex) override {
+        engine::Log::Info("Runner, frame " + std::to_string(engine::Time::FrameCount()) + ": scene '" +
+                          engine::SceneManager::GetSceneByBuildIndex(buildIndex).name + "' loaded (build index " +
+                          std::to_string(buildIndex) + ")");
+    }
+};
+
 int Run(const RunnerOptions& options, ScriptPlayer::Script script, engine::AdServiceSettings adSettings) {
     {
         engine::Engine engine;
@@ -101,6 +112,7 @@ int Run(const RunnerOptions& options, ScriptPlayer::Script script, engine::AdSer
         // Input first: a scripted call of frame F sees the input of frame F.
         engine.GetSystem<engine::InputSystem>().SetScript(std::move(script.input));
         engine.GetSystem<ScriptPlayer>().SetActions(std::move(script.actions));
+        engine.GetSystem<SceneChangeLog>();
         engine::Log::Info("Runner: scene '" + engine::SceneManager::GetSceneByBuildIndex(scene).name +
                           "' (build index " + std::to_string(scene) + "), " + std::to_string(options.frames) +
                           " frames of " + NumberText(options.dt) + " s");

@@ -140,8 +140,9 @@ TEST(ProductRun, TheTourPlaysLevelOneToItsCompletion) {
                                       std::string(THRONE_SOURCE_DIR) + "/content/scripts/Tour.json",
                                       "--data-dir", folder.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    ExpectInOrder(run.output, {"[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
-                               "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
+    ExpectInOrder(run.output, {"scene 'Splash' loaded (build index 0)", "scene 'MainMenu' loaded (build index 2)",
+                               "[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "scene 'Level 1' loaded (build index 3)",
+                               "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", "scene 'MainMenu' loaded (build index 2)",
                                "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "[info] Runner: 0 errors"});
     EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
 }
