@@ -1,4 +1,5 @@
 #include "tests/game/LevelFixture.h"
+#include "tests/game/KingRig.h"
 
 #include <iostream>
 
@@ -145,45 +146,11 @@ void LevelFixture::BuildLevel() {
     GameObject::Create("Back", throne);
     GameObject::Create("Seat", throne)->GetTransform().SetLocalPosition({0, 0.5f, 0});
     for (int i = 0; i < 2; i++) {
-        GameObject* k = GameObject::Create("King" + std::to_string(i));
-        k->GetTransform().SetPosition({20, 0, 20});
-        GameObject* barCanvas = GameObject::Create("BarCanvas", k);
-        GameObject::Create("Bar", GameObject::Create("BarBack", barCanvas))->AddComponent<Image>();
-        GameObject::Create("KingCam", k)->AddComponent<Camera>()->SetEnabled(false);
-        GameObject::Create("Head", k)->GetTransform().SetLocalPosition({0, 1.8f, 0});
+        const KingRig rig = BuildKing("King" + std::to_string(i), {20, 0, 20}, player, throne);
         // A slow king: he starts far from the player and the tests here are not about his chase.
-        k->AddComponent<NavMeshAgent>()->speed = 0.5f;
-        k->AddComponent<Rigidbody>()->isKinematic = true;
-        auto* box = k->AddComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->size = {1, 2, 1};
-        box->center = {0, 1, 0};
-        k->AddComponent<AudioSource>()->playOnAwake = false;
-        auto* animation = k->AddComponent<Animation>();
-        animation->playAutomatically = false;
-        for (const char* clip : {"Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump",
-                                 "Terrified", "KnockOut"})
-            animation->clips.push_back({clip, 1, true, {}});
-
-        King* kingComponent = k->AddComponent<King>();
-        kingComponent->mainPlayer = player;
-        kingComponent->mainThrone = throne;
-        kingComponent->distance = 5;
-        for (auto* voice : {&kingComponent->kingScream, &kingComponent->kingLauging}) {
-            auto* source = GameObject::Create("Voice", k)->AddComponent<AudioSource>();
-            source->SetEnabled(false);
-            *voice = source;
-        }
-        kingComponent->snakes = GameObject::Create("Snakes", k);
-        kingComponent->snakes->SetActive(false);
-        for (auto* text : {&kingComponent->descriptionText1, &kingComponent->descriptionText2,
-                           &kingComponent->descriptionText3, &kingComponent->descriptionText4}) {
-            GameObject* t = GameObject::Create("KingText", k);
-            *text = t;
-        }
-        kingComponent->descriptionText2->SetActive(false);
-        kingComponent->descriptionText4->SetActive(false);
-        pp.angryKing.push_back(k);
+        rig.agent->speed = 0.5f;
+        rig.king->descriptionText2->SetActive(false);
+        pp.angryKing.push_back(rig.object);
     }
 
     GameObject* skull = Box("Skull", {0, 0.25f, 2}, {0.5f, 0.5f, 0.5f});

@@ -24,6 +24,7 @@
 #include "game/gameplay/RigidbodyFirstPersonController.h"
 #include "game/gameplay/Spikes.h"
 #include "tests/engine/storage/TempDataFolder.h"
+#include "tests/game/KingRig.h"
 
 namespace gameplaytest {
 
@@ -115,39 +116,13 @@ struct LevelFixture : ::testing::Test {
     }
 
     void BuildKing(Vector3 at) {
-        kingObject = GameObject::Create("King");
-        kingObject->GetTransform().SetPosition(at);
-        GameObject* barCanvas = GameObject::Create("BarCanvas", kingObject);
-        GameObject* barBack = GameObject::Create("BarBack", barCanvas);
-        bar = GameObject::Create("Bar", barBack)->AddComponent<Image>();
-        GameObject::Create("KingCam", kingObject)->AddComponent<Camera>()->SetEnabled(false);
-        GameObject::Create("Head", kingObject)->GetTransform().SetLocalPosition({0, 1.8f, 0});
-
-        kingAgent = kingObject->AddComponent<NavMeshAgent>();
+        const testsupport::KingRig rig = testsupport::BuildKing("King", at, player, throne);
+        kingObject = rig.object;
+        king = rig.king;
+        kingAgent = rig.agent;
         kingAgent->stoppingDistance = 0.5f;
-        kingObject->AddComponent<Rigidbody>()->isKinematic = true;
-        auto* box = kingObject->AddComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->size = {1, 2, 1};
-        box->center = {0, 1, 0};
-        kingObject->AddComponent<AudioSource>()->playOnAwake = false;
-        kingAnimation = kingObject->AddComponent<Animation>();
-        kingAnimation->playAutomatically = false;
-        for (const char* clip : {"Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump",
-                                 "Terrified", "KnockOut"})
-            kingAnimation->clips.push_back({clip, 1, true, {}});
-
-        king = kingObject->AddComponent<King>();
-        king->mainPlayer = player;
-        king->mainThrone = throne;
-        king->distance = 5;  // walks to the throne when tired; tests that sit set it
-        king->kingScream = Voice("Scream", kingObject);
-        king->kingLauging = Voice("Laugh", kingObject);
-        king->snakes = Hidden("Snakes");
-        king->descriptionText1 = GameObject::Create("Description1");
-        king->descriptionText2 = GameObject::Create("Description2");
-        king->descriptionText3 = GameObject::Create("Description3");
-        king->descriptionText4 = Hidden("Description4");
+        kingAnimation = rig.animation;
+        bar = rig.bar;
         level->angryKing.push_back(kingObject);
     }
 
