@@ -51,6 +51,8 @@ const std::vector<EngineType> kEngineTypes = {
     {"Rigidbody", {{"SetKinematic", ArgumentKind::Bool}, {"SetUseGravity", ArgumentKind::Bool}, {"WakeUp", ArgumentKind::None}}},
     {"NavMeshAgent", {{"SetIsStopped", ArgumentKind::Bool}, {"ResetPath", ArgumentKind::None}}},
     {"NavigationArea", {}},
+    {"MeshFilter", {}},
+    {"MeshRenderer", {}},
 };
 
 using EngineTypesTest = DataTest;
