@@ -60,8 +60,12 @@ Engine::~Engine() {
     scheduler_.Clear();
     graveyard_.clear();
     objects_.clear();
-    while (!systems_.empty()) systems_.pop_back();
-    systemIndex_.clear();
+    // Systems go in reverse order of creation; one that is gone is no longer found.
+    while (!systems_.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems_.back());
+        systems_.pop_back();
+        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+    }
     current = nullptr;
 }
 
