@@ -269,7 +269,7 @@ bool PlayerApp::Init(PlayerOptions options) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini beside the player
     std::error_code ec;
-    if (std::filesystem::is_regular_file(kFontFile, ec)) s.font = io.Fonts->AddFontFromFileTTF(kFontFile, 48.0f);
+    if (std::filesystem::is_regular_file(kFontFile, ec)) s.font = io.Fonts->AddFontFromFileTTF(kFontFile, 64.0f);
     if (!s.font) s.font = io.Fonts->AddFontDefault();
     // Our callbacks are already installed; ImGui's call them on.
     ImGui_ImplGlfw_InitForOpenGL(s.window, true);

@@ -1,5 +1,6 @@
 #include "engine/render/ShapeMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -69,7 +70,7 @@ void Cap(std::vector<Ring>& rings, float radius, float y0, float sign, int steps
         const float a = std::numbers::pi_v<float> * 0.5f * static_cast<float>(i) / static_cast<float>(steps);
         cap.push_back({radius * std::cos(a), y0 + sign * radius * std::sin(a), std::cos(a), sign * std::sin(a)});
     }
-    if (fromPole) cap.assign(cap.rbegin(), cap.rend());
+    if (fromPole) std::reverse(cap.begin(), cap.end());
     rings.insert(rings.end(), cap.begin(), cap.end());
 }
 
