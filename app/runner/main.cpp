@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/runner/RunReport.h"
 #include "app/runner/RunnerOptions.h"
 #include "app/runner/ScriptPlayer.h"
 #include "engine/advertising/AdService.h"
@@ -24,10 +25,11 @@ using runner::ScriptPlayer;
 using runner::UsageError;
 
 // <content>/BuildList.json, when present: the scene names of the build list in index order.
-void LoadBuildList(const std::filesystem::path& content) {
+// Returns the names listed.
+std::vector<std::string> LoadBuildList(const std::filesystem::path& content) {
     const std::filesystem::path listFile = content / "BuildList.json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(listFile, ec)) return;
+    if (!std::filesystem::is_regular_file(listFile, ec)) return {};
     try {
         const nlohmann::json list = engine::JsonFile::Read(listFile);
         if (!list.is_array()) throw std::runtime_error("'" + listFile.string() + "': expected a list of scene names");
@@ -37,9 +39,16 @@ void LoadBuildList(const std::filesystem::path& content) {
             names.push_back(n.get<std::string>());
         }
         engine::SceneFiles::LoadBuildList(content, names);
+        return names;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Build list refused: ") + e.what());
     }
+    return {};
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 std::string NumberText(float value) {
@@ -52,9 +61,11 @@ bool IsIndex(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 9;
 }
 
-// The build index to boot: an index of the build list, or a scene file appended to it.
-// Without --scene: the first scene of the build list (the splash), else the demo scene.
-int ResolveScene(const RunnerOptions& options) {
+// The build index to boot: an index of the build list, or a scene file: the build index of that
+// file when the build list holds it (so that the level saves its progress under its own number),
+// else appended to the list. Without --scene: the first scene of the build list (the splash), else
+// the demo scene.
+int ResolveScene(const RunnerOptions& options, const std::vector<std::string>& buildList) {
     const int count = engine::SceneManager::SceneCountInBuildSettings();
     if (options.scene.empty() && count > 0) return 0;
     if (IsIndex(options.scene)) {
@@ -71,6 +82,8 @@ int ResolveScene(const RunnerOptions& options) {
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         // Checked now, so that a refused file stops the run before any frame.
         engine::SceneFiles::Read(file);
+        for (size_t i = 0; i < buildList.size(); i++)
+            if (SameFile(file, options.contentDir / (buildList[i] + ".scene.json"))) return static_cast<int>(i);
         return engine::SceneFiles::AddToBuildList(file);
     }
     throw UsageError("--scene: no scene file '" + wanted + "' (nor in " + options.contentDir.string() + ")");
@@ -96,15 +109,16 @@ public:
 };
 
 int Run(const RunnerOptions& options, ScriptPlayer::Script script, engine::AdServiceSettings adSettings) {
+    runner::RunReport report;
     {
         engine::Engine engine;
         engine.Settings() = options.platform;
         engine.GetSystem<engine::AdService>().Configure(std::move(adSettings));
         engine::Resources::AddSearchFolder(options.contentDir);
-        LoadBuildList(options.contentDir);
+        const std::vector<std::string> buildList = LoadBuildList(options.contentDir);
         int scene = 0;
         try {
-            scene = ResolveScene(options);
+            scene = ResolveScene(options, buildList);
         } catch (const engine::DataFileError& e) {
             engine::Log::Error(std::string("Scene file refused: ") + e.what());
             return 1;
@@ -125,10 +139,19 @@ int Run(const RunnerOptions& options, ScriptPlayer::Script script, engine::AdSer
         int frames = 0;
         for (; frames < options.frames && !engine.HasQuit(); frames++) engine.Tick(options.dt);
         engine::Log::Info("Runner: ran " + std::to_string(frames) + " frames" + (engine.HasQuit() ? ", the game quit" : ""));
+        if (!options.report.empty()) report.Capture(frames);
     }
     // After the engine is gone, so that errors of the objects' last moments count too.
     const int errors = engine::Log::ErrorCount();
     engine::Log::Info("Runner: " + std::to_string(errors) + (errors == 1 ? " error" : " errors"));
+    if (!options.report.empty()) {
+        try {
+            report.Write(options.report, errors);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "throne_runner: " << e.what() << "\n";
+            return 1;
+        }
+    }
     return errors > 0 ? 1 : 0;
 }
 
