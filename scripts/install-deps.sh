@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev                     # preference and record storage
   nlohmann-json3-dev                 # records, scene, template and asset files
   libglm-dev                         # vectors and rotations
+  clang-14 libclang-rt-14-dev        # the clang build and the fuzzers (libFuzzer, sanitizers)
 )
 missing=()
 for p in "${packages[@]}"; do
