@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 preset="${1:-default}"
 scripts/build.sh "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+# The fuzzers build apart (the "fuzz" preset); once is enough, with the default tests.
+if [ "$preset" = default ]; then scripts/test-fuzz.sh; fi

@@ -211,11 +211,11 @@ template <class T>
 nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx);
 }  // namespace detail
 
-// Plain record types (settings records) registered with RegisterRecord<T>.
+// Plain record types (settings records) registered with RegisterRecord<T>. Chosen by the marker
+// alone: a trait such as is_default_constructible can be asked of a nested record before its
+// enclosing class is complete, and clang then keeps the answer "no".
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_class_v<V> && std::is_default_constructible_v<V> &&
-                                     std::is_copy_assignable_v<V> && !std::is_same_v<V, std::string> &&
-                                     requires { typename V::IsDesignerRecord; }>> {
+struct FieldCodec<V, std::void_t<typename V::IsDesignerRecord>> {
     static std::string TypeName() { return TypeRegistry::NameOf(typeid(V)); }
     static void Read(V& out, const nlohmann::json& j, FieldContext& ctx) { detail::ReadRecordFields(out, j, ctx); }
     static nlohmann::json Write(const V& v, FieldContext& ctx) { return detail::WriteRecordFields(v, ctx); }
