@@ -11,6 +11,7 @@
 #include "engine/data/JsonFile.h"
 #include "engine/data/ObjectPath.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 
 namespace runner {
@@ -29,6 +30,41 @@ engine::OperationArgument Argument(const nlohmann::json& j) {
     if (j.is_number()) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
     return std::monostate{};
+}
+
+// The names the touch controls give the game: a misspelt one in a script would play nothing.
+bool KnownAxis(const std::string& name) {
+    return name == "Horizontal" || name == "Vertical" || name == "Mouse X" || name == "Mouse Y";
+}
+bool KnownButton(const std::string& name) { return name == "Jump"; }
+bool KnownKey(int code) {
+    using engine::KeyCode;
+    for (int k : {KeyCode::Backspace, KeyCode::Tab, KeyCode::Return, KeyCode::Escape, KeyCode::Space,
+                  KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::RightShift,
+                  KeyCode::LeftShift, KeyCode::RightControl, KeyCode::LeftControl})
+        if (code == k) return true;
+    return (code >= KeyCode::Alpha0 && code < KeyCode::Alpha0 + 10) || (code >= KeyCode::A && code < KeyCode::A + 26);
+}
+
+// Empty when the event names an axis, button or key the game knows; else why not.
+std::string UnknownName(const engine::InputEvent& e) {
+    using K = engine::InputEventKind;
+    switch (e.kind) {
+        case K::Axis:
+            if (!KnownAxis(e.name))
+                return "unknown axis \"" + e.name + "\" (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\")";
+            break;
+        case K::ButtonPress:
+        case K::ButtonRelease:
+            if (!KnownButton(e.name)) return "unknown button \"" + e.name + "\" (\"Jump\")";
+            break;
+        case K::KeyPress:
+        case K::KeyRelease:
+            if (!KnownKey(e.code)) return "unknown key code " + std::to_string(e.code);
+            break;
+        default: break;
+    }
+    return {};
 }
 
 std::string Prefix(const ScriptPlayer::Action& a) { return "Script, frame " + std::to_string(a.frame) + ": "; }
@@ -89,13 +125,17 @@ ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& list, const st
             continue;
         }
         // Everything else is input, read as the input system reads its scripts.
+        engine::InputScript one;
         try {
-            const engine::InputScript one = engine::InputScript::FromJson(nlohmann::json::array({item}));
-            for (const engine::InputEvent& e : one.Events()) script.input.Add(e);
+            one = engine::InputScript::FromJson(nlohmann::json::array({item}));
         } catch (const std::invalid_argument& e) {
             std::string reason = e.what();
             if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
             throw std::runtime_error(where + ": " + reason + ", or call, click or showAd");
+        }
+        for (const engine::InputEvent& e : one.Events()) {
+            if (const std::string why = UnknownName(e); !why.empty()) throw std::runtime_error(where + ": " + why);
+            script.input.Add(e);
         }
     }
     return script;
