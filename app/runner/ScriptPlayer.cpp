@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/advertising/AdService.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -113,6 +114,16 @@ ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& list, const st
             script.actions.push_back(std::move(action));
             continue;
         }
+        if (item.contains("showAd")) {
+            Action action;
+            action.frame = frame;
+            for (auto it = item.begin(); it != item.end(); ++it)
+                if (it.key() != "frame" && it.key() != "showAd")
+                    throw std::runtime_error(where + ": unknown member \"" + it.key() + "\" of a showAd");
+            action.showAd = Text(item, "showAd", where);
+            script.actions.push_back(std::move(action));
+            continue;
+        }
         // Everything else is input, read as the input system reads its scripts.
         engine::InputScript one;
         try {
@@ -120,7 +131,7 @@ ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& list, const st
         } catch (const std::invalid_argument& e) {
             std::string reason = e.what();
             if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-            throw std::runtime_error(where + ": " + reason + ", or call or click");
+            throw std::runtime_error(where + ": " + reason + ", or call, click or showAd");
         }
         for (const engine::InputEvent& e : one.Events()) {
             if (const std::string why = UnknownName(e); !why.empty()) throw std::runtime_error(where + ": " + why);
@@ -141,8 +152,14 @@ void ScriptPlayer::BeginFrame() {
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
         // Copied: an action may reach code that sets another script.
         const Action action = actions_[next_++];
-        if (action.click) Click(action);
-        else Call(action);
+        if (!action.showAd.empty()) {
+            engine::Log::Info(Prefix(action) + "show ad '" + action.showAd + "'");
+            ads_.Request(action.showAd);
+        } else if (action.click) {
+            Click(action);
+        } else {
+            Call(action);
+        }
     }
 }
 
@@ -187,6 +204,61 @@ void ScriptPlayer::Click(const Action& a) {
     }
     engine::Log::Info(Prefix(a) + "click '" + a.object + "'");
     button->Click();
+}
+
+namespace {
+engine::AdService& Ads() { return engine::Engine::Current().GetSystem<engine::AdService>(); }
+void AdLine(const std::string& text) { engine::Log::Info("Script: " + text); }
+}  // namespace
+
+void ScriptPlayer::AdRequests::Request(const std::string& placementId) {
+    engine::AdService& service = Ads();
+    if (service.IsInitialized()) {
+        service.Load(placementId, this);
+        return;
+    }
+    if (waiting_.empty()) service.Initialize("script", true, this);
+    waiting_.push_back(placementId);
+}
+
+void ScriptPlayer::AdRequests::OnInitializationComplete() {
+    AdLine("ad service initialised");
+    std::vector<std::string> waiting;
+    waiting.swap(waiting_);
+    for (const std::string& placement : waiting) Ads().Load(placement, this);
+}
+
+void ScriptPlayer::AdRequests::OnInitializationFailed(engine::AdInitializationError error, const std::string& message) {
+    AdLine("ad service failed to initialise: " + std::string(engine::NameOf(error)) + " " + message);
+    waiting_.clear();
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsAdLoaded(const std::string& placementId) {
+    AdLine("ad '" + placementId + "' loaded");
+    Ads().Show(placementId, this);
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsFailedToLoad(const std::string& placementId, engine::AdLoadError error,
+                                                      const std::string& message) {
+    AdLine("ad '" + placementId + "' failed to load: " + std::string(engine::NameOf(error)) + " " + message);
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowFailure(const std::string& placementId, engine::AdShowError error,
+                                                     const std::string& message) {
+    AdLine("ad '" + placementId + "' failed to show: " + std::string(engine::NameOf(error)) + " " + message);
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowStart(const std::string& placementId) {
+    AdLine("ad '" + placementId + "' started");
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowClick(const std::string& placementId) {
+    AdLine("ad '" + placementId + "' clicked");
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowComplete(const std::string& placementId,
+                                                      engine::AdShowCompletionState state) {
+    AdLine("ad '" + placementId + "' completed: " + std::string(engine::NameOf(state)));
 }
 
 }  // namespace runner
