@@ -6,6 +6,7 @@
 #include "app/runner/RunnerOptions.h"
 #include "app/runner/ScriptPlayer.h"
 #include "engine/advertising/AdService.h"
+#include "engine/advertising/ConsentService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -99,6 +100,7 @@ int Run(const RunnerOptions& options, ScriptPlayer::Script script, engine::AdSer
     {
         engine::Engine engine;
         engine.Settings() = options.platform;
+        engine.GetSystem<engine::ConsentService>().Configure(adSettings.consent);
         engine.GetSystem<engine::AdService>().Configure(std::move(adSettings));
         engine::Resources::AddSearchFolder(options.contentDir);
         LoadBuildList(options.contentDir);
