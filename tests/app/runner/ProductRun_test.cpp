@@ -157,9 +157,11 @@ TEST(ProductRun, TheTourPlaysLevelOneToItsCompletion) {
                                       std::string(THRONE_SOURCE_DIR) + "/content/scripts/Tour.json",
                                       "--data-dir", folder.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    // A rewarded video in the menu pays 1000 coins before level 1 pays its 100.
     ExpectInOrder(run.output, {"scene 'Splash' loaded (build index 0)", "scene 'MainMenu' loaded (build index 2)",
+                               "[info] The ad was successfully shown.",
                                "[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "scene 'Level 1' loaded (build index 3)",
-                               "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", "scene 'MainMenu' loaded (build index 2)",
+                               "[info] 1100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", "scene 'MainMenu' loaded (build index 2)",
                                "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "[info] Runner: 0 errors"});
     EXPECT_EQ(UnexpectedWarnings(run.output), "") << run.output;
 }
