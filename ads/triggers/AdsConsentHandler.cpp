@@ -91,6 +91,7 @@ const bool AdsConsentHandler::registered_ = [] {
         .Field("_errorText", &AdsConsentHandler::_errorText)
         // From a control: without a caller's own completion.
         .Operation("GatherConsent", +[](AdsConsentHandler& h) { h.GatherConsent({}); })
+        .Operation("ShowPrivacyOptionsForm", +[](AdsConsentHandler& h) { h.ShowPrivacyOptionsForm({}); })
         .Operation("ResetConsentInformation", &AdsConsentHandler::ResetConsentInformation)
         .Operation("Close", &AdsConsentHandler::Close);
     return true;
