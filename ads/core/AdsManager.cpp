@@ -236,12 +236,23 @@ const bool AdsManager::registered_ = [] {
         .Field("_isLoadingUiOn", &AdsManager::_isLoadingUiOn)
         .Field("_oldTimeScaleBeforeShowingAd", &AdsManager::_oldTimeScaleBeforeShowingAd)
         .Field("_isFullpageAdDisplayedRecently", &AdsManager::_isFullpageAdDisplayedRecently)
+        .Field("_isInterstitialSplashAdLoading", &AdsManager::_isInterstitialSplashAdLoading)
+        .Field("_isLoadSceneAfterAdDisplay", &AdsManager::_isLoadSceneAfterAdDisplay)
+        .Field("_targetSceneId", &AdsManager::_targetSceneId)
+        .Field("_adReloadDelay", &AdsManager::_adReloadDelay)
+        .Field("_attempts", &AdsManager::_attempts)
+        .Field("LoadTimeoutSeconds", &AdsManager::LoadTimeoutSeconds)
+        .Field("ShowTimeoutSeconds", &AdsManager::ShowTimeoutSeconds)
         .Operation("FncInitializeAdNetworks", &AdsManager::FncInitializeAdNetworks)
         .Operation("FncSaveData", &AdsManager::FncSaveData)
         .Operation("FncLoadData", &AdsManager::FncLoadData)
         .Operation("FncHideBanner", &AdsManager::FncHideBanner)
         .Operation("FncDestroyBanner", &AdsManager::FncDestroyBanner)
         .Operation("FncFullpageAdCalled", &AdsManager::FncFullpageAdCalled)
+        .Operation("FncShowNativeAd", static_cast<void (AdsManager::*)()>(&AdsManager::FncShowNativeAd))
+        .Operation("FncLoadAndShowNativeAd", &AdsManager::FncLoadAndShowNativeAd)
+        .Operation("FncHideNativeAd", &AdsManager::FncHideNativeAd)
+        .Operation("FncDestroyNativeAd", &AdsManager::FncDestroyNativeAd)
         // The overlay's close button.
         .Operation("HideLoadingUi", &AdsManager::HideLoadingUi);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -111,8 +112,18 @@ public:
     // application is quitting) a MissingReferenceError.
     void RectangleAD();
 
-    // Waits 4 s of game time and shows screen 3. Nothing in the game starts it; a scene may.
+    // Waits 4 s of game time and shows screen 3. Nothing in the game starts it; a scene may, through
+    // the operation "LevelFailed" (a skeleton's grab, say).
     engine::Routine LevelFailed();
+    void StartLevelFailed();
+
+    // The level has been won (the level-completion object started, or the cage door opened): the
+    // countdown stops and no failure screen is shown after it.
+    void MarkCompleted() { completed_ = true; }
+    bool Completed() const { return completed_; }
+    // Shows the failure screen at index, unless the level has been won; the first loss of the
+    // level is written to the log with its reason.
+    void ShowFailureScreen(int index, const std::string& reason);
 
     // The screen at index of allScreens; a DesignerValueError naming allScreens when the list has
     // no such element, a MissingReferenceError when the element is unset.
@@ -140,4 +151,6 @@ private:
 
     // The countdown has run out: the world stays frozen behind the failure screen.
     bool timedOut_ = false;
+    bool completed_ = false;
+    bool failed_ = false;
 };
