@@ -272,8 +272,8 @@ def level2():
     world = [floor(-14, 14, 0, 32)]
     world += walls([
         (-6, 0, 6, 0), (-6, 0, -6, 8), (-6, 10, -6, 24), (6, 0, 6, 16), (6, 18, 6, 24),   # hall
-        (-6, 24, -1, 24), (1, 24, 6, 24),                                                  # hall north, corridor gap
-        (-1, 24, -1, 31), (1, 24, 1, 31), (-1, 31, 1, 31),                                 # bridge corridor
+        (-6, 24, -1.5, 24), (1.5, 24, 6, 24),                                              # hall north, corridor gap
+        (-1.5, 24, -1.5, 31), (1.5, 24, 1.5, 31), (-1.5, 31, 1.5, 31),                     # bridge corridor
         (-14, 5, -6, 5), (-14, 13, -6, 13), (-14, 5, -14, 13),                             # key room
         (6, 13, 14, 13), (6, 21, 14, 21), (14, 13, 14, 21),                                # throne room
     ])
@@ -285,13 +285,13 @@ def level2():
     bars_local = [portcullis[i] - pit[i] for i in range(3)]
     fire = obj("FireTrap", [pit[i] - portcullis[i] for i in range(3)],
                [box_collider([2, 0.6, 2], trigger=True)] + mesh("Box", [2, 0.2, 2], [1, 0.45, 0.05, 1]),
-               [obj("PortcullisBars", bars_local, mesh("Box", [2, 4, 0.2], IRON))])
+               [obj("PortcullisBars", bars_local, mesh("Box", [3, 4, 0.2], IRON))])
     world += [
-        obj("Portcullis", portcullis, [box_collider([2, 4, 0.3])], [fire]),
+        obj("Portcullis", portcullis, [box_collider([3, 4, 0.3])], [fire]),
         throne([10, 0, 19.5], 180),
         pedestal("KeyStand", -9.5, 9),
         pickup("Key", [-9.5, 1.6, 9], [0.5, 0.2, 0.2], GOLD, gravity=False),
-        bridge_gate([0, 1.5, 28]),
+        bridge_gate([0, 1.5, 28], size=(3, 3, 0.3)),
         skull([-5.4, 3.2, 2.5], reachable=False),
         solid("Ledge", [-5.4, 2.9, 2.5], [0.7, 0.2, 1.2], STONE),
         obj("Snakes", active=False),
@@ -313,6 +313,7 @@ def enemy(position):
              {"type": "Animation", "fields": {"playAutomatically": False,
                                               "clips": [{"name": "Grab", "length": 1}], "clip": "Grab"}},
              {"type": "levelComplete", "fields": {"LvlComplete": [
+                 listener("Canvas/Screen1", "GameObject", "SetActive", False),
                  listener("trollerdyFPSController", "PlayerPosition", "LevelFailed")]}}]
     comps += mesh("Capsule", [0.6, 1.9, 0.6], BONE, center=[0, 0, 0])
     skull_head = obj("SkeletonHead", [0, 1.15, 0], mesh("Sphere", [0.4, 0.4, 0.4], BONE))
@@ -324,7 +325,7 @@ def level3():
     world = [floor(-12, 8, 0, 40)]
     world += walls([
         (-4, 0, 4, 0), (-4, 0, -4, 30), (4, 0, 4, 12), (4, 15, 4, 30),          # gallery, throne room door z 12..15
-        (-4, 30, -1, 30), (1, 30, 4, 30),                                        # library door x -1..1
+        (-4, 30, -1.5, 30), (1.5, 30, 4, 30),                                    # library door x -1.5..1.5
         (-6, 30, -4, 30), (4, 30, 6, 30), (-6, 30, -6, 40), (6, 30, 6, 40), (-6, 40, 6, 40),  # library
         (4, 8, 8, 8), (4, 19, 8, 19), (8, 8, 8, 19),                            # throne room
         (-12, 3, -4, 3), (-12, 9, -4, 9), (-12, 3, -12, 9),                     # chapel (arrival)
@@ -337,9 +338,9 @@ def level3():
             mesh("Box", [2.4, 2.5, 0.3], [0.35, 0.2, 0.95, 0.85]), active=False),
         obj("PortalExit", [-8, 1, 3.5]),
         throne([6.5, 0, 13.5], 270),
-        enemy([-2.6, 1, 10]),
-        enemy([2.6, 1, 18]),
-        enemy([-2.6, 1, 24]),
+        enemy([0, 1, 12]),
+        enemy([-2.6, 1, 20]),
+        enemy([-0.2, 1, 26]),
         skull([-3.5, 3.2, 6], reachable=False),
         solid("Ledge", [-3.5, 2.9, 6], [0.7, 0.2, 1.2], STONE),
         bridge_gate([-11.7, 1.5, 6], rotation=[0, 90, 0]),
@@ -347,7 +348,7 @@ def level3():
         light([0, 6, 20]),
         light([0, 6, 35], (0.7, 0.75, 1, 1), name="ChapelLight"),
     ]
-    world += kings([6.5, 0, 11], speed=0.9)
+    world += kings([7.2, 0, 17.5], speed=0.9)
     return dict(
         time=75, prize=200, start=[0, 1, 2], yaw=0, world=world,
         objective="Slip past the skeletons to the library, find where the key was hidden and take the portal",
@@ -361,9 +362,9 @@ def level4():
     """The bell, the spiked throne and the soldiers."""
     world = [floor(-16, 16, 0, 28)]
     world += walls([
-        (-6, 0, 6, 0), (-6, 0, -6, 14), (-6, 16, -6, 20), (6, 0, 6, 10), (6, 12, 6, 20),  # hall
-        (-6, 20, -1, 20), (1, 20, 6, 20),                                                  # bell tower gap x -1..1
-        (-1, 20, -1, 27), (1, 20, 1, 27), (-1, 27, 1, 27),                                 # bell tower
+        (-6, 0, 6, 0), (-6, 0, -6, 13), (-6, 17, -6, 20), (6, 0, 6, 10), (6, 12, 6, 20),  # hall
+        (-6, 20, -1.5, 20), (1.5, 20, 6, 20),                                              # bell tower gap x -1.5..1.5
+        (-1.5, 20, -1.5, 27), (1.5, 20, 1.5, 27), (-1.5, 27, 1.5, 27),                     # bell tower
         (6, 5, 16, 5), (6, 17, 16, 17), (16, 5, 16, 17),                                   # throne room
         (-16, 8, -6, 8), (-16, 22, -6, 22), (-16, 8, -16, 22),                             # west wing
     ])
@@ -377,8 +378,8 @@ def level4():
                                             listener("Canvas/Screen1/KeyFound", "GameObject", "SetActive", True)]}}]
             + mesh("Box", [0.8, 0.5, 0.5], WOOD)),
         pickup("Key2", [-3, 1.6, 7.2], [0.5, 0.2, 0.2], GOLD, gravity=False),
-        solid("SpikesOnFloor", [0, 1, 20.3], [2, 2, 0.4], IRON, obstacle=False),
-        obj("bell", [0, 1.6, 24], [box_collider([0.8, 0.8, 0.8]),
+        solid("SpikesOnFloor", [0, 1, 20.3], [3, 2, 0.4], IRON, obstacle=False),
+        obj("bell", [0, 1.6, 24], [box_collider([1.2, 1, 1.2]),
                                    {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Bell"}},
                                    {"type": "Animation", "enabled": False,
                                     "fields": {"playAutomatically": False,
@@ -407,7 +408,7 @@ def level4():
             {"type": "Animation", "fields": {"playAutomatically": False,
                                              "clips": [{"name": "KnightRunning", "length": 1, "loop": True}]}}]
             + mesh("Capsule", [0.7, 1.8, 0.7], [0.55, 0.55, 0.6, 1], center=[0, 0.9, 0])))
-    world += kings([-13, 0, 15], speed=0.8)
+    world += kings([-14.5, 0, 20.5], speed=0.7)
     return dict(
         time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
         objective="Take the key from the chest, spike the king's throne, then ring the bell in the tower",
@@ -437,18 +438,18 @@ def level5():
     """The door button, the sliding doors, the knight and the lamp over the sleeping king."""
     world = [floor(-7, 14, 0, 28)]
     world += walls([
-        (-5, 0, 5, 0), (-5, 0, -5, 10), (5, 0, 5, 2), (5, 4, 5, 10),      # guard room; knight passage z 2..4
-        (-5, 10, -1, 10), (1, 10, 5, 10),                                  # throne hall door x -1..1
+        (-5, 0, 5, 0), (-5, 0, -5, 10), (5, 0, 5, 1.5), (5, 4.5, 5, 10),  # guard room; knight passage z 1.5..4.5
+        (-5, 10, -1.5, 10), (1.5, 10, 5, 10),                              # throne hall door x -1.5..1.5
         (-7, 10, -7, 26), (7, 10, 7, 26), (-7, 26, 7, 26), (-7, 10, -5, 10), (5, 10, 7, 10),  # throne hall
-        (5, 2, 14, 2), (5, 4, 12, 4), (14, 2, 14, 8), (12, 4, 12, 8), (12, 8, 14, 8),          # knight passage
+        (5, 1.5, 14, 1.5), (5, 4.5, 12, 4.5), (14, 1.5, 14, 8), (12, 4.5, 12, 8), (12, 8, 14, 8),  # knight passage
     ])
     fanoos_chains = ["Chain1", "Chain2", "Chain3"]
     world += [
-        obj("SlidingDoor2", [0, 1.75, 10], [box_collider([2, 3.5, 0.4])] + mesh("Box", [2, 3.5, 0.4], IRON)),
-        obj("SlidingDoor1", [5, -2, 3], [box_collider([0.4, 3.5, 2])] + mesh("Box", [0.4, 3.5, 2], IRON)),
-        obj("Button", [-4.6, 1.6, 6], [box_collider([0.3, 0.5, 0.5])] + mesh("Box", [0.3, 0.5, 0.5], RED),
+        obj("SlidingDoor2", [0, 1.75, 10], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
+        obj("SlidingDoor1", [5, -2, 3], [box_collider([0.4, 3.5, 3])] + mesh("Box", [0.4, 3.5, 3], IRON)),
+        obj("Button", [-4.6, 1.6, 5], [box_collider([0.3, 0.5, 0.5])] + mesh("Box", [0.3, 0.5, 0.5], RED),
             tag="PickUp"),
-        knight([13, 1, 6]),
+        knight([9, 1, 3]),
         throne([0, 0, 23], 180),
         obj("Fanoos", [0, 3.6, 23], [box_collider([0.9, 0.6, 0.9]),
                                      {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False}}]
@@ -470,7 +471,11 @@ def level5():
         light([0, 6, 18], (1, 0.85, 0.6, 1), name="HallLight"),
     ]
     # The king sleeps on his throne: he is put on the seat pose.
-    world += kings([0, 0.5, 23], speed=1.0, fanoos=fanoos_chains, rotation=[0, 180, 0])
+    sleepers = kings([0, 0.5, 23], speed=1.0, fanoos=fanoos_chains, rotation=[0, 180, 0])
+    for k in sleepers:
+        # Asleep on the seat, off the navigation mesh: his agent stays off.
+        next(c for c in k["components"] if c["type"] == "NavMeshAgent")["enabled"] = False
+    world += sleepers
     return dict(
         time=90, prize=300, start=[0, 1, 5], yaw=0, world=world,
         objective="Press the door button, then pull the lamp's rope over the sleeping king. Mind the knight",
@@ -483,20 +488,20 @@ def level6():
     """The red room, the cage door, the knight and the end zone."""
     world = [floor(-8, 22, 0, 30)]
     world += walls([
-        (-5, 0, 5, 0), (-5, 0, -5, 8), (5, 0, 5, 3), (5, 5, 5, 8),               # start room; east door z 3..5
-        (-5, 8, -1, 8), (1, 8, 5, 8),                                              # red room door x -1..1
-        (-5, 8, -5, 18), (5, 8, 5, 18), (-5, 18, -1, 18), (1, 18, 5, 18),          # red room; throne door x -1..1
+        (-5, 0, 5, 0), (-5, 0, -5, 8), (5, 0, 5, 3), (5, 7, 5, 8),               # start room; east door z 3..7
+        (-5, 8, -1.5, 8), (1.5, 8, 5, 8),                                          # red room door x -1.5..1.5
+        (-5, 8, -5, 18), (5, 8, 5, 18), (-5, 18, -1.5, 18), (1.5, 18, 5, 18),      # red room; throne door
         (-5, 18, -5, 28), (5, 18, 5, 28), (-5, 28, 5, 28),                         # throne room
-        (5, 3, 20, 3), (5, 5, 14, 5), (14, 5, 14, 12), (16, 5, 16, 12),            # cell corridor
-        (16, 5, 20, 5), (20, 3, 20, 5),
-        (12, 12, 18, 12), (12, 12, 12, 18), (18, 12, 18, 18), (12, 18, 18, 18),   # cell (exit)
+        (5, 0, 20, 0), (5, 8, 13, 8), (20, 0, 20, 8), (17, 8, 20, 8),             # knight's hall
+        (13, 8, 13, 12), (17, 8, 17, 12),                                          # passage to the cell
+        (11, 12, 13, 12), (17, 12, 19, 12), (11, 12, 11, 19), (19, 12, 19, 19), (11, 19, 19, 19),  # cell
     ])
     # The cage door's opening clip switches its collider and drawing off half-way.
     cage = obj("CageDoor", [15, 1.5, 12], [
-        box_collider([2, 3, 0.3]),
+        box_collider([4, 3, 0.3]),
         {"type": "Animation", "fields": {"playAutomatically": False, "clip": "Open", "clips": [
             {"name": "Open", "length": 0.5, "events": [{"time": 0.25, "operation": "SetEnabled", "intParameter": 0}]}]}},
-    ] + mesh("Box", [2, 3, 0.15], IRON), tag="PickUp")
+    ] + mesh("Box", [4, 3, 0.15], IRON), tag="PickUp")
     world += [
         obj("RedRoomCube", [0, 0.4, 13.5], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
         obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"color": [0.2, 0.2, 0.2, 1]}},
@@ -504,9 +509,9 @@ def level6():
         obj("Snakes", [0, 0.1, 14], active=False,
             children=[obj("Snake%d" % i, [x, 0, z], mesh("Capsule", [0.2, 1.2, 0.2], [0.2, 0.6, 0.1, 1]))
                       for i, (x, z) in enumerate(((-1.5, -1), (1.2, 0.5), (-0.3, 1.8)))]),
-        obj("SlidingDoor1", [0, 4.6, 8], [box_collider([2, 3.5, 0.4])] + mesh("Box", [2, 3.5, 0.4], IRON)),
-        obj("SlidingDoor2", [5, 1.75, 4], [box_collider([0.4, 3.5, 2])] + mesh("Box", [0.4, 3.5, 2], IRON)),
-        knight([9.5, 1, 5.0]),
+        obj("SlidingDoor1", [0, 4.6, 8], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
+        obj("SlidingDoor2", [5, 1.75, 5], [box_collider([0.4, 3.5, 4])] + mesh("Box", [0.4, 3.5, 4], IRON)),
+        knight([10, 1, 2.2]),
         cage,
         obj("Exit", [15, 1, 15.5], [box_collider([4, 2, 3], trigger=True),
                                     {"type": "levelComplete", "fields": {"LvlComplete": [
@@ -520,7 +525,7 @@ def level6():
     ]
     world += kings([0, 0, 24], speed=1.1)
     return dict(
-        time=90, prize=400, start=[0, 1, 4], yaw=0, world=world,
+        time=90, prize=400, start=[0, 1, 5], yaw=0, world=world,
         objective="Lure the king onto the red room's cube, then slip past the knight, open the cage and escape",
         hints=["Lure the king into the red room", "", "", "Open the cage and escape"],
         fields={"allObjectives": ["RedRoomCube", "CageDoor", "Exit"], "skull": "Skull", "bridgeDoor": "BridgeGate",

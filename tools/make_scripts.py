@@ -65,6 +65,39 @@ PLANS = {
         "Lose": [("walk", 40), ("wait", 300)],
         "Shortcut": [("walk", 60), ("wait", 400)],
     },
+    2: {
+        "Win": [("turn", -90), ("walk", 52), ("click", PICK), ("turn", 180), ("walk", 20), ("turn", -90),
+                ("wait", 600), ("walk", 100), ("turn", 90), ("walk", 30), ("turn", -90), ("walk", 30), ("wait", 150),
+                ("click", RATING_BACK)],
+        "Lose": [("wait", 1200)],
+        "Shortcut": [("walk", 150), ("wait", 300)],
+    },
+    3: {
+        "Win": [("strafe", 40), ("walk", 195), ("strafe", -40), ("walk", 40), ("wait", 150), ("walk", 50),
+                ("wait", 200), ("click", RATING_BACK)],
+        "Lose": [("walk", 100), ("wait", 300)],
+        "Shortcut": [("walk", 70), ("turn", 90), ("walk", 30), ("wait", 300)],
+    },
+    4: {
+        "Win": [("turn", -90), ("walk", 24), ("turn", 90), ("walk", 15), ("click", PICK),
+                ("turn", 90), ("walk", 24), ("turn", -90), ("walk", 50), ("turn", 90), ("walk", 80),
+                ("click", SPIKE), ("turn", 180), ("walk", 79), ("turn", 90), ("walk", 80), ("click", PICK),
+                ("wait", 250)],
+        "Lose": [("turn", -60), ("walk", 60), ("wait", 1500)],
+        "Shortcut": [("walk", 150), ("wait", 300)],
+    },
+    5: {
+        "Win": [("turn", -90), ("walk", 20), ("click", PICK), ("wait", 100), ("turn", 180), ("walk", 20),
+                ("turn", -90), ("walk", 85), ("turn", -90), ("walk", 45), ("wait", 300)],
+        "Lose": [("turn", 180), ("walk", 20), ("turn", -90), ("walk", 80), ("wait", 200)],
+        "Shortcut": [("walk", 150), ("wait", 300)],
+    },
+    6: {
+        "Win": [("wait", 650), ("turn", 90), ("walk", 115), ("turn", -90), ("walk", 40), ("click", PICK),
+                ("walk", 40, 150)],
+        "Lose": [("wait", 650), ("turn", 105), ("walk", 75), ("wait", 200)],
+        "Shortcut": [("turn", 90), ("walk", 120), ("wait", 300)],
+    },
 }
 
 
