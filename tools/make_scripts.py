@@ -7,7 +7,7 @@ clicks on the buttons the player sees), played from the level's first frame
 Steps: ("walk", frames) holds "Vertical" at 1, ("back", frames) at -1, ("strafe", frames) holds
 "Horizontal" at 1 (negative frames: to the left); each is followed by `settle` frames standing
 still. ("turn", degrees) turns with "Mouse X" in one frame (sensitivity 2; positive turns right),
-("look", degrees) pitches with "Mouse Y" (positive looks up). ("wait", frames); ("click", path).
+("look", degrees) pitches with "Mouse Y" (positive looks up). ("wait", frames); ("click", path). The last item, a release of the walk stick, marks the end.
 """
 import json
 import os
@@ -53,6 +53,8 @@ def compile_steps(steps, first_frame=2):
             frame += 1
         else:
             raise ValueError(step)
+    # The script's end: the runner plays it to here (and a little past, see the tests).
+    axis("Vertical", 0)
     return items
 
 
@@ -83,7 +85,7 @@ PLANS = {
                 ("turn", 90), ("walk", 24), ("turn", -90), ("walk", 50), ("turn", 90), ("walk", 80),
                 ("click", SPIKE), ("turn", 180), ("walk", 79), ("turn", 90), ("walk", 80), ("click", PICK),
                 ("wait", 250)],
-        "Lose": [("turn", -60), ("walk", 60), ("wait", 1500)],
+        "Lose": [("turn", -60), ("walk", 60), ("wait", 1800)],
         "Shortcut": [("walk", 150), ("wait", 300)],
     },
     5: {
