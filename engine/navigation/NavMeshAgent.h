@@ -35,6 +35,8 @@ public:
     bool Warp(const Vector3& position);
     void SetSpeed(float s);
     void SetStoppingDistance(float d);
+    // The agent in the navigation world (NavigationSystem::World()); empty while never enabled.
+    AgentId Id() const { return id_; }
 
 protected:
     void OnEnable() override;

@@ -252,7 +252,7 @@ void PlayerPosition::CastLookRay() {
     auto result = Physics::Raycast(cam.Position(), cam.Forward(), kLookReach, true, &GetGameObject());
     if (!result) return;
     hit = *result;
-    GameObject& target = *hit.gameObject;
+    GameObject& target = *hit->gameObject;
     getHit = &target;
     pickBtn->SetActive(target.CompareTag("PickUp"));
     if (target.Name() == "BridgeDoor") {
