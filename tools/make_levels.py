@@ -192,8 +192,11 @@ def bridge_gate(position, size=(2, 3, 0.3), rotation=None):
 
 
 def objective_canvas(text):
-    return obj("ObjectiveCanvas", components=[{"type": "Canvas"}], children=[
-        obj("Objective", components=[{"type": "Text", "fields": {"text": text}}])])
+    label = obj("Objective", components=[
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                             "anchoredPosition": [0, -110], "sizeDelta": [1200, 44]}},
+        {"type": "Text", "fields": {"text": text, "fontSize": 28, "color": [1, 1, 1, 1]}}])
+    return obj("ObjectiveCanvas", components=[{"type": "Canvas"}], children=[label])
 
 
 def level_complete():
@@ -233,6 +236,92 @@ def set_text(canvas, path, text):
     raise KeyError(path)
 
 
+# ---- the canvas' layout (anchors are fractions of the screen, positions and sizes pixels) ----
+
+WHITE = [1, 1, 1, 1]
+BUTTON = [0.32, 0.26, 0.46, 0.95]
+HINT = [1, 0.93, 0.7, 1]
+SHADE = [0.05, 0.04, 0.08, 0.6]
+# Hint texts of the in-play screen, one row each from the top left.
+HINTS = ["KingHint1", "KingHint2", "KingHint3", "KingHint4", "FindTheBell", "KeyDescription",
+         "SpikeDescription", "RescueDescription", "Hint5", "KeyFound"]
+
+
+def child(node, name):
+    return next((ch for ch in node.get("children", []) if ch["name"] == name), None)
+
+
+def component(node, kind):
+    comps = node.setdefault("components", [])
+    found = next((c for c in comps if c["type"] == kind), None)
+    if found is None:
+        found = {"type": kind}
+        # The rect first, as a laid-out UI object has it.
+        comps.insert(0 if kind == "RectTransform" else len(comps), found)
+    found.setdefault("fields", {})
+    return found["fields"]
+
+
+def place(node, anchor, position, size):
+    rect = component(node, "RectTransform")
+    rect.update({"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(position),
+                 "sizeDelta": list(size)})
+
+
+def stretch(node, bottom=0, top=1, height=0):
+    rect = component(node, "RectTransform")
+    rect.update({"anchorMin": [0, bottom], "anchorMax": [1, top], "anchoredPosition": [0, 0],
+                 "sizeDelta": [0, height]})
+
+
+def style_text(node, size, color=WHITE):
+    fields = component(node, "Text")
+    fields.update({"fontSize": size, "color": list(color)})
+
+
+def style_button(node, anchor, position, color=BUTTON):
+    place(node, anchor, position, [240, 90])
+    component(node, "Image")["color"] = list(color)
+    label = child(node, "Label")
+    if label:
+        style_text(label, 30)
+
+
+def lay_out(canvas):
+    play = child(canvas, "Screen1")
+    place(child(play, "Timer"), [0.5, 1], [0, -50], [300, 70])
+    style_text(child(play, "Timer"), 46)
+    for i, name in enumerate(["PickBtn", "DropBtn", "SpikeBtn"]):
+        if child(play, name):
+            style_button(child(play, name), [1, 0], [-170, 380 - 110 * i])
+    style_button(child(play, "PauseBtn"), [1, 1], [-150, -60])
+    # Nothing moves the objective pointer yet: it stays out of sight.
+    component(child(play, "Pointer"), "Image")["color"] = [1, 0.85, 0.2, 0]
+    row = 0
+    for name in HINTS:
+        hint = child(play, name)
+        if hint:
+            place(hint, [0, 1], [340, -150 - 36 * row], [640, 36])
+            style_text(hint, 26, HINT)
+            row += 1
+    if child(play, "KeyImage"):
+        place(child(play, "KeyImage"), [0, 1], [60, -60], [60, 30])
+        component(child(play, "KeyImage"), "Image")["color"] = list(GOLD)
+    for index in (2, 3, 4, 5, 6):
+        screen = child(canvas, "Screen%d" % index)
+        stretch(screen)
+        component(screen, "Image")["color"] = list(SHADE)
+        place(child(screen, "Title"), [0.5, 0.68], [0, 0], [1100, 100])
+        style_text(child(screen, "Title"), 60)
+        buttons = [ch for ch in screen["children"] if ch["name"] != "Title"]
+        for i, button in enumerate(buttons):
+            style_button(button, [0.5, 0.5], [0, 40 - 110 * i])
+    place(child(canvas, "Prize"), [0, 1], [120, -55], [200, 60])
+    style_text(child(canvas, "Prize"), 40, GOLD)
+    stretch(child(canvas, "LoadingBar"), bottom=0, top=0, height=24)
+    component(child(canvas, "LoadingBar"), "Image")["color"] = list(GOLD)
+
+
 def timer_text(seconds):
     return "%02d:%02d" % (seconds // 60, seconds % 60)
 
@@ -262,7 +351,7 @@ def level1():
     world += kings([0, 0, 17], speed=0.6)
     return dict(
         time=90, prize=100, start=[0, 1, 8], yaw=0, world=world,
-        objective="Take the skull from the armoury and drop it in the king's way",
+        objective="Drop the armoury's skull in the king's way",
         hints=["Drop the skull where the king will walk", "The king is coming!", "", ""],
         fields={"allObjectives": ["Skull"], "skull": "Skull", "bridgeDoor": "BridgeGate", "Throne2": "Throne"})
 
@@ -300,7 +389,7 @@ def level2():
     world += kings([10, 0, 17], speed=0.8)
     return dict(
         time=90, prize=150, start=[0, 1, 9], yaw=0, world=world,
-        objective="Take the gate key, lure the king into the fire pit, then open the bridge gate",
+        objective="Take the key, lure the king into the fire pit, open the bridge gate",
         hints=["Find the gate key", "Lure the king into the fire", "", ""],
         fields={"allObjectives": ["Key", "Portcullis/FireTrap", "BridgeGate"], "skull": "Skull",
                 "bridgeDoor": "BridgeGate", "Throne2": "Throne",
@@ -351,7 +440,7 @@ def level3():
     world += kings([7.2, 0, 17.5], speed=0.9)
     return dict(
         time=75, prize=200, start=[0, 1, 2], yaw=0, world=world,
-        objective="Slip past the skeletons to the library, find where the key was hidden and take the portal",
+        objective="Slip past the skeletons, search the library, take the portal",
         hints=["Search the library", "The portal opens...", "", ""],
         fields={"allObjectives": ["FindtheKey", "Portal5"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spawnPosition": ["PortalExit"],
@@ -411,7 +500,7 @@ def level4():
     world += kings([-14.5, 0, 20.5], speed=0.7)
     return dict(
         time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
-        objective="Take the key from the chest, spike the king's throne, then ring the bell in the tower",
+        objective="Take the key, spike the king's throne, ring the bell",
         hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""],
         fields={"allObjectives": ["Key2", "Throne/Thone2", "bell"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spikeBtn": "Canvas/Screen1/SpikeBtn", "Spikes": "SpikesOnFloor",
@@ -478,7 +567,7 @@ def level5():
     world += sleepers
     return dict(
         time=90, prize=300, start=[0, 1, 5], yaw=0, world=world,
-        objective="Press the door button, then pull the lamp's rope over the sleeping king. Mind the knight",
+        objective="Press the door button, pull the lamp's rope. Mind the knight",
         hints=["The king is asleep", "Pull the lamp's rope", "", ""],
         fields={"allObjectives": ["Button", "LampRope"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
@@ -526,7 +615,7 @@ def level6():
     world += kings([0, 0, 24], speed=1.1)
     return dict(
         time=90, prize=400, start=[0, 1, 5], yaw=0, world=world,
-        objective="Lure the king onto the red room's cube, then slip past the knight, open the cage and escape",
+        objective="Lure the king onto the red cube, pass the knight, open the cage",
         hints=["Lure the king into the red room", "", "", "Open the cage and escape"],
         fields={"allObjectives": ["RedRoomCube", "CageDoor", "Exit"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
@@ -539,6 +628,7 @@ def build(number, existing):
     plan = LEVELS[number - 1]()
     objects = {o["name"]: o for o in existing["objects"]}
     canvas = copy.deepcopy(objects["Canvas"])
+    lay_out(canvas)
     set_text(canvas, "Screen1/Timer", timer_text(plan["time"]))
     set_text(canvas, "Prize", str(plan["prize"]))
     for i, text in enumerate(plan["hints"]):
