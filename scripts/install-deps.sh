@@ -13,6 +13,7 @@ packages=(
   libglfw3-dev libimgui-dev libstb-dev  # desktop player: window, user interface, PNG pictures
   libgl1-mesa-dev libgl1-mesa-dri       # OpenGL headers and Mesa's software renderer (llvmpipe)
   xvfb xauth fonts-dejavu-core        # the player's picture tests: a virtual screen, a font
+  python3                            # tools/: the level scenes and bot scripts are generated
 )
 missing=()
 for p in "${packages[@]}"; do

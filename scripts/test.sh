@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 scripts/build.sh "$preset"
+scripts/test-levels.sh
 ctest --preset "$preset" -j "$(nproc)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the bots' scripts content/scripts/Level N Win.json, Level N Lose.json and
-Level N Shortcut.json from the step lists below: real input only (the look and walk axes and
+Level N Shortcut.json from the step lists below (--check: exit 1 when a file differs from them): real input only (the look and walk axes and
 clicks on the buttons the player sees), played from the level's first frame
 (throne_runner --scene "Level N" --script ...).
 
@@ -104,11 +104,23 @@ PLANS = {
 
 
 def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
     for number, plans in PLANS.items():
         for kind, steps in plans.items():
             path = os.path.join(SCRIPTS, "Level %d %s.json" % (number, kind))
-            with open(path, "w") as f:
-                f.write("[\n" + ",\n".join(" " + json.dumps(i) for i in compile_steps(steps)) + "\n]\n")
+            text = "[\n" + ",\n".join(" " + json.dumps(i) for i in compile_steps(steps)) + "\n]\n"
+            if os.path.exists(path):
+                with open(path) as f:
+                    if f.read() == text:
+                        continue
+            stale.append(path)
+            if not check:
+                with open(path, "w") as f:
+                    f.write(text)
+    if check and stale:
+        print("out of date: " + ", ".join(stale) + " (run tools/make_scripts.py)")
+        return 1
     return 0
 
 
