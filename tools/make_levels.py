@@ -637,11 +637,11 @@ def build(number, existing):
     fields["totaltimeRemaining"] = plan["time"]
     fields.setdefault("spawnPosition", ["SpawnPoint"])
     start = plan["start"]
-    scene = [obj("SpawnPoint", start)] + plan["world"]
-    scene.append(player(objects["trollerdyFPSController"], start, fields, rotation=[0, plan["yaw"], 0]))
-    scene.append(canvas)
-    scene.append(objective_canvas(plan["objective"]))
-    scene.append(level_complete())
+    # The player first: his level controller's start picks the selected king and switches the
+    # other characters off before any other component's start looks for "the" king.
+    scene = [player(objects["trollerdyFPSController"], start, fields, rotation=[0, plan["yaw"], 0]),
+             canvas, objective_canvas(plan["objective"]), level_complete(), obj("SpawnPoint", start)]
+    scene += plan["world"]
     return {"name": "Level %d" % number, "objects": scene}
 
 
