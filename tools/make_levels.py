@@ -441,7 +441,7 @@ def level3():
     return dict(
         time=75, prize=200, start=[0, 1, 2], yaw=0, world=world,
         objective="Slip past the skeletons, search the library, take the portal",
-        hints=["Search the library", "The portal opens...", "", ""],
+        hints=["Search the library", "The portal opens...", "", ""], later_hints=[2],
         fields={"allObjectives": ["FindtheKey", "Portal5"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spawnPosition": ["PortalExit"],
                 "ringTheBell": [listener("Portal5", "GameObject", "SetActive", True)]})
@@ -633,6 +633,9 @@ def build(number, existing):
     set_text(canvas, "Prize", str(plan["prize"]))
     for i, text in enumerate(plan["hints"]):
         set_text(canvas, "Screen1/KingHint%d" % (i + 1), text)
+    # Hints the level's events bring up later are hidden at the start.
+    for hint in plan.get("later_hints", []):
+        child(child(canvas, "Screen1"), "KingHint%d" % hint)["active"] = False
     fields = dict(plan["fields"])
     fields["totaltimeRemaining"] = plan["time"]
     fields.setdefault("spawnPosition", ["SpawnPoint"])
