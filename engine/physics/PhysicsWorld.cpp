@@ -857,6 +857,15 @@ void PhysicsWorld::SetRotation(BodyId id, glm::quat rotation) {
     impl_->SetPose(*body, pose);
 }
 
+void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
+    Body* body = impl_->Find(id);
+    if (!body) return;
+    btTransform pose = body->rigid->getWorldTransform();
+    if (IsFinite(position)) pose.setOrigin(ToBt(position));
+    pose.setRotation(ToRotation(rotation));
+    impl_->SetPose(*body, pose);
+}
+
 glm::vec3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
     Body* body = impl_->Find(id);
     return body ? ToGlm(body->rigid->getLinearVelocity()) : glm::vec3(0.0f);
