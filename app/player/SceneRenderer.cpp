@@ -45,7 +45,9 @@ void main() {
     // Both sides of a surface are lit as the side the camera sees.
     if (dot(n, toCamera) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
+    // Hemisphere ambient: surfaces facing up catch more of the sky than those facing down.
+    vec3 ambient = uAmbient * (0.75 + 0.35 * n.y);
+    vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse);
     float fog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(lit, uSky, fog), uColor.a);
 }

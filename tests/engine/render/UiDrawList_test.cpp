@@ -88,6 +88,27 @@ TEST_F(UiDrawListTest, CanvasGroupsFadeAndLetPressesThroughAndHiddenPartsAreNotD
     EXPECT_TRUE(Build().elements.empty());
 }
 
+TEST_F(UiDrawListTest, LabelsAndPicturesThatDoNotTakeThePointerLetPressesThrough) {
+    auto* pick = MakeButton(panel, "Pick", {400, 300});
+    GameObject::Create("Hint", panel)->AddComponent<Text>()->text = "Drop the skull";  // fills the screen
+    GameObject* crosshair = GameObject::Create("Pointer", panel);
+    auto* rect = crosshair->AddComponent<RectTransform>();
+    rect->sizeDelta = {80, 60};
+    auto* image = crosshair->AddComponent<Image>();
+    EXPECT_EQ(Build().HitTest({400, 300})->object, crosshair);
+    EXPECT_EQ(Build().HitTest({480, 300})->button, pick) << "the hint over it does not take the press";
+    image->raycastTarget = false;
+    EXPECT_EQ(Build().HitTest({400, 300})->button, pick);
+    EXPECT_EQ(Build().HitTest({50, 50}), nullptr);
+    // An empty bar over the whole screen covers nothing; a half-full one its left half.
+    auto* bar = GameObject::Create("Bar", canvas)->AddComponent<Image>();
+    bar->SetFillAmount(0);
+    EXPECT_EQ(Build().HitTest({400, 300})->button, pick);
+    bar->SetFillAmount(0.5f);
+    EXPECT_EQ(Build().HitTest({350, 300})->object->Name(), "Bar");
+    EXPECT_EQ(Build().HitTest({450, 300})->button, pick);
+}
+
 TEST_F(UiDrawListTest, ButtonsShowHoverPressedAndDisabledStates) {
     auto* button = MakeButton(panel, "Play", {400, 300}, {1, 1, 1, 1});
     auto colour = [&](const UiPointer& p) { return Find(Build(p), "Play", UiElement::Kind::Rect)->color; };
