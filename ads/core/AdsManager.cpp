@@ -25,9 +25,6 @@ constexpr const char* kAdmobKey = "ClsAdmob";
 constexpr const char* kUnityKey = "ClsUnity";
 }  // namespace
 
-// Static initialisation runs on the main thread, before any frame.
-const std::thread::id AdsManager::mainThread = std::this_thread::get_id();
-
 AdsManager* AdsManager::Instance() {
     if (!_instance->Get() && !_isApplicationQuitting) {
         SO_MainManager* root = SO_MainManager::Instance();
@@ -102,7 +99,7 @@ void AdsManager::FncInitializeAdNetworks() {
 }
 
 void AdsManager::ExecuteInUpdate(std::function<void()> newJob) {
-    if (std::this_thread::get_id() != mainThread) {
+    if (std::this_thread::get_id() != mainThread()) {
         std::lock_guard lock(jobsMutex_);
         jobs.push_back(std::move(newJob));
         return;

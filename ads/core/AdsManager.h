@@ -23,6 +23,7 @@
 #include "engine/advertising/AdErrors.h"
 #include "engine/advertising/AdListeners.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
 #include "engine/routines/Routine.h"
@@ -85,8 +86,8 @@ public:
 
     // Gates all log output of the manager; copied from the platform's debug-build flag.
     static inline engine::RunStatic<bool> IsDebugBuild{false};
-    // The thread on which the class was initialised: the main thread, which runs the frames.
-    static const std::thread::id mainThread;
+    // The main thread, which runs the frames: the engine's.
+    static std::thread::id mainThread() { return engine::Engine::MainThreadId(); }
 
     // The one manager, created from its template when there is none; none while the application
     // is quitting or without the root asset and its template.
