@@ -93,6 +93,11 @@ TEST(Runner, RefusesABadCommandLineWithTheReasonAndTheUsage) {
     TempFolder folder;
     const auto badScript = folder.Write("bad.json", R"([{"frame": 0, "press": "Jump"}])");
     const auto unknownAction = folder.Write("unknown.json", R"([{"frame": 2, "jump": "Jump"}])");
+    // Names the touch controls do not have, misspelt as a script writer might.
+    const auto mouseX = folder.Write("mousex.json", R"([{"frame": 2, "axis": "MouseX", "value": 1}])");
+    const auto vertical = folder.Write("vertical.json", R"([{"frame": 2, "axis": "vertical", "value": 1}])");
+    const auto fire = folder.Write("fire.json", R"([{"frame": 2, "press": "Jump"}, {"frame": 3, "release": "Fire"}])");
+    const auto key = folder.Write("key.json", R"([{"frame": 2, "pressKey": 9999}])");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -107,6 +112,11 @@ TEST(Runner, RefusesABadCommandLineWithTheReasonAndTheUsage) {
         {{"--script", (folder.Path() / "none.json").string()}, "cannot be read"},
         {{"--script", badScript.string()}, "item 0: expected \"frame\" as a frame number from 1"},
         {{"--script", unknownAction.string()}, "item 0: needs one of axis, press, release"},
+        {{"--script", mouseX.string()}, "item 0: unknown axis \"MouseX\""},
+        {{"--script", vertical.string()}, "item 0: unknown axis \"vertical\""},
+        {{"--script", fire.string()}, "item 1: unknown button \"Fire\""},
+        {{"--script", key.string()}, "item 0: unknown key code 9999"},
+        {{"--report", ""}, "throne_runner: --report needs a file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
