@@ -1,6 +1,8 @@
 #include "engine/data/JsonFile.h"
 
 #include <charconv>
+#include <cstdio>   // Required for: snprintf() where <charconv> has no floating point
+#include <cstdlib>  // Required for: strtof(), strtod() likewise
 #include <fstream>
 #include <sstream>
 
@@ -63,6 +65,30 @@ void JsonFile::Write(const std::filesystem::path& file, const nlohmann::ordered_
     }
 }
 
+namespace {
+
+// The double nearest to the shortest decimal text that reads back as f (0.1f gives 0.1).
+double ShortestDecimal(float f) {
+#if defined(__cpp_lib_to_chars)
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, f);
+    double shortest = static_cast<double>(f);
+    if (ec == std::errc()) std::from_chars(text, end, shortest);
+    return shortest;
+#else
+    // The browser build's C++ library has no floating-point to_chars: the fewest significant
+    // digits (at most 9, which always read back) that give f again.
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(text, nullptr) == f) break;
+    }
+    return std::strtod(text, nullptr);
+#endif
+}
+
+}  // namespace
+
 nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {
     using Kind = nlohmann::json::value_t;
     switch (j.type()) {
@@ -80,11 +106,7 @@ nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {
             const double d = j.get<double>();
             const float f = static_cast<float>(d);
             if (static_cast<double>(f) != d) return d;
-            char text[32];
-            auto [end, ec] = std::to_chars(text, text + sizeof text, f);
-            double shortest = d;
-            if (ec == std::errc()) std::from_chars(text, end, shortest);
-            return shortest;
+            return ShortestDecimal(f);
         }
         case Kind::number_integer: return j.get<int64_t>();
         case Kind::number_unsigned: return j.get<uint64_t>();
