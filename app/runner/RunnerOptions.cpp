@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/FloatText.h"
+
 namespace runner {
 
 namespace {
@@ -16,8 +18,7 @@ int ParseInt(const std::string& option, const std::string& text, int min) {
 
 float ParsePositive(const std::string& option, const std::string& text) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0))
+    if (!engine::ParseFloat(text, value) || !(value > 0))
         throw UsageError(option + " expects a positive number, not '" + text + "'");
     return value;
 }

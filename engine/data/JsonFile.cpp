@@ -1,11 +1,10 @@
 #include "engine/data/JsonFile.h"
 
-#include <charconv>
-#include <cstdio>   // Required for: snprintf() where <charconv> has no floating point
-#include <cstdlib>  // Required for: strtof(), strtod() likewise
+#include <cstdlib>  // Required for: strtod()
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FloatText.h"
 #include "engine/data/DataFileError.h"
 
 namespace engine {
@@ -65,30 +64,6 @@ void JsonFile::Write(const std::filesystem::path& file, const nlohmann::ordered_
     }
 }
 
-namespace {
-
-// The double nearest to the shortest decimal text that reads back as f (0.1f gives 0.1).
-double ShortestDecimal(float f) {
-#if defined(__cpp_lib_to_chars)
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, f);
-    double shortest = static_cast<double>(f);
-    if (ec == std::errc()) std::from_chars(text, end, shortest);
-    return shortest;
-#else
-    // The browser build's C++ library has no floating-point to_chars: the fewest significant
-    // digits (at most 9, which always read back) that give f again.
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
-        if (std::strtof(text, nullptr) == f) break;
-    }
-    return std::strtod(text, nullptr);
-#endif
-}
-
-}  // namespace
-
 nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {
     using Kind = nlohmann::json::value_t;
     switch (j.type()) {
@@ -106,7 +81,8 @@ nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {
             const double d = j.get<double>();
             const float f = static_cast<float>(d);
             if (static_cast<double>(f) != d) return d;
-            return ShortestDecimal(f);
+            // The double nearest to the float's shortest text: 0.1f is written 0.1.
+            return std::strtod(engine::ShortestText(f).c_str(), nullptr);
         }
         case Kind::number_integer: return j.get<int64_t>();
         case Kind::number_unsigned: return j.get<uint64_t>();
