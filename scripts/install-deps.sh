@@ -10,6 +10,9 @@ packages=(
   libsqlite3-dev                     # preference and record storage
   nlohmann-json3-dev                 # records, scene, template and asset files
   libglm-dev                         # vectors and rotations
+  libglfw3-dev libimgui-dev libstb-dev  # desktop player: window, user interface, PNG pictures
+  libgl1-mesa-dev libgl1-mesa-dri       # OpenGL headers and Mesa's software renderer (llvmpipe)
+  xvfb xauth fonts-dejavu-core        # the player's picture tests: a virtual screen, a font
 )
 missing=()
 for p in "${packages[@]}"; do
