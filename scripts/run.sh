@@ -10,7 +10,7 @@ runner=build/default/app/runner/throne_runner
 if [ "$#" -eq 0 ]; then
     data=$(mktemp -d "${TMPDIR:-/tmp}/throne-tour.XXXXXX")
     trap 'rm -rf "$data"' EXIT
-    "$runner" --frames 920 --script content/scripts/Tour.json --data-dir "$data"
+    "$runner" --frames 2100 --script content/scripts/Tour.json --data-dir "$data"
 else
     exec "$runner" "$@"
 fi

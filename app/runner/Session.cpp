@@ -18,10 +18,11 @@ namespace runner {
 namespace {
 
 // <content>/BuildList.json, when present: the scene names of the build list in index order.
-void LoadBuildList(const std::filesystem::path& content) {
+// Returns the names listed.
+std::vector<std::string> LoadBuildList(const std::filesystem::path& content) {
     const std::filesystem::path listFile = content / "BuildList.json";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(listFile, ec)) return;
+    if (!std::filesystem::is_regular_file(listFile, ec)) return {};
     try {
         const nlohmann::json list = engine::JsonFile::Read(listFile);
         if (!list.is_array()) throw std::runtime_error("'" + listFile.string() + "': expected a list of scene names");
@@ -31,18 +32,27 @@ void LoadBuildList(const std::filesystem::path& content) {
             names.push_back(n.get<std::string>());
         }
         engine::SceneFiles::LoadBuildList(content, names);
+        return names;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Build list refused: ") + e.what());
     }
+    return {};
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 bool IsIndex(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 9;
 }
 
-// The build index to boot: an index of the build list, or a scene file appended to it.
-// Without --scene: the first scene of the build list (the splash), else the demo scene.
-int ResolveScene(const RunnerOptions& options) {
+// The build index to boot: an index of the build list, or a scene file: the build index of that
+// file when the build list holds it (so that the level saves its progress under its own number),
+// else appended to the list. Without --scene: the first scene of the build list (the splash), else
+// the demo scene.
+int ResolveScene(const RunnerOptions& options, const std::vector<std::string>& buildList) {
     const int count = engine::SceneManager::SceneCountInBuildSettings();
     if (options.scene.empty() && count > 0) return 0;
     if (IsIndex(options.scene)) {
@@ -59,6 +69,8 @@ int ResolveScene(const RunnerOptions& options) {
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         // Checked now, so that a refused file stops the run before any frame.
         engine::SceneFiles::Read(file);
+        for (size_t i = 0; i < buildList.size(); i++)
+            if (SameFile(file, options.contentDir / (buildList[i] + ".scene.json"))) return static_cast<int>(i);
         return engine::SceneFiles::AddToBuildList(file);
     }
     throw UsageError("--scene: no scene file '" + wanted + "' (nor in " + options.contentDir.string() + ")");
@@ -113,10 +125,10 @@ int SetUpSession(engine::Engine& engine, SessionInput input) {
     engine.Settings() = options.platform;
     engine.GetSystem<engine::AdService>().Configure(std::move(input.adSettings));
     engine::Resources::AddSearchFolder(options.contentDir);
-    LoadBuildList(options.contentDir);
+    const std::vector<std::string> buildList = LoadBuildList(options.contentDir);
     int scene = 0;
     try {
-        scene = ResolveScene(options);
+        scene = ResolveScene(options, buildList);
     } catch (const engine::DataFileError& e) {
         engine::Log::Error(std::string("Scene file refused: ") + e.what());
         return -1;

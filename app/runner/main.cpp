@@ -2,6 +2,7 @@
 // log. Exit status 0, 1 when the engine logged an error, 2 for a bad command line.
 #include <iostream>
 
+#include "app/runner/RunReport.h"
 #include "app/runner/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -13,16 +14,27 @@ using runner::SessionInput;
 using runner::UsageError;
 
 int Run(SessionInput input) {
+    const RunnerOptions options = input.options;
+    runner::RunReport report;
     {
-        const RunnerOptions options = input.options;
         engine::Engine engine;
         if (runner::SetUpSession(engine, std::move(input)) < 0) return 1;
         int frames = 0;
         for (; frames < options.frames && !engine.HasQuit(); frames++) engine.Tick(options.dt);
         engine::Log::Info("Runner: ran " + std::to_string(frames) + " frames" + (engine.HasQuit() ? ", the game quit" : ""));
+        if (!options.report.empty()) report.Capture(frames);
     }
     // After the engine is gone, so that errors of the objects' last moments count too.
-    return runner::FinishSession();
+    const int status = runner::FinishSession();
+    if (!options.report.empty()) {
+        try {
+            report.Write(options.report, engine::Log::ErrorCount());
+        } catch (const std::runtime_error& e) {
+            std::cerr << "throne_runner: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace

@@ -262,8 +262,8 @@ void AdService::DeliverOnMainThread(std::vector<Pending>& batch) {
         if (!p.deliver) continue;
         try {
             p.deliver();
-        } catch (const std::exception& e) {
-            Log::Error("Advertisement: exception in " + p.what + ": " + e.what());
+        } catch (...) {
+            Log::Error("Advertisement: exception in " + p.what + ": " + DescribeCurrentException());
         }
     }
 }
@@ -278,8 +278,8 @@ void AdService::DeliverOnWorker(std::vector<Pending>& batch) {
             if (!p.deliver) continue;
             try {
                 p.deliver();
-            } catch (const std::exception& e) {
-                errors.push_back("Advertisement: exception in " + p.what + ": " + e.what());
+            } catch (...) {
+                errors.push_back("Advertisement: exception in " + p.what + ": " + DescribeCurrentException());
             }
         }
     });

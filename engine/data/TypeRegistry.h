@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -154,6 +156,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
             if (!j.is_string()) throw FieldError("expected a string");
         } else if constexpr (std::is_floating_point_v<V>) {
             if (!j.is_number()) throw FieldError("expected a number");
+            // Checked, because a double beyond the type's range does not convert.
+            if (const double d = j.get<double>(); std::abs(d) > std::numeric_limits<V>::max())
+                throw FieldError("the number " + j.dump() + " is out of range");
         } else {
             if (!j.is_number_integer()) throw FieldError("expected an integer");
             // Checked, because get<V> would wrap a value out of range into another number.
@@ -167,12 +172,20 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
     static nlohmann::json Write(const V& v, FieldContext&) { return v; }
 };
 
+// An enumeration field holds a value from 0 to its type's last, which the type declares beside
+// itself for argument-dependent lookup to find:
+//     constexpr BannerTypes LastEnumValue(BannerTypes) { return BannerTypes::CustomSize; }
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string TypeName() { return "enum"; }
     static void Read(E& out, const nlohmann::json& j, FieldContext&) {
         if (!j.is_number_integer()) throw FieldError("expected an integer enumeration value");
-        out = static_cast<E>(j.get<int>());
+        constexpr int64_t last = static_cast<int64_t>(LastEnumValue(E{}));
+        const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(last)
+                                                 : j.get<int64_t>() >= 0 && j.get<int64_t>() <= last;
+        if (!fits)
+            throw FieldError("the enumeration value " + j.dump() + " is out of range (0 to " + std::to_string(last) + ")");
+        out = static_cast<E>(j.get<int64_t>());
     }
     static nlohmann::json Write(const E& v, FieldContext&) { return static_cast<int>(v); }
 };

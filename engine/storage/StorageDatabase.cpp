@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>  // Required for: Quote()
@@ -87,6 +88,7 @@ struct Connection {
 struct DatabaseState {
     std::mutex mutex;
     Connection connection;
+    std::atomic<std::uint64_t> session{0};
     ~DatabaseState() { connection.Close(); }
 };
 
@@ -352,19 +354,23 @@ StorageDatabase::Result StorageDatabase::Run(Query query, const std::string& key
         DatabaseState& s = State();
         std::lock_guard lock(s.mutex);
         Connection& c = s.connection;
-        if (c.db == nullptr) Open(c, log);
+        if (c.db == nullptr) {
+            Open(c, log);
+            s.session.fetch_add(1);
+        }
 
+        const std::uint64_t session = s.session.load();
         StepResult step = Execute(c, query, key, value);
         if (step.code == SQLITE_ROW) {
-            result = {Outcome::Row, std::move(step.first)};
+            result = {Outcome::Row, std::move(step.first), session};
         } else if (step.code == SQLITE_DONE) {
-            result = {Outcome::NoRow, {}};
+            result = {Outcome::NoRow, {}, session};
         } else {
             const QueryText& text = kQueries[static_cast<std::size_t>(query)];
             log.Add(LogLevel::Error, std::string("storage: could not ") + text.action + " " +
                                          Quote(key) + " in " + c.location + ": " + step.error +
                                          "; " + text.fallback);
-            return {Outcome::Failed, {}};
+            return {Outcome::Failed, {}, session};
         }
     }
     // Outside the lock, so that the listener may use the store.
@@ -381,8 +387,11 @@ void StorageDatabase::SetCommitListener(std::function<void()> listener) {
 void StorageDatabase::Close() {
     DatabaseState& s = State();
     std::lock_guard lock(s.mutex);
+    if (s.connection.db != nullptr) s.session.fetch_add(1);
     s.connection.Close();
 }
+
+std::uint64_t StorageDatabase::Session() { return State().session.load(); }
 
 std::string StorageDatabase::Location() {
     DatabaseState& s = State();

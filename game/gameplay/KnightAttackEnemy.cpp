@@ -30,7 +30,7 @@ constexpr float kLiftHeight = 3;
 
 void KnightAttackEnemy::PlayerDyingSound() { playerDying->SetEnabled(true); }
 
-void KnightAttackEnemy::lvlComplete() { LevelScreen(SceneLevelController(), 5).SetActive(true); }
+void KnightAttackEnemy::lvlComplete() { SceneLevelController().ShowFailureScreen(5, "caught by the knight"); }
 
 void KnightAttackEnemy::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Name() != "trollerdyFPSController") return;

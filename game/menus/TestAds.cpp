@@ -25,12 +25,11 @@ const bool registered = [] {
 }();
 }  // namespace
 
-float TestAds::totalCash = 0;
 
 void TestAds::RewardedAdWasSuccessful(std::string _msg) { txtRewardedAdResult->text = std::move(_msg); }
 
 void TestAds::AddRewardAmount(float _val) {
-    totalCash += _val;
+    *totalCash += _val;
     txtTotalCash->text = engine::ShortestText(totalCash);
     ShowCanvasGroup(cgRewardedAdResult);
 }

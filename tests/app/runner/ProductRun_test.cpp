@@ -136,7 +136,7 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
 // The main job's tour (scripts/run.sh with no options) must keep reaching the end of level 1.
 TEST(ProductRun, TheTourPlaysLevelOneToItsCompletion) {
     engine::TempDataFolder folder;
-    const ProgramResult run = Runner({"--frames", "920", "--script",
+    const ProgramResult run = Runner({"--frames", "2100", "--script",
                                       std::string(THRONE_SOURCE_DIR) + "/content/scripts/Tour.json",
                                       "--data-dir", folder.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -152,7 +152,11 @@ TEST(StorageDatabaseQuote, EscapesWhatWouldConfuseALogLine) {
 // committed write, after the commit (a read in it sees the value), and of nothing else.
 TEST_F(StorageDatabaseTest, CommitListenerHearsEveryCommittedWriteAndNoRead) {
     std::vector<int> seenCurrency;
-    StorageDatabase::SetCommitListener([&] { seenCurrency.push_back(PlayerPrefs::GetInt("Currency")); });
+    StorageDatabase::SetCommitListener([&] {
+        const auto stored = StorageDatabase::Run(StorageDatabase::Query::GetInt, "Currency");
+        const auto* value = std::get_if<std::int64_t>(&stored.value);
+        seenCurrency.push_back(value ? static_cast<int>(*value) : -1);
+    });
     PlayerPrefs::SetInt("Currency", 1000);
     EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 1000);
     EXPECT_TRUE(PlayerPrefs::HasKey("Currency"));
