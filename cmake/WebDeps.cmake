@@ -34,7 +34,8 @@ set_property(TARGET PkgConfig::BULLET PROPERTY INTERFACE_LINK_LIBRARIES
   "${_deps}/lib/libBulletDynamics.a;${_deps}/lib/libBulletCollision.a;${_deps}/lib/libLinearMath.a")
 _throne_web_static(throne_web_imgui libimgui.a "${_deps}/include/imgui")
 
-# Recast/Detour, when its source package could be had (see THRONE_DETOUR in the top CMakeLists).
+# Recast/Detour, when its source package could be had (else THRONE_NO_DETOUR, and only its headers).
+set(RECAST_HEADERS_DIR "${_deps}/include/recastnavigation")
 if(EXISTS "${_deps}/lib/libDetour.a")
   set(RECAST_INCLUDE_DIR "${_deps}/include/recastnavigation")
   set(RECAST_LIB "${_deps}/lib/libRecast.a")

@@ -48,7 +48,7 @@ sources=(
   "$(source_of libimgui-dev)"
 )
 emcc_version=$(emcc -dumpversion)
-key=$(printf '%s\n' "emcc=$emcc_version" "${sources[@]}" "recipe=1" | sha256sum | cut -c1-16)
+key=$(printf '%s\n' "emcc=$emcc_version" "${sources[@]}" "recipe=2" | sha256sum | cut -c1-16)
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/throne-web"
 prefix="${THRONE_WEB_DEPS:-$cache_root/$key}"
 
@@ -145,8 +145,11 @@ for dir in Recast Detour DetourCrowd; do
   cp "$(src recastnavigation)/$dir/Include/"*.h "$staging/include/recastnavigation/"
 done
 else
+  # The native package's headers (the same version) still describe baked mesh data.
   echo "warning: the source package ${sources[1]} could not be fetched; the web build's" \
-       "navigation falls back to straight-line agents"
+       "navigation falls back to straight-line agents on the baked meshes"
+  mkdir -p "$staging/include/recastnavigation"
+  cp /usr/include/recastnavigation/*.h "$staging/include/recastnavigation/"
 fi
 
 echo "Building SQLite for WebAssembly"
@@ -166,7 +169,7 @@ imgui_objects=()
 for file in imgui imgui_draw imgui_tables imgui_widgets imgui_demo misc/cpp/imgui_stdlib \
             backends/imgui_impl_glfw backends/imgui_impl_opengl3; do
   object="$work/imgui/$(basename "$file").o"
-  em++ -O2 -fexceptions -sUSE_GLFW=3 -I"$imgui_src" -isystem /usr/include/stb \
+  em++ -O2 -fexceptions -I"$imgui_src" -isystem /usr/include/stb \
     -c "$imgui_src/$file.cpp" -o "$object"
   imgui_objects+=("$object")
 done

@@ -6,3 +6,5 @@ preset="${1:-default}"
 scripts/build.sh "$preset"
 ctest --preset "$preset" -j "$(nproc)"
 scripts/test-player.sh "$preset"
+# The fuzzers build apart (the "fuzz" preset); once is enough, with the default tests.
+if [ "$preset" = default ]; then scripts/test-fuzz.sh; fi

@@ -300,6 +300,8 @@ private:
     // completed: none for a failed or timed-out show.
     void EndFullscreenShow(uint64_t showId, std::optional<engine::AdShowCompletionState> completed);
     void StartFullscreenShow(uint64_t showId);
+    // The listener of the show in progress; none between shows.
+    std::shared_ptr<engine::AdShowListener> CurrentShowListener() const;
     // A load's deadline, restarted by every load the SDK is asked for; a failed or timed-out
     // load drops the type's pending request (and pays a waiting rewarded requester Failed).
     void StartLoadDeadline(const std::string& placementId);

@@ -113,6 +113,8 @@ void AdsManager::ShowUnityFullscreenAd(const std::string& placementId) {
     engine::Advertisement::Show(placementId, show.get());
 }
 
+std::shared_ptr<engine::AdShowListener> AdsManager::CurrentShowListener() const { return _currentShow; }
+
 bool AdsManager::IsFullscreenShowInProgress(const char* operation) const {
     if (!_currentShow) return false;
     DebugLog(std::string(operation) + ": a full-screen ad is already showing, request refused.");

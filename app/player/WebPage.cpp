@@ -1,5 +1,6 @@
 // What the web page (web/pre.js, web/shell.html) calls into: the data folder's save after every
-// committed write, and where a button is on screen. Browser build only.
+// committed write, and what the page test asks: where a button is on screen, what a label says.
+// Browser build only.
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -13,6 +14,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/storage/StorageDatabase.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -45,6 +47,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* throne_button_position(const char* p
         answer = text;
         break;
     }
+    return answer.c_str();
+}
+
+// The text of the label on the object at path ("Canvas/Balance"); empty when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* throne_label_text(const char* path) {
+    static std::string answer;
+    answer.clear();
+    if (!engine::Engine::HasCurrent()) return answer.c_str();
+    if (engine::GameObject* object = engine::ObjectPath::FindLoaded(path))
+        if (engine::Text* text = object->GetComponent<engine::Text>()) answer = text->text;
     return answer.c_str();
 }
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/advertising/AdService.h"
+#include "engine/advertising/ConsentService.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -123,6 +124,7 @@ SessionInput SessionInput::FromCommandLine(const std::vector<std::string>& args,
 int SetUpSession(engine::Engine& engine, SessionInput input) {
     const RunnerOptions& options = input.options;
     engine.Settings() = options.platform;
+    engine.GetSystem<engine::ConsentService>().Configure(input.adSettings.consent);
     engine.GetSystem<engine::AdService>().Configure(std::move(input.adSettings));
     engine::Resources::AddSearchFolder(options.contentDir);
     const std::vector<std::string> buildList = LoadBuildList(options.contentDir);

@@ -16,21 +16,13 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
+#include "engine/data/OperationArgument.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
 class Object;
-
-// The argument of an operation called by a button, an animation event or a designer event. An
-// object argument is an object or a component of the scene; it reads as none once destroyed.
-using OperationArgument = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
-
-enum class ArgumentKind { None, Int, Float, Bool, String, Object };
-
-// The kind of argument held (None for std::monostate).
-ArgumentKind ArgumentKindOf(const OperationArgument& argument);
 
 // Resolves references while fields are read from scene, template and asset files, and names the
 // targets of references while fields are written back.
@@ -219,11 +211,11 @@ template <class T>
 nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx);
 }  // namespace detail
 
-// Plain record types (settings records) registered with RegisterRecord<T>.
+// Plain record types (settings records) registered with RegisterRecord<T>. Chosen by the marker
+// alone: a trait such as is_default_constructible can be asked of a nested record before its
+// enclosing class is complete, and clang then keeps the answer "no".
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_class_v<V> && std::is_default_constructible_v<V> &&
-                                     std::is_copy_assignable_v<V> && !std::is_same_v<V, std::string> &&
-                                     requires { typename V::IsDesignerRecord; }>> {
+struct FieldCodec<V, std::void_t<typename V::IsDesignerRecord>> {
     static std::string TypeName() { return TypeRegistry::NameOf(typeid(V)); }
     static void Read(V& out, const nlohmann::json& j, FieldContext& ctx) { detail::ReadRecordFields(out, j, ctx); }
     static nlohmann::json Write(const V& v, FieldContext& ctx) { return detail::WriteRecordFields(v, ctx); }
@@ -520,3 +512,6 @@ nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx) {
 }  // namespace detail
 
 }  // namespace engine
+
+// Designer events are fields too; their codec needs this whole header.
+#include "engine/data/DesignerEventCodec.h"

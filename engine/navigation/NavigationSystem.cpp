@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Register.h"
+#include "engine/data/SceneFiles.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationArea.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,11 +30,17 @@ AgentParams ParamsOf(const NavMeshAgent& a) {
 Vector3 Feet(const NavMeshAgent& a) { return a.GetTransform().Position() - Vector3(0, a.baseOffset, 0); }
 }  // namespace
 
-void NavigationSystem::SceneLoaded(int) { dirty_ = true; }
+void NavigationSystem::SceneLoaded(int buildIndex) {
+    dirty_ = true;
+    firstInput_.reset();
+    bake_.reset();
+    bakeProblem_.clear();
+    const std::filesystem::path scene = SceneFiles::FileOf(buildIndex);
+    bakeFile_ = scene.empty() ? std::filesystem::path{} : NavMeshBake::PathFor(scene);
+    if (!bakeFile_.empty()) bake_ = NavMeshBake::Read(bakeFile_, bakeProblem_);
+}
 
-void NavigationSystem::EnsureBuilt() {
-    if (!dirty_) return;
-    dirty_ = false;
+NavBuildInput NavigationSystem::CollectInput() {
     NavBuildInput input;
     for (auto& obj : Engine::Current().Objects()) {
         if (obj->IsDestroyed() || !obj->ActiveInHierarchy()) continue;
@@ -51,10 +58,28 @@ void NavigationSystem::EnsureBuilt() {
             input.AddBox(t.Position(), half, t.Rotation(), kind);
         }
     }
+    return input;
+}
+
+void NavigationSystem::EnsureBuilt() {
+    if (!dirty_) return;
+    dirty_ = false;
+    NavBuildInput input = CollectInput();
+    meshFromBake_ = false;
     if (input.Empty()) {
         world_.Clear();
         return;
     }
+    const bool firstOfScene = !firstInput_;
+    if (firstOfScene) firstInput_ = input;
+    if (bake_ && bake_->geometryHash == NavMeshBake::HashOf(input) && world_.Load(bake_->tile, input.settings)) {
+        meshFromBake_ = true;
+        return;
+    }
+    if (firstOfScene && !bakeFile_.empty())
+        Log::Warning("Navigation: the baked navigation mesh " + bakeFile_.string() + " " +
+                     (bake_ ? std::string("does not match the scene's geometry") : "cannot be used: " + bakeProblem_) +
+                     "; the mesh is built instead (scripts/bake-navmesh.sh bakes every level)");
     if (!world_.Build(input)) Log::Warning("Navigation: the level geometry gave no navigation mesh");
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -34,8 +35,8 @@ namespace engine {
 //
 // Builds without Detour (THRONE_NO_DETOUR: the browser build when Recast/Detour could not be
 // compiled for it) keep the walkable triangles as the mesh and walk agents in straight lines:
-// paths are the straight segment, obstacle boxes are not cut out, and agents do not avoid each
-// other.
+// paths are the straight segment, agents do not avoid each other, and a mesh built here (not
+// loaded from a baked tile) has no obstacle boxes cut out. BuildTile fails there.
 class NavigationWorld {
 public:
     struct Options {
@@ -56,6 +57,13 @@ public:
     // (and logs a warning saying why) when the input is empty, malformed or has nowhere to walk;
     // the previous mesh and agents are then left as they were.
     bool Build(const NavBuildInput& input);
+    // The mesh Build would make, as Detour's own serialised tile data (what a baked mesh file
+    // holds), without touching the world. false (and a warning) as for Build. Any thread.
+    static bool BuildTile(const NavBuildInput& input, std::vector<unsigned char>& tile);
+    // Replaces the current mesh by one read from tile data that BuildTile made from an input with
+    // these settings; agents are kept as by Build. false (and a warning), changing nothing, when
+    // Detour refuses the data.
+    bool Load(std::span<const unsigned char> tile, const NavBuildSettings& settings);
     // Drops the mesh; agents stay, off the mesh.
     void Clear();
     bool HasMesh() const;
@@ -137,6 +145,8 @@ private:
     };
 #endif
 
+    // Takes over dtAlloc'd tile data (freed on failure too) as the new mesh.
+    bool Adopt(unsigned char* data, int dataSize, const NavBuildSettings& settings);
     AgentSlot* Find(AgentId id);
     const AgentSlot* Find(AgentId id) const;
     // Puts an active agent into the crowd at its stored position, if the mesh is there.
@@ -163,6 +173,8 @@ private:
     std::unique_ptr<dtNavMeshQuery, DetourDeleter> navQuery_;
     std::unique_ptr<dtCrowd, DetourDeleter> crowd_;
 #else
+    // Makes the triangles the mesh, re-placing the agents.
+    void Replace(std::vector<glm::vec3> walkable);
     std::vector<glm::vec3> walkable_;  // three corners per walkable triangle
 #endif
 };

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <glm/geometric.hpp>
 
+#include "DetourNavMesh.h"  // the layout of baked tile data (declarations only)
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -47,6 +49,59 @@ glm::vec3 ClosestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::v
 
 }  // namespace
 
+bool NavigationWorld::BuildTile(const NavBuildInput&, std::vector<unsigned char>& tile) {
+    tile.clear();
+    Log::Warning("navigation: build failed: this build has no Recast to bake a mesh with");
+    return false;
+}
+
+// The ground polygons of Detour tile data (what a baked mesh file holds), as triangle fans.
+bool NavigationWorld::Load(std::span<const unsigned char> tile, const NavBuildSettings&) {
+    auto reject = [](const char* why) {
+        Log::Warning(std::string("navigation: load failed: ") + why);
+        return false;
+    };
+    dtMeshHeader header;
+    if (tile.size() < sizeof header) return reject("no mesh data");
+    std::memcpy(&header, tile.data(), sizeof header);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION ||
+        header.vertCount < 0 || header.polyCount < 0)
+        return reject("the navigation mesh rejected its data");
+    auto align4 = [](std::size_t size) { return (size + 3) & ~std::size_t{3}; };
+    const std::size_t vertsAt = align4(sizeof(dtMeshHeader));
+    const std::size_t polysAt = vertsAt + align4(sizeof(float) * 3 * header.vertCount);
+    if (tile.size() < polysAt + align4(sizeof(dtPoly) * header.polyCount))
+        return reject("the navigation mesh rejected its data");
+    auto vertex = [&](unsigned short index) {
+        glm::vec3 v;
+        std::memcpy(&v.x, tile.data() + vertsAt + sizeof(float) * 3 * index, sizeof(float) * 3);
+        return v;
+    };
+    std::vector<glm::vec3> walkable;
+    for (int p = 0; p < header.polyCount; ++p) {
+        dtPoly poly;
+        std::memcpy(&poly, tile.data() + polysAt + sizeof(dtPoly) * p, sizeof poly);
+        if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount > DT_VERTS_PER_POLYGON) continue;
+        bool inRange = true;
+        for (int i = 0; i < poly.vertCount; ++i) inRange &= poly.verts[i] < header.vertCount;
+        if (!inRange) return reject("the navigation mesh rejected its data");
+        for (int i = 1; i + 1 < poly.vertCount; ++i)
+            walkable.insert(walkable.end(),
+                            {vertex(poly.verts[0]), vertex(poly.verts[i]), vertex(poly.verts[i + 1])});
+    }
+    if (walkable.empty()) return reject("no walkable polygon");
+    Replace(std::move(walkable));
+    return true;
+}
+
+void NavigationWorld::Replace(std::vector<glm::vec3> walkable) {
+    for (AgentSlot& slot : slots_)
+        if (slot.used) Detach(slot);
+    walkable_ = std::move(walkable);
+    for (AgentSlot& slot : slots_)
+        if (slot.used) Attach(slot);
+}
+
 bool NavigationWorld::Build(const NavBuildInput& input) {
     auto reject = [](const char* why) {
         Log::Warning(std::string("navigation: build failed: ") + why);
@@ -72,12 +127,7 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
         walkable.insert(walkable.end(), {a, b, c});
     }
     if (walkable.empty()) return reject("no walkable geometry");
-
-    for (AgentSlot& slot : slots_)
-        if (slot.used) Detach(slot);
-    walkable_ = std::move(walkable);
-    for (AgentSlot& slot : slots_)
-        if (slot.used) Attach(slot);
+    Replace(std::move(walkable));
     return true;
 }
 

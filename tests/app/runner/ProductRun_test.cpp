@@ -23,6 +23,23 @@ ProgramResult Runner(std::vector<std::string> args) {
     return testsupport::RunProgram(std::move(args));
 }
 
+// Warning lines other than the ads manager's own traces of its overlay and placements, which a
+// debug build writes at warning level whenever the manager is up.
+std::string UnexpectedWarnings(const std::string& output) {
+    std::string unexpected;
+    size_t at = 0;
+    while ((at = output.find("[warning] ", at)) != std::string::npos) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end - at);
+        at = end;
+        if (line.starts_with("[warning] ----------------------------AdsManager.") ||
+            line.starts_with("[warning] IsAdIdPresent:  "))
+            continue;
+        unexpected += line + "\n";
+    }
+    return unexpected;
+}
+
 // The menu writes what it read of "Completepict0" to "Completepict6" when it opens, one a line.
 std::string MenuOpens(const std::string& marks) {
     std::string lines;
@@ -140,11 +157,13 @@ TEST(ProductRun, TheTourPlaysLevelOneToItsCompletion) {
                                       std::string(THRONE_SOURCE_DIR) + "/content/scripts/Tour.json",
                                       "--data-dir", folder.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    // A rewarded video in the menu pays 1000 coins before level 1 pays its 100.
     ExpectInOrder(run.output, {"scene 'Splash' loaded (build index 0)", "scene 'MainMenu' loaded (build index 2)",
+                               "[info] The ad was successfully shown.",
                                "[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "scene 'Level 1' loaded (build index 3)",
-                               "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", "scene 'MainMenu' loaded (build index 2)",
+                               "[info] 1100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", "scene 'MainMenu' loaded (build index 2)",
                                "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "[info] Runner: 0 errors"});
-    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    EXPECT_EQ(UnexpectedWarnings(run.output), "") << run.output;
 }
 
 }  // namespace

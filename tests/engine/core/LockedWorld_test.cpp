@@ -62,7 +62,9 @@ TEST(LockedWorld, TheEngineSystemsExistFromTheStartAndLaterOnesTakeTheirTurnFrom
     Engine engine;
     EXPECT_NE(engine.FindSystem<PhysicsSystem>(), nullptr) << "created with the engine, not on first use";
     engine.GetSystem<SpawningSystem>();
+    auto& next = engine.GetSystem<LateSystem<100>>();  // after the spawner in the walk
     engine.Tick(0.02f);
+    EXPECT_EQ(next.frames, 1);
     ASSERT_NE(engine.FindSystem<LateSystem<23>>(), nullptr);
     EXPECT_EQ(engine.FindSystem<LateSystem<0>>()->frames, 0) << "created during the walk: its turn comes next frame";
     engine.Tick(0.02f);

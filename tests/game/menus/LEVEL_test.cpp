@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/menus/ENdingAnimation.h"

@@ -1,0 +1,170 @@
+// The web page in headless Chromium: the splash hands on to the menu, a coin balance written in the
+// menu survives a reload, the level button and the play button load level 1, and the picture shows
+// the level. Prints the page's load time to the first menu frame and a level's frames per second.
+//   node page_test.mjs BUILD_FOLDER OUTPUT_FOLDER
+// Needs THRONE_PLAYWRIGHT (a folder holding node_modules/playwright-core) and CHROMIUM (the
+// browser to run); scripts/test-web.sh sets both.
+import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve } from '../../app/player/web/serve.mjs';
+
+const require = createRequire(join(process.env.THRONE_PLAYWRIGHT, 'package.json'));
+const { chromium } = require('playwright-core');
+const { PNG } = require('pngjs');
+
+const [buildFolder, outFolder] = process.argv.slice(2);
+const width = 1280, height = 720;
+let failures = 0, passes = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  ok ? passes++ : failures++;
+  return ok;
+}
+
+const server = await serve(buildFolder, 0);
+const url = `http://127.0.0.1:${server.address().port}/throne.html?mouse`;
+const profile = mkdtempSync(join(tmpdir(), 'throne-chromium-'));
+const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+  // WebGL 2 on the CPU (SwiftShader), as no GPU is used.
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: process.env.CHROMIUM, headless: true, args: flags,
+  viewport: { width, height }, chromiumSandbox: false,
+});
+const page = context.pages()[0] || await context.newPage();
+page.on('console', (m) => { if (m.type() === 'error') console.log(`  page error: ${m.text()}`); });
+page.on('pageerror', (e) => console.log(`  page exception: ${e.message}`));
+
+// The player's log lines with the page's clock (performance.now()), from the page itself.
+async function lineTime(pattern, timeout) {
+  const handle = await page.waitForFunction((source) => {
+    const re = new RegExp(source);
+    const line = (window.throneLines || []).find(([, text]) => re.test(text));
+    return line ? line[0] : null;
+  }, pattern.source, { timeout, polling: 100 });
+  return handle.jsonValue();
+}
+const ask = (fn, arg) => page.evaluate(([f, a]) => Module.ccall(f, 'string', ['string'], [a]), [fn, arg]);
+
+// Clicks a button by its object path once it is on screen and has stood still for three looks
+// (menu pages slide), as a person would.
+async function click(path, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last = '', still = 0;
+  while (Date.now() < end) {
+    const at = await ask('throne_button_position', path);
+    const [x, y] = at.split(' ').map(Number);
+    const onScreen = at !== '' && x >= 0 && x < width && y >= 0 && y < height;
+    still = onScreen && at === last ? still + 1 : 0;
+    last = at;
+    if (still >= 3) {
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.waitForTimeout(80);
+      await page.mouse.up();
+      await page.waitForTimeout(300);
+      return true;
+    }
+    await page.waitForTimeout(250);
+  }
+  return false;
+}
+
+// Share of pixels of a screenshot that pass a test; colours as 0..1.
+function share(png, test, region = { x0: 0, y0: 0, x1: 1, y1: 1 }) {
+  let n = 0, hit = 0;
+  for (let y = Math.floor(region.y0 * png.height); y < region.y1 * png.height; y += 2)
+    for (let x = Math.floor(region.x0 * png.width); x < region.x1 * png.width; x += 2) {
+      const i = (y * png.width + x) * 4;
+      n++;
+      if (test(png.data[i] / 255, png.data[i + 1] / 255, png.data[i + 2] / 255)) hit++;
+    }
+  return hit / n;
+}
+async function shot(name) {
+  const bytes = await page.screenshot({ path: join(outFolder, name) });
+  return PNG.sync.read(bytes);
+}
+
+try {
+  // 1. A fresh profile: the splash, then the loading screen, then the menu, on their own.
+  await page.goto(url);
+  const firstFrame = await lineTime(/scene 'Splash' loaded/, 60000);
+  const splash = await shot('splash.png');
+  check(share(splash, (r, g, b) => r + g + b > 0.3) > 0.05, 'the splash is drawn');
+  const menuFrame = await lineTime(/scene 'MainMenu' loaded/, 90000);
+  check(true, `the splash hands on to the menu (${((menuFrame - firstFrame) / 1000).toFixed(1)} s of intro and loading screen)`);
+  await page.waitForTimeout(500);
+  const menu = await shot('menu.png');
+  check(share(menu, (r, g, b) => Math.abs(r - splash.data[0] / 255) > 0.01 || b > 0) > 0.2, 'the menu is drawn');
+
+  // 2. Coins: in the shop, a king the player cannot afford offers the reward panel, whose video
+  // pays 1000; the balance is written to the preference store and saved.
+  const before = Number(await ask('throne_label_text', 'Canvas/Balance'));
+  check(await click('Canvas/Screen0/StartBtn'), 'start is clicked');
+  check(await click('Canvas/Screen2/RightBtn'), 'the shop shows the next king');
+  check(await click('Canvas/Screen2/RewardOfferBtn'), 'the reward offer is clicked');
+  check(await click('Canvas/RewardPanel/Box/WatchBtn'), 'the reward panel\'s watch button is clicked');
+  await page.waitForFunction((b) => Number(Module.ccall('throne_label_text', 'string', ['string'], ['Canvas/Balance'])) > b,
+    before, { timeout: 20000, polling: 200 });
+  const balance = await ask('throne_label_text', 'Canvas/Balance');
+  check(Number(balance) === before + 1000, `the video pays 1000 coins (balance ${balance})`);
+  await page.waitForFunction(() => Module.throneSaves.requested > 0 && Module.throneSaves.done === Module.throneSaves.requested,
+    null, { timeout: 10000, polling: 100 });
+
+  // 3. A reload: the saved data is loaded before the engine starts.
+  await page.reload();
+  await lineTime(/scene 'Splash' loaded/, 60000);
+  await page.waitForTimeout(300);
+  check(await click('Canvas/SkipBtn'), 'the intro is skipped');
+  await lineTime(/scene 'MainMenu' loaded/, 30000);
+  await page.waitForTimeout(300);
+  check(await ask('throne_label_text', 'Canvas/Balance') === balance, `the balance survives the reload (${balance})`);
+
+  // 4. Level 1 from the menu: start, the shop's next, the level button, play.
+  check(await click('Canvas/Screen0/StartBtn'), 'start is clicked');
+  check(await click('Canvas/Screen2/NextBtn'), 'the shop\'s next is clicked');
+  check(await click('Canvas/Screen1/Levels123/LevelButton1'), 'level 1\'s button is clicked');
+  check(await click('Canvas/Screen1/PlayBtn'), 'play is clicked');
+  const levelStart = await lineTime(/scene 'Level 1' loaded/, 30000);
+  check(levelStart > 0, 'level 1 is loaded');
+  await page.waitForTimeout(1500);
+  const level = await shot('level1.png');
+  const king = share(level, (r, g, b) => b > g + 0.12 && r > g + 0.08);
+  const warmFloor = share(level, (r, g, b) => r > b + 0.04, { x0: 0, y0: 0.6, x1: 1, y1: 1 });
+  check(king > 0.002, `the king is in view (${(king * 100).toFixed(1)} % purple)`);
+  check(warmFloor > 0.3, `the floor fills the lower picture (${(warmFloor * 100).toFixed(0)} % warm)`);
+  const menuLike = share(level, (r, g, b) => true) > 0 &&
+    level.data.every((v, i) => i % 997 !== 0 || v === menu.data[i]);
+  check(!menuLike, 'the picture is not the menu');
+
+  // 5. Frames per second of the level (software WebGL): animation frames over three seconds.
+  const fps = await page.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => {
+      frames++;
+      if (performance.now() - start < 3000) requestAnimationFrame(count);
+      else done(frames * 1000 / (performance.now() - start));
+    };
+    requestAnimationFrame(count);
+  }));
+  const report = { loadToFirstFrameMs: Math.round(firstFrame), loadToMenuMs: Math.round(menuFrame),
+    levelFps: Math.round(fps * 10) / 10 };
+  writeFileSync(join(outFolder, 'timings.json'), JSON.stringify(report, null, 2) + '\n');
+  console.log(`page load to the first frame (the splash): ${report.loadToFirstFrameMs} ms; ` +
+              `to the first menu frame: ${report.loadToMenuMs} ms; level 1: ${report.levelFps} frames/s`);
+} catch (error) {
+  check(false, `the page test ran to its end: ${error.message.split('\n')[0]}`);
+  await page.screenshot({ path: join(outFolder, 'failure.png') }).catch(() => {});
+} finally {
+  await context.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(`web: ${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
