@@ -100,7 +100,12 @@ try {
   check(true, `the splash hands on to the menu (${((menuFrame - firstFrame) / 1000).toFixed(1)} s of intro and loading screen)`);
   await page.waitForTimeout(500);
   const menu = await shot('menu.png');
-  check(share(menu, (r, g, b) => Math.abs(r - splash.data[0] / 255) > 0.01 || b > 0) > 0.2, 'the menu is drawn');
+  // The play button (yellow) stands where its layout says, and the picture around it is another.
+  const [px, py] = (await ask('throne_button_position', 'Canvas/Screen0/StartBtn')).split(' ').map(Number);
+  const yellow = (r, g, b) => r > 0.8 && g > 0.6 && b < 0.4;
+  const button = share(menu, yellow, { x0: (px - 60) / width, y0: (py + 25) / height, x1: (px + 60) / width, y1: (py + 45) / height });
+  const around = share(menu, yellow, { x0: 0, y0: (py + 80) / height, x1: 1, y1: 1 });
+  check(button > 0.9 && around < 0.05, `the menu shows its play button at (${px}, ${py})`);
 
   // 2. Coins: in the shop, a king the player cannot afford offers the reward panel, whose video
   // pays 1000; the balance is written to the preference store and saved.
@@ -134,13 +139,16 @@ try {
   check(levelStart > 0, 'level 1 is loaded');
   await page.waitForTimeout(1500);
   const level = await shot('level1.png');
-  const king = share(level, (r, g, b) => b > g + 0.12 && r > g + 0.08);
-  const warmFloor = share(level, (r, g, b) => r > b + 0.04, { x0: 0, y0: 0.6, x1: 1, y1: 1 });
-  check(king > 0.002, `the king is in view (${(king * 100).toFixed(1)} % purple)`);
-  check(warmFloor > 0.3, `the floor fills the lower picture (${(warmFloor * 100).toFixed(0)} % warm)`);
-  const menuLike = share(level, (r, g, b) => true) > 0 &&
-    level.data.every((v, i) => i % 997 !== 0 || v === menu.data[i]);
-  check(!menuLike, 'the picture is not the menu');
+  // Level 1 from its start: the king (a red capsule) before the far wall, the sky above it,
+  // the dark floor below; regions as shares of the picture, x from the left, y from the top.
+  const sky = share(level, (r, g, b) => b > r + 0.15, { x0: 0.35, y0: 0.02, x1: 0.65, y1: 0.25 });
+  const king = share(level, (r, g, b) => r > g + 0.3 && r > b + 0.3, { x0: 0.48, y0: 0.6, x1: 0.52, y1: 0.66 });
+  const wall = share(level, (r, g, b) => r > b + 0.04 && r + g + b > 1.2, { x0: 0.31, y0: 0.38, x1: 0.39, y1: 0.58 });
+  const floor = share(level, (r, g, b) => r + g + b < 0.6, { x0: 0.4, y0: 0.85, x1: 0.6, y1: 1 });
+  check(sky > 0.9, `the sky is above the far wall (${(sky * 100).toFixed(0)} % blue)`);
+  check(king > 0.9, `the king stands before it (${(king * 100).toFixed(0)} % red)`);
+  check(wall > 0.9, `the far wall is lit (${(wall * 100).toFixed(0)} % warm)`);
+  check(floor > 0.9, `the floor is below (${(floor * 100).toFixed(0)} % dark)`);
 
   // 5. Frames per second of the level (software WebGL): animation frames over three seconds.
   const fps = await page.evaluate(() => new Promise((done) => {
