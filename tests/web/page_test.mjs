@@ -35,9 +35,14 @@ const context = await chromium.launchPersistentContext(profile, {
   executablePath: process.env.CHROMIUM, headless: true, args: flags,
   viewport: { width, height }, chromiumSandbox: false,
 });
-const page = context.pages()[0] || await context.newPage();
-page.on('console', (m) => { if (m.type() === 'error') console.log(`  page error: ${m.text()}`); });
-page.on('pageerror', (e) => console.log(`  page exception: ${e.message}`));
+const touchProfile = mkdtempSync(join(tmpdir(), 'throne-chromium-touch-'));
+let touchContext = null;
+let page = context.pages()[0] || await context.newPage();
+function watch(p) {
+  p.on('console', (m) => { if (m.type() === 'error') console.log(`  page error: ${m.text()}`); });
+  p.on('pageerror', (e) => console.log(`  page exception: ${e.message}`));
+}
+watch(page);
 
 // The player's log lines with the page's clock (performance.now()), from the page itself.
 async function lineTime(pattern, timeout) {
@@ -161,6 +166,33 @@ try {
     };
     requestAnimationFrame(count);
   }));
+  await context.close();
+
+  // 6. A touch screen: the page turns the on-screen controls on, and a tap presses a button.
+  touchContext = await chromium.launchPersistentContext(touchProfile, {
+    executablePath: process.env.CHROMIUM, headless: true, args: flags,
+    viewport: { width, height }, chromiumSandbox: false, hasTouch: true,
+  });
+  page = touchContext.pages()[0] || await touchContext.newPage();
+  watch(page);
+  await page.goto(url.replace('?mouse', ''));
+  await lineTime(/scene 'Splash' loaded/, 60000);
+  const tapAt = async (path) => {
+    await page.waitForTimeout(500);
+    const [x, y] = (await ask('throne_button_position', path)).split(' ').map(Number);
+    await page.touchscreen.tap(x, y);
+  };
+  await tapAt('Canvas/SkipBtn');
+  await lineTime(/scene 'MainMenu' loaded/, 20000);
+  check(true, 'a tap on the skip button opens the menu');
+  await page.waitForTimeout(500);
+  const touchMenu = await shot('menu-touch.png');
+  // The move stick's knob (lower left) and the jump button (lower right, above the look stick).
+  const margin = Math.min(width, height) * 0.12 * 1.4;
+  const knob = { x0: (margin - 10) / width, y0: (height - margin - 10) / height, x1: (margin + 10) / width, y1: (height - margin + 10) / height };
+  const light = (png) => share(png, (r, g, b) => (r + g + b) / 3 > 0.6, knob);
+  check(light(touchMenu) > 0.9 && light(menu) < 0.1, 'the on-screen sticks are drawn on a touch screen only');
+
   const report = { loadToFirstFrameMs: Math.round(firstFrame), loadToMenuMs: Math.round(menuFrame),
     levelFps: Math.round(fps * 10) / 10 };
   writeFileSync(join(outFolder, 'timings.json'), JSON.stringify(report, null, 2) + '\n');
@@ -170,9 +202,11 @@ try {
   check(false, `the page test ran to its end: ${error.message.split('\n')[0]}`);
   await page.screenshot({ path: join(outFolder, 'failure.png') }).catch(() => {});
 } finally {
-  await context.close();
+  await context.close().catch(() => {});
+  if (touchContext) await touchContext.close().catch(() => {});
   server.close();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(touchProfile, { recursive: true, force: true });
 }
 console.log(`web: ${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
