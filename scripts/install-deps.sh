@@ -14,6 +14,7 @@ packages=(
   libgl1-mesa-dev libgl1-mesa-dri       # OpenGL headers and Mesa's software renderer (llvmpipe)
   xvfb xauth fonts-dejavu-core        # the player's picture tests: a virtual screen, a font
   clang-14 libclang-rt-14-dev        # the clang build and the fuzzers (libFuzzer, sanitizers)
+  python3                            # tools/: the level scenes and bot scripts are generated
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -192,8 +192,11 @@ def bridge_gate(position, size=(2, 3, 0.3), rotation=None):
 
 
 def objective_canvas(text):
-    return obj("ObjectiveCanvas", components=[{"type": "Canvas"}], children=[
-        obj("Objective", components=[{"type": "Text", "fields": {"text": text}}])])
+    label = obj("Objective", components=[
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                             "anchoredPosition": [0, -110], "sizeDelta": [1200, 44]}},
+        {"type": "Text", "fields": {"text": text, "fontSize": 28, "color": [1, 1, 1, 1]}}])
+    return obj("ObjectiveCanvas", components=[{"type": "Canvas"}], children=[label])
 
 
 def level_complete():
@@ -233,6 +236,92 @@ def set_text(canvas, path, text):
     raise KeyError(path)
 
 
+# ---- the canvas' layout (anchors are fractions of the screen, positions and sizes pixels) ----
+
+WHITE = [1, 1, 1, 1]
+BUTTON = [0.32, 0.26, 0.46, 0.95]
+HINT = [1, 0.93, 0.7, 1]
+SHADE = [0.05, 0.04, 0.08, 0.6]
+# Hint texts of the in-play screen, one row each from the top left.
+HINTS = ["KingHint1", "KingHint2", "KingHint3", "KingHint4", "FindTheBell", "KeyDescription",
+         "SpikeDescription", "RescueDescription", "Hint5", "KeyFound"]
+
+
+def child(node, name):
+    return next((ch for ch in node.get("children", []) if ch["name"] == name), None)
+
+
+def component(node, kind):
+    comps = node.setdefault("components", [])
+    found = next((c for c in comps if c["type"] == kind), None)
+    if found is None:
+        found = {"type": kind}
+        # The rect first, as a laid-out UI object has it.
+        comps.insert(0 if kind == "RectTransform" else len(comps), found)
+    found.setdefault("fields", {})
+    return found["fields"]
+
+
+def place(node, anchor, position, size):
+    rect = component(node, "RectTransform")
+    rect.update({"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(position),
+                 "sizeDelta": list(size)})
+
+
+def stretch(node, bottom=0, top=1, height=0):
+    rect = component(node, "RectTransform")
+    rect.update({"anchorMin": [0, bottom], "anchorMax": [1, top], "anchoredPosition": [0, 0],
+                 "sizeDelta": [0, height]})
+
+
+def style_text(node, size, color=WHITE):
+    fields = component(node, "Text")
+    fields.update({"fontSize": size, "color": list(color)})
+
+
+def style_button(node, anchor, position, color=BUTTON):
+    place(node, anchor, position, [240, 90])
+    component(node, "Image")["color"] = list(color)
+    label = child(node, "Label")
+    if label:
+        style_text(label, 30)
+
+
+def lay_out(canvas):
+    play = child(canvas, "Screen1")
+    place(child(play, "Timer"), [0.5, 1], [0, -50], [300, 70])
+    style_text(child(play, "Timer"), 46)
+    for i, name in enumerate(["PickBtn", "DropBtn", "SpikeBtn"]):
+        if child(play, name):
+            style_button(child(play, name), [1, 0], [-170, 380 - 110 * i])
+    style_button(child(play, "PauseBtn"), [1, 1], [-150, -60])
+    # Nothing moves the objective pointer yet: it stays out of sight.
+    component(child(play, "Pointer"), "Image")["color"] = [1, 0.85, 0.2, 0]
+    row = 0
+    for name in HINTS:
+        hint = child(play, name)
+        if hint:
+            place(hint, [0, 1], [340, -150 - 36 * row], [640, 36])
+            style_text(hint, 26, HINT)
+            row += 1
+    if child(play, "KeyImage"):
+        place(child(play, "KeyImage"), [0, 1], [60, -60], [60, 30])
+        component(child(play, "KeyImage"), "Image")["color"] = list(GOLD)
+    for index in (2, 3, 4, 5, 6):
+        screen = child(canvas, "Screen%d" % index)
+        stretch(screen)
+        component(screen, "Image")["color"] = list(SHADE)
+        place(child(screen, "Title"), [0.5, 0.68], [0, 0], [1100, 100])
+        style_text(child(screen, "Title"), 60)
+        buttons = [ch for ch in screen["children"] if ch["name"] != "Title"]
+        for i, button in enumerate(buttons):
+            style_button(button, [0.5, 0.5], [0, 40 - 110 * i])
+    place(child(canvas, "Prize"), [0, 1], [120, -55], [200, 60])
+    style_text(child(canvas, "Prize"), 40, GOLD)
+    stretch(child(canvas, "LoadingBar"), bottom=0, top=0, height=24)
+    component(child(canvas, "LoadingBar"), "Image")["color"] = list(GOLD)
+
+
 def timer_text(seconds):
     return "%02d:%02d" % (seconds // 60, seconds % 60)
 
@@ -262,7 +351,7 @@ def level1():
     world += kings([0, 0, 17], speed=0.6)
     return dict(
         time=90, prize=100, start=[0, 1, 8], yaw=0, world=world,
-        objective="Take the skull from the armoury and drop it in the king's way",
+        objective="Drop the armoury's skull in the king's way",
         hints=["Drop the skull where the king will walk", "The king is coming!", "", ""],
         fields={"allObjectives": ["Skull"], "skull": "Skull", "bridgeDoor": "BridgeGate", "Throne2": "Throne"})
 
@@ -272,8 +361,8 @@ def level2():
     world = [floor(-14, 14, 0, 32)]
     world += walls([
         (-6, 0, 6, 0), (-6, 0, -6, 8), (-6, 10, -6, 24), (6, 0, 6, 16), (6, 18, 6, 24),   # hall
-        (-6, 24, -1, 24), (1, 24, 6, 24),                                                  # hall north, corridor gap
-        (-1, 24, -1, 31), (1, 24, 1, 31), (-1, 31, 1, 31),                                 # bridge corridor
+        (-6, 24, -1.5, 24), (1.5, 24, 6, 24),                                              # hall north, corridor gap
+        (-1.5, 24, -1.5, 31), (1.5, 24, 1.5, 31), (-1.5, 31, 1.5, 31),                     # bridge corridor
         (-14, 5, -6, 5), (-14, 13, -6, 13), (-14, 5, -14, 13),                             # key room
         (6, 13, 14, 13), (6, 21, 14, 21), (14, 13, 14, 21),                                # throne room
     ])
@@ -285,13 +374,13 @@ def level2():
     bars_local = [portcullis[i] - pit[i] for i in range(3)]
     fire = obj("FireTrap", [pit[i] - portcullis[i] for i in range(3)],
                [box_collider([2, 0.6, 2], trigger=True)] + mesh("Box", [2, 0.2, 2], [1, 0.45, 0.05, 1]),
-               [obj("PortcullisBars", bars_local, mesh("Box", [2, 4, 0.2], IRON))])
+               [obj("PortcullisBars", bars_local, mesh("Box", [3, 4, 0.2], IRON))])
     world += [
-        obj("Portcullis", portcullis, [box_collider([2, 4, 0.3])], [fire]),
+        obj("Portcullis", portcullis, [box_collider([3, 4, 0.3])], [fire]),
         throne([10, 0, 19.5], 180),
         pedestal("KeyStand", -9.5, 9),
         pickup("Key", [-9.5, 1.6, 9], [0.5, 0.2, 0.2], GOLD, gravity=False),
-        bridge_gate([0, 1.5, 28]),
+        bridge_gate([0, 1.5, 28], size=(3, 3, 0.3)),
         skull([-5.4, 3.2, 2.5], reachable=False),
         solid("Ledge", [-5.4, 2.9, 2.5], [0.7, 0.2, 1.2], STONE),
         obj("Snakes", active=False),
@@ -300,7 +389,7 @@ def level2():
     world += kings([10, 0, 17], speed=0.8)
     return dict(
         time=90, prize=150, start=[0, 1, 9], yaw=0, world=world,
-        objective="Take the gate key, lure the king into the fire pit, then open the bridge gate",
+        objective="Take the key, lure the king into the fire pit, open the bridge gate",
         hints=["Find the gate key", "Lure the king into the fire", "", ""],
         fields={"allObjectives": ["Key", "Portcullis/FireTrap", "BridgeGate"], "skull": "Skull",
                 "bridgeDoor": "BridgeGate", "Throne2": "Throne",
@@ -313,6 +402,7 @@ def enemy(position):
              {"type": "Animation", "fields": {"playAutomatically": False,
                                               "clips": [{"name": "Grab", "length": 1}], "clip": "Grab"}},
              {"type": "levelComplete", "fields": {"LvlComplete": [
+                 listener("Canvas/Screen1", "GameObject", "SetActive", False),
                  listener("trollerdyFPSController", "PlayerPosition", "LevelFailed")]}}]
     comps += mesh("Capsule", [0.6, 1.9, 0.6], BONE, center=[0, 0, 0])
     skull_head = obj("SkeletonHead", [0, 1.15, 0], mesh("Sphere", [0.4, 0.4, 0.4], BONE))
@@ -324,7 +414,7 @@ def level3():
     world = [floor(-12, 8, 0, 40)]
     world += walls([
         (-4, 0, 4, 0), (-4, 0, -4, 30), (4, 0, 4, 12), (4, 15, 4, 30),          # gallery, throne room door z 12..15
-        (-4, 30, -1, 30), (1, 30, 4, 30),                                        # library door x -1..1
+        (-4, 30, -1.5, 30), (1.5, 30, 4, 30),                                    # library door x -1.5..1.5
         (-6, 30, -4, 30), (4, 30, 6, 30), (-6, 30, -6, 40), (6, 30, 6, 40), (-6, 40, 6, 40),  # library
         (4, 8, 8, 8), (4, 19, 8, 19), (8, 8, 8, 19),                            # throne room
         (-12, 3, -4, 3), (-12, 9, -4, 9), (-12, 3, -12, 9),                     # chapel (arrival)
@@ -337,9 +427,9 @@ def level3():
             mesh("Box", [2.4, 2.5, 0.3], [0.35, 0.2, 0.95, 0.85]), active=False),
         obj("PortalExit", [-8, 1, 3.5]),
         throne([6.5, 0, 13.5], 270),
-        enemy([-2.6, 1, 10]),
-        enemy([2.6, 1, 18]),
-        enemy([-2.6, 1, 24]),
+        enemy([0, 1, 12]),
+        enemy([-2.6, 1, 20]),
+        enemy([-0.2, 1, 26]),
         skull([-3.5, 3.2, 6], reachable=False),
         solid("Ledge", [-3.5, 2.9, 6], [0.7, 0.2, 1.2], STONE),
         bridge_gate([-11.7, 1.5, 6], rotation=[0, 90, 0]),
@@ -347,11 +437,11 @@ def level3():
         light([0, 6, 20]),
         light([0, 6, 35], (0.7, 0.75, 1, 1), name="ChapelLight"),
     ]
-    world += kings([6.5, 0, 11], speed=0.9)
+    world += kings([7.2, 0, 17.5], speed=0.9)
     return dict(
         time=75, prize=200, start=[0, 1, 2], yaw=0, world=world,
-        objective="Slip past the skeletons to the library, find where the key was hidden and take the portal",
-        hints=["Search the library", "The portal opens...", "", ""],
+        objective="Slip past the skeletons, search the library, take the portal",
+        hints=["Search the library", "The portal opens...", "", ""], later_hints=[2],
         fields={"allObjectives": ["FindtheKey", "Portal5"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spawnPosition": ["PortalExit"],
                 "ringTheBell": [listener("Portal5", "GameObject", "SetActive", True)]})
@@ -361,9 +451,9 @@ def level4():
     """The bell, the spiked throne and the soldiers."""
     world = [floor(-16, 16, 0, 28)]
     world += walls([
-        (-6, 0, 6, 0), (-6, 0, -6, 14), (-6, 16, -6, 20), (6, 0, 6, 10), (6, 12, 6, 20),  # hall
-        (-6, 20, -1, 20), (1, 20, 6, 20),                                                  # bell tower gap x -1..1
-        (-1, 20, -1, 27), (1, 20, 1, 27), (-1, 27, 1, 27),                                 # bell tower
+        (-6, 0, 6, 0), (-6, 0, -6, 13), (-6, 17, -6, 20), (6, 0, 6, 10), (6, 12, 6, 20),  # hall
+        (-6, 20, -1.5, 20), (1.5, 20, 6, 20),                                              # bell tower gap x -1.5..1.5
+        (-1.5, 20, -1.5, 27), (1.5, 20, 1.5, 27), (-1.5, 27, 1.5, 27),                     # bell tower
         (6, 5, 16, 5), (6, 17, 16, 17), (16, 5, 16, 17),                                   # throne room
         (-16, 8, -6, 8), (-16, 22, -6, 22), (-16, 8, -16, 22),                             # west wing
     ])
@@ -377,8 +467,8 @@ def level4():
                                             listener("Canvas/Screen1/KeyFound", "GameObject", "SetActive", True)]}}]
             + mesh("Box", [0.8, 0.5, 0.5], WOOD)),
         pickup("Key2", [-3, 1.6, 7.2], [0.5, 0.2, 0.2], GOLD, gravity=False),
-        solid("SpikesOnFloor", [0, 1, 20.3], [2, 2, 0.4], IRON, obstacle=False),
-        obj("bell", [0, 1.6, 24], [box_collider([0.8, 0.8, 0.8]),
+        solid("SpikesOnFloor", [0, 1, 20.3], [3, 2, 0.4], IRON, obstacle=False),
+        obj("bell", [0, 1.6, 24], [box_collider([1.2, 1, 1.2]),
                                    {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Bell"}},
                                    {"type": "Animation", "enabled": False,
                                     "fields": {"playAutomatically": False,
@@ -407,10 +497,10 @@ def level4():
             {"type": "Animation", "fields": {"playAutomatically": False,
                                              "clips": [{"name": "KnightRunning", "length": 1, "loop": True}]}}]
             + mesh("Capsule", [0.7, 1.8, 0.7], [0.55, 0.55, 0.6, 1], center=[0, 0.9, 0])))
-    world += kings([-13, 0, 15], speed=0.8)
+    world += kings([-14.5, 0, 20.5], speed=0.7)
     return dict(
         time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
-        objective="Take the key from the chest, spike the king's throne, then ring the bell in the tower",
+        objective="Take the key, spike the king's throne, ring the bell",
         hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""],
         fields={"allObjectives": ["Key2", "Throne/Thone2", "bell"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spikeBtn": "Canvas/Screen1/SpikeBtn", "Spikes": "SpikesOnFloor",
@@ -437,18 +527,18 @@ def level5():
     """The door button, the sliding doors, the knight and the lamp over the sleeping king."""
     world = [floor(-7, 14, 0, 28)]
     world += walls([
-        (-5, 0, 5, 0), (-5, 0, -5, 10), (5, 0, 5, 2), (5, 4, 5, 10),      # guard room; knight passage z 2..4
-        (-5, 10, -1, 10), (1, 10, 5, 10),                                  # throne hall door x -1..1
+        (-5, 0, 5, 0), (-5, 0, -5, 10), (5, 0, 5, 1.5), (5, 4.5, 5, 10),  # guard room; knight passage z 1.5..4.5
+        (-5, 10, -1.5, 10), (1.5, 10, 5, 10),                              # throne hall door x -1.5..1.5
         (-7, 10, -7, 26), (7, 10, 7, 26), (-7, 26, 7, 26), (-7, 10, -5, 10), (5, 10, 7, 10),  # throne hall
-        (5, 2, 14, 2), (5, 4, 12, 4), (14, 2, 14, 8), (12, 4, 12, 8), (12, 8, 14, 8),          # knight passage
+        (5, 1.5, 14, 1.5), (5, 4.5, 12, 4.5), (14, 1.5, 14, 8), (12, 4.5, 12, 8), (12, 8, 14, 8),  # knight passage
     ])
     fanoos_chains = ["Chain1", "Chain2", "Chain3"]
     world += [
-        obj("SlidingDoor2", [0, 1.75, 10], [box_collider([2, 3.5, 0.4])] + mesh("Box", [2, 3.5, 0.4], IRON)),
-        obj("SlidingDoor1", [5, -2, 3], [box_collider([0.4, 3.5, 2])] + mesh("Box", [0.4, 3.5, 2], IRON)),
-        obj("Button", [-4.6, 1.6, 6], [box_collider([0.3, 0.5, 0.5])] + mesh("Box", [0.3, 0.5, 0.5], RED),
+        obj("SlidingDoor2", [0, 1.75, 10], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
+        obj("SlidingDoor1", [5, -2, 3], [box_collider([0.4, 3.5, 3])] + mesh("Box", [0.4, 3.5, 3], IRON)),
+        obj("Button", [-4.6, 1.6, 5], [box_collider([0.3, 0.5, 0.5])] + mesh("Box", [0.3, 0.5, 0.5], RED),
             tag="PickUp"),
-        knight([13, 1, 6]),
+        knight([9, 1, 3]),
         throne([0, 0, 23], 180),
         obj("Fanoos", [0, 3.6, 23], [box_collider([0.9, 0.6, 0.9]),
                                      {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False}}]
@@ -470,10 +560,14 @@ def level5():
         light([0, 6, 18], (1, 0.85, 0.6, 1), name="HallLight"),
     ]
     # The king sleeps on his throne: he is put on the seat pose.
-    world += kings([0, 0.5, 23], speed=1.0, fanoos=fanoos_chains, rotation=[0, 180, 0])
+    sleepers = kings([0, 0.5, 23], speed=1.0, fanoos=fanoos_chains, rotation=[0, 180, 0])
+    for k in sleepers:
+        # Asleep on the seat, off the navigation mesh: his agent stays off.
+        next(c for c in k["components"] if c["type"] == "NavMeshAgent")["enabled"] = False
+    world += sleepers
     return dict(
         time=90, prize=300, start=[0, 1, 5], yaw=0, world=world,
-        objective="Press the door button, then pull the lamp's rope over the sleeping king. Mind the knight",
+        objective="Press the door button, pull the lamp's rope. Mind the knight",
         hints=["The king is asleep", "Pull the lamp's rope", "", ""],
         fields={"allObjectives": ["Button", "LampRope"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
@@ -483,20 +577,20 @@ def level6():
     """The red room, the cage door, the knight and the end zone."""
     world = [floor(-8, 22, 0, 30)]
     world += walls([
-        (-5, 0, 5, 0), (-5, 0, -5, 8), (5, 0, 5, 3), (5, 5, 5, 8),               # start room; east door z 3..5
-        (-5, 8, -1, 8), (1, 8, 5, 8),                                              # red room door x -1..1
-        (-5, 8, -5, 18), (5, 8, 5, 18), (-5, 18, -1, 18), (1, 18, 5, 18),          # red room; throne door x -1..1
+        (-5, 0, 5, 0), (-5, 0, -5, 8), (5, 0, 5, 3), (5, 7, 5, 8),               # start room; east door z 3..7
+        (-5, 8, -1.5, 8), (1.5, 8, 5, 8),                                          # red room door x -1.5..1.5
+        (-5, 8, -5, 18), (5, 8, 5, 18), (-5, 18, -1.5, 18), (1.5, 18, 5, 18),      # red room; throne door
         (-5, 18, -5, 28), (5, 18, 5, 28), (-5, 28, 5, 28),                         # throne room
-        (5, 3, 20, 3), (5, 5, 14, 5), (14, 5, 14, 12), (16, 5, 16, 12),            # cell corridor
-        (16, 5, 20, 5), (20, 3, 20, 5),
-        (12, 12, 18, 12), (12, 12, 12, 18), (18, 12, 18, 18), (12, 18, 18, 18),   # cell (exit)
+        (5, 0, 20, 0), (5, 8, 13, 8), (20, 0, 20, 8), (17, 8, 20, 8),             # knight's hall
+        (13, 8, 13, 12), (17, 8, 17, 12),                                          # passage to the cell
+        (11, 12, 13, 12), (17, 12, 19, 12), (11, 12, 11, 19), (19, 12, 19, 19), (11, 19, 19, 19),  # cell
     ])
     # The cage door's opening clip switches its collider and drawing off half-way.
     cage = obj("CageDoor", [15, 1.5, 12], [
-        box_collider([2, 3, 0.3]),
+        box_collider([4, 3, 0.3]),
         {"type": "Animation", "fields": {"playAutomatically": False, "clip": "Open", "clips": [
             {"name": "Open", "length": 0.5, "events": [{"time": 0.25, "operation": "SetEnabled", "intParameter": 0}]}]}},
-    ] + mesh("Box", [2, 3, 0.15], IRON), tag="PickUp")
+    ] + mesh("Box", [4, 3, 0.15], IRON), tag="PickUp")
     world += [
         obj("RedRoomCube", [0, 0.4, 13.5], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
         obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"color": [0.2, 0.2, 0.2, 1]}},
@@ -504,9 +598,9 @@ def level6():
         obj("Snakes", [0, 0.1, 14], active=False,
             children=[obj("Snake%d" % i, [x, 0, z], mesh("Capsule", [0.2, 1.2, 0.2], [0.2, 0.6, 0.1, 1]))
                       for i, (x, z) in enumerate(((-1.5, -1), (1.2, 0.5), (-0.3, 1.8)))]),
-        obj("SlidingDoor1", [0, 4.6, 8], [box_collider([2, 3.5, 0.4])] + mesh("Box", [2, 3.5, 0.4], IRON)),
-        obj("SlidingDoor2", [5, 1.75, 4], [box_collider([0.4, 3.5, 2])] + mesh("Box", [0.4, 3.5, 2], IRON)),
-        knight([9.5, 1, 5.0]),
+        obj("SlidingDoor1", [0, 4.6, 8], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
+        obj("SlidingDoor2", [5, 1.75, 5], [box_collider([0.4, 3.5, 4])] + mesh("Box", [0.4, 3.5, 4], IRON)),
+        knight([10, 1, 2.2]),
         cage,
         obj("Exit", [15, 1, 15.5], [box_collider([4, 2, 3], trigger=True),
                                     {"type": "levelComplete", "fields": {"LvlComplete": [
@@ -520,8 +614,8 @@ def level6():
     ]
     world += kings([0, 0, 24], speed=1.1)
     return dict(
-        time=90, prize=400, start=[0, 1, 4], yaw=0, world=world,
-        objective="Lure the king onto the red room's cube, then slip past the knight, open the cage and escape",
+        time=90, prize=400, start=[0, 1, 5], yaw=0, world=world,
+        objective="Lure the king onto the red cube, pass the knight, open the cage",
         hints=["Lure the king into the red room", "", "", "Open the cage and escape"],
         fields={"allObjectives": ["RedRoomCube", "CageDoor", "Exit"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
@@ -534,19 +628,23 @@ def build(number, existing):
     plan = LEVELS[number - 1]()
     objects = {o["name"]: o for o in existing["objects"]}
     canvas = copy.deepcopy(objects["Canvas"])
+    lay_out(canvas)
     set_text(canvas, "Screen1/Timer", timer_text(plan["time"]))
     set_text(canvas, "Prize", str(plan["prize"]))
     for i, text in enumerate(plan["hints"]):
         set_text(canvas, "Screen1/KingHint%d" % (i + 1), text)
+    # Hints the level's events bring up later are hidden at the start.
+    for hint in plan.get("later_hints", []):
+        child(child(canvas, "Screen1"), "KingHint%d" % hint)["active"] = False
     fields = dict(plan["fields"])
     fields["totaltimeRemaining"] = plan["time"]
     fields.setdefault("spawnPosition", ["SpawnPoint"])
     start = plan["start"]
-    scene = [obj("SpawnPoint", start)] + plan["world"]
-    scene.append(player(objects["trollerdyFPSController"], start, fields, rotation=[0, plan["yaw"], 0]))
-    scene.append(canvas)
-    scene.append(objective_canvas(plan["objective"]))
-    scene.append(level_complete())
+    # The player first: his level controller's start picks the selected king and switches the
+    # other characters off before any other component's start looks for "the" king.
+    scene = [player(objects["trollerdyFPSController"], start, fields, rotation=[0, plan["yaw"], 0]),
+             canvas, objective_canvas(plan["objective"]), level_complete(), obj("SpawnPoint", start)]
+    scene += plan["world"]
     return {"name": "Level %d" % number, "objects": scene}
 
 

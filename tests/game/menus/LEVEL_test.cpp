@@ -53,6 +53,17 @@ TEST_P(LevelCompletionTest, PaysThePrizeRecordsTheLevelAndShowsItsScreenTwoSecon
     EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 1150);
 }
 
+// A balance near the top of the store's range is held at the largest value instead of wrapping.
+struct LevelPrizeTest : testsupport::LevelFixture {};
+
+TEST_F(LevelPrizeTest, APrizeOnAFullPurseSaturates) {
+    PlayerPrefs::SetInt("Currency", INT32_MAX - 100);
+    BootLevel();
+    controller->LEVEL();
+    Step();
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), INT32_MAX);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelCompletionTest,
                          ::testing::Values(CompletionCase{"Level 4", 4}, CompletionCase{"Level 2", 6}));
 
