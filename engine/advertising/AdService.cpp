@@ -169,6 +169,7 @@ void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     current_.listener = listener;
     current_.completionSequence = sequence_;
     current_.endsAt = Engine::Current().RealTime() + static_cast<double>(settings_.showSeconds);
+    current_.closed = false;
 }
 
 void AdService::ScheduleCompletion(const std::string& placementId, AdShowListener* listener,
@@ -190,7 +191,7 @@ AdService::FullscreenState AdService::Fullscreen() const {
     state.placementId = current_.placementId;
     state.secondsLeft = static_cast<float>(std::max(0.0, current_.endsAt - Engine::Current().RealTime()));
     state.rewarded = IsRewardedPlacement(current_.placementId);
-    state.skippable = !state.rewarded;
+    state.skippable = !state.rewarded && !current_.closed;
     return state;
 }
 
@@ -205,6 +206,7 @@ bool AdService::CloseFullscreen() {
     ScheduleCompletion(current_.placementId, current_.listener, AdShowCompletionState::Skipped, 0);
     current_.completionSequence = sequence_;
     current_.endsAt = Engine::Current().RealTime();
+    current_.closed = true;
     return true;
 }
 
@@ -248,8 +250,13 @@ void AdService::BeginFrame() {
     // the initialisation sees what the callback reports.
     for (Pending& p : due)
         if (p.effect) p.effect();
-    if (settings_.callbackThread == AdServiceSettings::CallbackThread::Worker) DeliverOnWorker(due);
-    else DeliverOnMainThread(due);
+#if !defined(THRONE_NO_WORKER_THREADS)
+    if (settings_.callbackThread == AdServiceSettings::CallbackThread::Worker) {
+        DeliverOnWorker(due);
+        return;
+    }
+#endif
+    DeliverOnMainThread(due);
 }
 
 void AdService::DeliverOnMainThread(std::vector<Pending>& batch) {
@@ -263,6 +270,7 @@ void AdService::DeliverOnMainThread(std::vector<Pending>& batch) {
     }
 }
 
+#if !defined(THRONE_NO_WORKER_THREADS)
 void AdService::DeliverOnWorker(std::vector<Pending>& batch) {
     std::vector<std::string> errors;
     // The main thread waits for the worker: the listeners run on another thread, yet the frame
@@ -280,5 +288,6 @@ void AdService::DeliverOnWorker(std::vector<Pending>& batch) {
     worker.join();
     for (const std::string& line : errors) Log::Error(line);
 }
+#endif
 
 }  // namespace engine
