@@ -1,59 +1,114 @@
-// One game frame of a whole level, loaded from the level fixture file: the player with the
-// first-person and level controllers, a chasing king on the nav mesh, the bell, screens and props.
-// Compare against physics_nav_frame_bench (the physics-and-navigation floor) and frame_bench.
+// One game frame of each product level (content/Level k.scene.json), side by side with its floor:
+// the same scene's Bullet world and Detour crowd stepped directly, with the same motion (the
+// player walking a circle, the king chasing him). BM_LevelFrame / BM_LevelFloor is what the engine
+// and the game's components add on top of physics and navigation; the target is at most 1.15.
+// "allocs/frame" counts every heap allocation of the process (the target is none).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "bench/AllocationCounter.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/data/SceneFiles.h"
-#include "engine/input/CrossPlatformInputManager.h"
-#include "engine/storage/DataFolder.h"
-#include "game/gameplay/PlayerPosition.h"
-#include "game/gameplay/RigidbodyFirstPersonController.h"
+#include "bench/ProductLevel.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace {
 
-using namespace engine;
+using namespace benchsupport;
+using engine::Vector3;
+
+int LevelOf(const benchmark::State& state) { return kFirstLevel + static_cast<int>(state.range(0)) - 1; }
+
+// Sends the king after the player again from his start, chasing (not resting or caught).
+void RestartChase(const Chase& chase) {
+    King* king = chase.king->GetComponent<King>();
+    king->kingStamina = 0;
+    engine::Transform& bar = chase.king->GetTransform().GetChild(0).GetChild(0).GetChild(0);
+    if (auto* image = bar.GetGameObject().GetComponent<engine::Image>()) image->SetFillAmount(1);
+    chase.king->GetComponent<engine::NavMeshAgent>()->Warp(chase.kingStart);
+}
 
 void BM_LevelFrame(benchmark::State& state) {
-    const auto folder = std::filesystem::temp_directory_path() / ("throne-bench-" + std::to_string(::getpid()));
-    DataFolder::Set(folder.string());
-    Log::SetConsoleEcho(false);
-    Engine engine;
-    for (const char* name : {"Splash", "Loading", "MainMenu", "Level 1", "Level 2", "Level 3"})
-        SceneManager::AddScene(name, [] { GameObject::Create("Placeholder"); });
-    const int level = SceneFiles::AddToBuildList(std::string(THRONE_SOURCE_DIR) + "/tests/fixtures/Level 4.scene.json");
-    engine.Boot(level);
-    engine.Step(50, 0.02f);
-    PlayerPosition* controller = GameObject::FindObjectOfType<PlayerPosition>();
-    if (!controller) {
-        state.SkipWithError("the level did not load");
-        return;
-    }
-    CrossPlatformInputManager::SetAxis("Vertical", 0.5f);
+    ProductGame game;
+    Chase chase;
+    if (!StartLevel(state, game, LevelOf(state), chase)) return;
+    auto* level = chase.player->GetComponent<PlayerPosition>();
+    engine::Engine& engine = game.Engine();
+    const engine::Transform& player = chase.player->GetTransform();
+    const engine::Transform& king = chase.king->GetTransform();
     long long frames = 0;
-    const long long before = benchsupport::allocations.load();
+    double walked = 0, kingWalked = 0;
+    const long long before = allocations.load();
     for (auto _ : state) {
-        // Keep the level running: the countdown never ends and the player keeps walking.
-        controller->totaltimeRemaining = 600;
-        engine.Tick(0.02f);
+        // The countdown never ends.
+        level->totaltimeRemaining = 600;
+        if (frames % kChaseFrames == 0) RestartChase(chase);
+        const Vector3 p = player.Position(), k = king.Position();
+        engine.Tick(kFrame);
+        walked += glm::distance(p, player.Position());
+        kingWalked += glm::distance(k, king.Position());
         frames++;
     }
-    // A frozen level (the king caught the player, time scale 0) would measure an idle frame.
-    state.counters["timeScale"] = Time::TimeScale();
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(benchsupport::allocations.load() - before) / double(frames ? frames : 1));
-    std::filesystem::remove_all(folder);
+    const long long allocated = allocations.load() - before;
+    Chase::StopWalking();
+    // A caught player or a paused level would measure an idle frame.
+    if (RigidbodyFirstPersonController::PlayerContOff != 1 || engine::Time::TimeScale() != 1)
+        state.SkipWithError("the level froze: the king caught the player, or the game paused");
+    ReportLevelCounters(state, game, allocated, walked, kingWalked, frames);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+// What the level's physics and navigation do in the same frame, asked of the worlds directly: the
+// player's body turns and gets the controller's walking impulse, one fixed step; the king's agent
+// heads for the player, the crowd moves, the king's kinematic body follows his agent.
+void BM_LevelFloor(benchmark::State& state) {
+    ProductGame game;
+    Chase chase;
+    if (!StartLevel(state, game, LevelOf(state), chase)) return;
+    engine::Engine& engine = game.Engine();
+    engine::PhysicsSystem& physics = engine.GetSystem<engine::PhysicsSystem>();
+    engine::PhysicsWorld& world = physics.World();
+    engine::NavigationWorld& navigation = engine.GetSystem<engine::NavigationSystem>().World();
+    const auto* controller = chase.player->GetComponent<RigidbodyFirstPersonController>();
+    const auto* agent = chase.king->GetComponent<engine::NavMeshAgent>();
+    const engine::BodyId playerBody = physics.BodyOf(*chase.player);
+    const engine::BodyId kingBody = physics.BodyOf(*chase.king);
+    const engine::AgentId kingAgent = agent->Id();
+    if (!world.IsValid(playerBody) || !world.IsValid(kingBody) || !navigation.IsValid(kingAgent)) {
+        state.SkipWithError("the level has no player body or king agent");
+        return;
+    }
+    const Vector3 kingFeet = chase.kingStart - Vector3(0, agent->baseOffset, 0);
+    const float speed = controller->movementSettings.ForwardSpeed;
+    const engine::Quaternion turn =
+        engine::math::AngleAxis(kTurnAxis * chase.turn * controller->mouseLook.XSensitivity, engine::math::Up);
+    engine::Quaternion facing = world.GetRotation(playerBody);
+    long long frames = 0;
+    double walked = 0, kingWalked = 0;
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        if (frames % kChaseFrames == 0) navigation.Warp(kingAgent, kingFeet);
+        const Vector3 p = world.GetPosition(playerBody), k = world.GetPosition(kingBody);
+        facing = turn * facing;
+        world.SetRotation(playerBody, facing);
+        world.SetLinearVelocity(playerBody, turn * world.GetLinearVelocity(playerBody));
+        const Vector3 v = world.GetLinearVelocity(playerBody);
+        if (glm::dot(v, v) < speed * speed) world.AddImpulse(playerBody, facing * engine::math::Forward * speed);
+        world.Step(kFrame);
+        navigation.SetDestination(kingAgent, world.GetPosition(playerBody));
+        navigation.Update(kFrame);
+        world.SetPosition(kingBody, navigation.GetPosition(kingAgent) + Vector3(0, agent->baseOffset, 0));
+        walked += glm::distance(p, world.GetPosition(playerBody));
+        kingWalked += glm::distance(k, world.GetPosition(kingBody));
+        frames++;
+    }
+    const long long allocated = allocations.load() - before;
+    Chase::StopWalking();
+    ReportLevelCounters(state, game, allocated, walked, kingWalked, frames);
+}
+// Each level's frame, then its floor, so that each pair is measured close together in time.
+const bool registered = [] {
+    for (int level = 1; level <= 6; level++)
+        for (auto* bench : {benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame),
+                            benchmark::RegisterBenchmark("BM_LevelFloor", BM_LevelFloor)})
+            bench->Arg(level)->ArgName("level")->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace

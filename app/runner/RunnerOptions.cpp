@@ -70,6 +70,8 @@ const char* RunnerOptions::Usage() {
            "                           \"pressPointer\" or \"releasePointer\": N\n"
            "  --ads FILE             JSON outcomes of the test-mode ad service: latencies, fill, load and\n"
            "                         show outcomes per placement, callback thread (see the README)\n"
+           "  --report FILE          write a JSON summary at the end of the run: scene, build index, frame,\n"
+           "                         shown screens, time scale, the game's preference keys, error count\n"
            "  --data-dir DIR         folder of the preference store and saved records\n"
            "  --debug-build true|false   (default true)\n"
            "  --internet true|false      (default true)\n"
@@ -122,6 +124,9 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& args, const s
         } else if (option == "--ads") {
             if (value.empty()) throw UsageError("--ads needs a file");
             o.adSettings = value;
+        } else if (option == "--report") {
+            if (value.empty()) throw UsageError("--report needs a file");
+            o.report = value;
         } else if (option == "--debug-build") {
             o.platform.isDebugBuild = ParseBool(option, value);
         } else if (option == "--internet") {

@@ -86,7 +86,7 @@ AdPlacementBehaviour Behaviour(const json& object, const std::string& where) {
 
 AdServiceSettings AdServiceSettings::FromJson(const json& document) {
     CheckMembers(document, "the document",
-                 {"platformSupported", "callbacks", "initialization", "loadSeconds", "showSeconds", "defaults", "placements"});
+                 {"platformSupported", "callbacks", "initialization", "loadSeconds", "showSeconds", "defaults", "placements", "consent"});
     AdServiceSettings settings;
     if (document.contains("platformSupported")) {
         if (!document["platformSupported"].is_boolean()) Refuse("platformSupported", "expected true or false");
@@ -118,6 +118,7 @@ AdServiceSettings AdServiceSettings::FromJson(const json& document) {
         for (const auto& [name, behaviour] : placements.items())
             settings.placements[name] = Behaviour(behaviour, "placements." + name);
     }
+    if (document.contains("consent")) settings.consent = ConsentSettings::FromJson(document["consent"]);
     return settings;
 }
 

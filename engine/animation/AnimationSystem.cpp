@@ -14,13 +14,14 @@ void AnimationSystem::Add(Animator& animator) { animators_.emplace_back(&animato
 void AnimationSystem::AfterUpdate(float dt) {
     std::erase_if(animations_, [](const Ref<Animation>& a) { return a.IsNone(); });
     std::erase_if(animators_, [](const Ref<Animator>& a) { return a.IsNone(); });
-    // Walk copies: an animation event may create or destroy animated objects.
-    const std::vector<Ref<Animation>> animations = animations_;
-    for (const Ref<Animation>& ref : animations)
-        if (Animation* a = ref.Get(); a && a->IsActiveAndEnabled()) a->Advance(dt);
-    const std::vector<Ref<Animator>> animators = animators_;
-    for (const Ref<Animator>& ref : animators)
-        if (Animator* a = ref.Get(); a && a->IsActiveAndEnabled()) a->Advance(dt);
+    // By index over the counts taken first: an animation event may create animated objects (they
+    // are appended, and advance from the next frame) or destroy some (their references read none).
+    const std::size_t animationCount = animations_.size();
+    for (std::size_t i = 0; i < animationCount; i++)
+        if (Animation* a = animations_[i].Get(); a && a->IsActiveAndEnabled()) a->Advance(dt);
+    const std::size_t animatorCount = animators_.size();
+    for (std::size_t i = 0; i < animatorCount; i++)
+        if (Animator* a = animators_[i].Get(); a && a->IsActiveAndEnabled()) a->Advance(dt);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/TypeRegistry.h"  // Required for: FieldCodec
+#include "engine/data/DesignerEventCodec.h"
 
 namespace engine {
 
@@ -90,6 +90,11 @@ nlohmann::json WriteArgument(const OperationArgument& argument, FieldContext& ct
 }
 
 }  // namespace
+
+void CallPersistentListeners(const std::vector<PersistentCall>& calls) {
+    for (const PersistentCall& call : calls)
+        if (Object* target = call.target.Get()) TypeRegistry::Call(*target, call.operation, call.argument);
+}
 
 PersistentCall ReadPersistentCall(const nlohmann::json& j, FieldContext& ctx) {
     if (!j.is_object()) throw FieldError("expected {target, component, operation, argument}");

@@ -14,7 +14,17 @@ namespace engine {
 
 namespace {
 constexpr std::string_view kExtension = ".scene.json";
-}
+
+// The file behind each build index that came from one, for the engine it was listed in.
+class SceneSources : public EngineSystem {
+public:
+    struct Source {
+        std::string name;
+        std::filesystem::path file;
+    };
+    std::vector<Source> byIndex;
+};
+}  // namespace
 
 std::string SceneFiles::NameFromPath(const std::filesystem::path& file) {
     std::string name = file.filename().string();
@@ -67,7 +77,20 @@ int SceneFiles::AddToBuildList(const std::filesystem::path& file) {
         // will be refused with the same error.
         Log::Error(std::string("Scene file refused: ") + e.what());
     }
-    return SceneManager::AddScene(name, [file] { Load(file); });
+    const int index = SceneManager::AddScene(name, [file] { Load(file); });
+    auto& sources = Engine::Current().GetSystem<SceneSources>().byIndex;
+    if (sources.size() <= static_cast<std::size_t>(index)) sources.resize(index + 1);
+    sources[index] = {name, file};
+    return index;
+}
+
+std::filesystem::path SceneFiles::FileOf(int buildIndex) {
+    const auto* sources = Engine::Current().FindSystem<SceneSources>();
+    if (!sources || buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= sources->byIndex.size()) return {};
+    const SceneSources::Source& source = sources->byIndex[buildIndex];
+    // A build list cleared and listed anew holds other scenes at these indices.
+    const SceneInfo scene = SceneManager::GetSceneByBuildIndex(buildIndex);
+    return scene.IsValid() && scene.name == source.name ? source.file : std::filesystem::path{};
 }
 
 int SceneFiles::LoadBuildList(const std::filesystem::path& folder, const std::vector<std::string>& names) {

@@ -34,6 +34,9 @@ public:
     // ".scene.json" when it has none, or when it cannot be read, which is an error line then); the
     // file is read again each time the scene loads. Returns the build index.
     static int AddToBuildList(const std::filesystem::path& file);
+    // The file a build index of the current engine's list was added from by AddToBuildList; empty
+    // for a scene built in code.
+    static std::filesystem::path FileOf(int buildIndex);
     // Appends folder/<name>.scene.json for each name, in order; returns the first build index.
     static int LoadBuildList(const std::filesystem::path& folder, const std::vector<std::string>& names);
 

@@ -16,21 +16,13 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
+#include "engine/data/OperationArgument.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
 class Object;
-
-// The argument of an operation called by a button, an animation event or a designer event. An
-// object argument is an object or a component of the scene; it reads as none once destroyed.
-using OperationArgument = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
-
-enum class ArgumentKind { None, Int, Float, Bool, String, Object };
-
-// The kind of argument held (None for std::monostate).
-ArgumentKind ArgumentKindOf(const OperationArgument& argument);
 
 // Resolves references while fields are read from scene, template and asset files, and names the
 // targets of references while fields are written back.
@@ -520,3 +512,6 @@ nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx) {
 }  // namespace detail
 
 }  // namespace engine
+
+// Designer events are fields too; their codec needs this whole header.
+#include "engine/data/DesignerEventCodec.h"

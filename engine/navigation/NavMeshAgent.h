@@ -35,6 +35,8 @@ public:
     bool Warp(const Vector3& position);
     void SetSpeed(float s);
     void SetStoppingDistance(float d);
+    // The agent in the navigation world (NavigationSystem::World()); empty while never enabled.
+    AgentId Id() const { return id_; }
 
 protected:
     void OnEnable() override;
@@ -47,6 +49,10 @@ private:
     Vector3 destination_{0, 0, 0};
     Vector3 lastWritten_{0, 0, 0};
     bool hasWritten_ = false;
+    // A refused SetDestination has been reported; cleared when the agent is switched on or off or a
+    // request succeeds, so a refusal repeated every frame is written once.
+    bool refusalReported_ = false;
+    void ReportRefusal();
     bool isStopped_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Register.h"
+#include "engine/data/SceneFiles.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationArea.h"
 #include "engine/physics/BoxCollider.h"
@@ -29,11 +30,17 @@ AgentParams ParamsOf(const NavMeshAgent& a) {
 Vector3 Feet(const NavMeshAgent& a) { return a.GetTransform().Position() - Vector3(0, a.baseOffset, 0); }
 }  // namespace
 
-void NavigationSystem::SceneLoaded(int) { dirty_ = true; }
+void NavigationSystem::SceneLoaded(int buildIndex) {
+    dirty_ = true;
+    firstInput_.reset();
+    bake_.reset();
+    bakeProblem_.clear();
+    const std::filesystem::path scene = SceneFiles::FileOf(buildIndex);
+    bakeFile_ = scene.empty() ? std::filesystem::path{} : NavMeshBake::PathFor(scene);
+    if (!bakeFile_.empty()) bake_ = NavMeshBake::Read(bakeFile_, bakeProblem_);
+}
 
-void NavigationSystem::EnsureBuilt() {
-    if (!dirty_) return;
-    dirty_ = false;
+NavBuildInput NavigationSystem::CollectInput() {
     NavBuildInput input;
     for (auto& obj : Engine::Current().Objects()) {
         if (obj->IsDestroyed() || !obj->ActiveInHierarchy()) continue;
@@ -51,10 +58,28 @@ void NavigationSystem::EnsureBuilt() {
             input.AddBox(t.Position(), half, t.Rotation(), kind);
         }
     }
+    return input;
+}
+
+void NavigationSystem::EnsureBuilt() {
+    if (!dirty_) return;
+    dirty_ = false;
+    NavBuildInput input = CollectInput();
+    meshFromBake_ = false;
     if (input.Empty()) {
         world_.Clear();
         return;
     }
+    const bool firstOfScene = !firstInput_;
+    if (firstOfScene) firstInput_ = input;
+    if (bake_ && bake_->geometryHash == NavMeshBake::HashOf(input) && world_.Load(bake_->tile, input.settings)) {
+        meshFromBake_ = true;
+        return;
+    }
+    if (firstOfScene && !bakeFile_.empty())
+        Log::Warning("Navigation: the baked navigation mesh " + bakeFile_.string() + " " +
+                     (bake_ ? std::string("does not match the scene's geometry") : "cannot be used: " + bakeProblem_) +
+                     "; the mesh is built instead (scripts/bake-navmesh.sh bakes every level)");
     if (!world_.Build(input)) Log::Warning("Navigation: the level geometry gave no navigation mesh");
 }
 
@@ -115,8 +140,12 @@ void NavigationArea::OnDisable() {
 
 // ---- NavMeshAgent ----
 
-void NavMeshAgent::OnEnable() { System().AddAgent(*this); }
+void NavMeshAgent::OnEnable() {
+    refusalReported_ = false;
+    System().AddAgent(*this);
+}
 void NavMeshAgent::OnDisable() {
+    refusalReported_ = false;
     if (!Engine::HasCurrent()) return;
     System().World().SetAgentActive(id_, false);
 }
@@ -129,18 +158,25 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     sys.EnsureBuilt();
     NavigationWorld& w = sys.World();
     if (!IsActiveAndEnabled() || !w.IsValid(id_)) {
-        Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        ReportRefusal();
         return false;
     }
     if (!w.IsOnMesh(id_)) w.Warp(id_, Feet(*this));
     w.SetParams(id_, ParamsOf(*this));
     if (!w.SetDestination(id_, target)) {
-        Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        ReportRefusal();
         return false;
     }
     destination_ = target;
+    refusalReported_ = false;
     if (isStopped_) w.Stop(id_);
     return true;
+}
+
+void NavMeshAgent::ReportRefusal() {
+    if (refusalReported_) return;
+    refusalReported_ = true;
+    Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
 }
 
 void NavMeshAgent::ResetPath() { System().World().Stop(id_); }

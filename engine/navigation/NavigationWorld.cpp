@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "DetourAlloc.h"
 #include "DetourCommon.h"
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
@@ -340,16 +341,44 @@ NavigationWorld::NavigationWorld(const Options& options) : options_(options) {
 
 NavigationWorld::~NavigationWorld() = default;
 
-bool NavigationWorld::Build(const NavBuildInput& input) {
+bool NavigationWorld::BuildTile(const NavBuildInput& input, std::vector<unsigned char>& tile) {
+    tile.clear();
     std::string error;
     int dataSize = 0;
     unsigned char* data = BuildTileData(input, dataSize, error);
+    if (!data) {
+        Log::Warning("navigation: build failed: " + error);
+        return false;
+    }
+    tile.assign(data, data + dataSize);
+    dtFree(data);
+    return true;
+}
+
+bool NavigationWorld::Build(const NavBuildInput& input) {
+    std::vector<unsigned char> tile;
+    return BuildTile(input, tile) && Load(tile, input.settings);
+}
+
+bool NavigationWorld::Load(std::span<const unsigned char> tile, const NavBuildSettings& settings) {
+    if (tile.empty() || tile.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::Warning("navigation: load failed: no mesh data");
+        return false;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        Log::Warning("navigation: load failed: out of memory");
+        return false;
+    }
+    std::copy(tile.begin(), tile.end(), data);
+    return Adopt(data, static_cast<int>(tile.size()), settings);
+}
+
+bool NavigationWorld::Adopt(unsigned char* data, int dataSize, const NavBuildSettings& settings) {
     auto reject = [&](const std::string& why) {
         Log::Warning("navigation: build failed: " + why);
         return false;
     };
-    if (!data) return reject(error);
-
     std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
     if (!mesh) {
         dtFree(data);
@@ -363,7 +392,7 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
     if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)))
         return reject("could not set up mesh queries");
     std::unique_ptr<dtCrowd, DetourDeleter> crowd(dtAllocCrowd());
-    if (!crowd || !crowd->init(options_.maxAgents, input.settings.agentRadius, mesh.get()))
+    if (!crowd || !crowd->init(options_.maxAgents, settings.agentRadius, mesh.get()))
         return reject("could not set up the crowd");
     // Cheaper sampling than the default; plenty for a handful of agents in rooms.
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -51,6 +52,13 @@ public:
     // (and logs a warning saying why) when the input is empty, malformed or has nowhere to walk;
     // the previous mesh and agents are then left as they were.
     bool Build(const NavBuildInput& input);
+    // The mesh Build would make, as Detour's own serialised tile data (what a baked mesh file
+    // holds), without touching the world. false (and a warning) as for Build. Any thread.
+    static bool BuildTile(const NavBuildInput& input, std::vector<unsigned char>& tile);
+    // Replaces the current mesh by one read from tile data that BuildTile made from an input with
+    // these settings; agents are kept as by Build. false (and a warning), changing nothing, when
+    // Detour refuses the data.
+    bool Load(std::span<const unsigned char> tile, const NavBuildSettings& settings);
     // Drops the mesh; agents stay, off the mesh.
     void Clear();
     bool HasMesh() const { return navMesh_ != nullptr; }
@@ -126,6 +134,8 @@ private:
         void operator()(dtCrowd* crowd) const;
     };
 
+    // Takes over dtAlloc'd tile data (freed on failure too) as the new mesh.
+    bool Adopt(unsigned char* data, int dataSize, const NavBuildSettings& settings);
     AgentSlot* Find(AgentId id);
     const AgentSlot* Find(AgentId id) const;
     // Puts an active agent into the crowd at its stored position, if the mesh is there.

@@ -165,8 +165,7 @@ void PhysicsSystem::Sync() {
         Quaternion q = t.Rotation();
         // Code moved the object since the last step: the body follows.
         if (!SamePose(p, e.lastPosition) || q != e.lastRotation) {
-            world_.SetPosition(e.body, p);
-            world_.SetRotation(e.body, q);
+            world_.SetPose(e.body, p, q);
             e.lastPosition = p;
             e.lastRotation = q;
         }
@@ -204,7 +203,10 @@ Collider* PhysicsSystem::ColliderById(uint64_t id) {
 void PhysicsSystem::Deliver() {
     events_.assign(world_.Events().begin(), world_.Events().end());
     Engine& engine = Engine::Current();
-    for (const ContactEvent& ev : events_) {
+    // The handlers may change the world (see Engine::Tick): walked by index over the count taken first.
+    const size_t count = events_.size();
+    for (size_t i = 0; i < count; i++) {
+        const ContactEvent ev = events_[i];
         Ref<Collider> a = ColliderById(ev.userDataA);
         Ref<Collider> b = ColliderById(ev.userDataB);
         if (!a || !b) continue;

@@ -8,9 +8,11 @@ namespace engine {
 // (see StorageDatabase). Keys are any text and are stored literally.
 //
 // Every write has been committed to the disk when SetInt returns, so a crash after it loses
-// nothing. There is no cache: each call reads or writes the file, so another process's writes are
-// seen at once. Any thread (calls are serialised). Nothing throws: a failure is written to the log
-// as an error and a read then gives the default.
+// nothing. Values read or written are kept in memory, so reading a key again costs no SQLite work
+// and allocates nothing; the copy is dropped when the database is closed or reopened (Close, a
+// change of data folder), so another process's writes are seen from the next open on. Any thread
+// (calls are serialised). Nothing throws: a failure is written to the log as an error and a read
+// then gives the default.
 class PlayerPrefs {
 public:
     // The stored value, or defaultValue when the key was never written (or cannot be read).

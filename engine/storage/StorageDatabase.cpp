@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 #include <nlohmann/json.hpp>  // Required for: Quote()
@@ -88,6 +89,7 @@ struct Connection {
 struct DatabaseState {
     std::mutex mutex;
     Connection connection;
+    std::atomic<std::uint64_t> session{0};
     ~DatabaseState() { connection.Close(); }
 };
 
@@ -421,22 +423,29 @@ StorageDatabase::Result StorageDatabase::Run(Query query, const std::string& key
     DatabaseState& s = State();
     std::lock_guard lock(s.mutex);
     Connection& c = s.connection;
-    if (c.db == nullptr) Open(c, log);
+    if (c.db == nullptr) {
+        Open(c, log);
+        s.session.fetch_add(1);
+    }
 
+    const std::uint64_t session = s.session.load();
     StepResult step = Execute(c, query, key, value);
-    if (step.code == SQLITE_ROW) return {Outcome::Row, std::move(step.first)};
-    if (step.code == SQLITE_DONE) return {Outcome::NoRow, {}};
+    if (step.code == SQLITE_ROW) return {Outcome::Row, std::move(step.first), session};
+    if (step.code == SQLITE_DONE) return {Outcome::NoRow, {}, session};
     const QueryText& text = kQueries[static_cast<std::size_t>(query)];
     log.Add(LogLevel::Error, std::string("storage: could not ") + text.action + " " + Quote(key) +
                                  " in " + c.location + ": " + step.error + "; " + text.fallback);
-    return {Outcome::Failed, {}};
+    return {Outcome::Failed, {}, session};
 }
 
 void StorageDatabase::Close() {
     DatabaseState& s = State();
     std::lock_guard lock(s.mutex);
+    if (s.connection.db != nullptr) s.session.fetch_add(1);
     s.connection.Close();
 }
+
+std::uint64_t StorageDatabase::Session() { return State().session.load(); }
 
 std::string StorageDatabase::Location() {
     DatabaseState& s = State();

@@ -32,6 +32,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::NoRow;
         Value value;  // the first column of the first row, when there is one
+        std::uint64_t session = 0;  // Session() while the query ran
     };
 
     static constexpr const char* kFileName = "prefs.sqlite";
@@ -42,6 +43,11 @@ public:
 
     // Closes the connection (a no-op when none is open); the next Run opens it again.
     static void Close();
+
+    // Changes whenever a connection is opened or closed (Close, a change of data folder, a damaged
+    // file moved aside at the next open), so a copy of what was read stays valid while it does not.
+    // Any thread; no SQLite work.
+    static std::uint64_t Session();
 
     // Where the data is for log lines: the database file, or a note that it is kept in memory.
     static std::string Location();

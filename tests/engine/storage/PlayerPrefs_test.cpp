@@ -164,7 +164,8 @@ TEST_F(PlayerPrefsTest, FailedWriteIsReportedAndKeepsTheOldValue) {
     EXPECT_FALSE(PlayerPrefs::HasKey("Music"));
 }
 
-TEST_F(PlayerPrefsTest, SeesWritesOfAnotherProcess) {
+// Reads come from the in-memory copy, so another process's writes show from the next open on.
+TEST_F(PlayerPrefsTest, SeesWritesOfAnotherProcessOnceReopened) {
     EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 0);  // our connection is open meanwhile
 
     Process writer = StartWriter(
@@ -174,14 +175,44 @@ TEST_F(PlayerPrefsTest, SeesWritesOfAnotherProcess) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
 
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("x'); DROP TABLE prefs; --"), 3);  // not read before
+    PlayerPrefs::Close();
     EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 250);
-    EXPECT_EQ(PlayerPrefs::GetInt("x'); DROP TABLE prefs; --"), 3);
     PlayerPrefs::SetInt("Currency", 300);
 
     // And the other way round: a second writer run overwrites what we wrote.
     writer = StartWriter({"--data-dir", folder_.Path().string(), "Currency=301"}, false);
     EXPECT_EQ(WEXITSTATUS(WaitFor(writer)), 0);
+    PlayerPrefs::Close();
     EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 301);
+}
+
+// Every value served from memory is one the file holds: a write is on the disk when it returns,
+// and a file replaced behind a closed store is read afresh.
+TEST_F(PlayerPrefsTest, InMemoryCopyMatchesTheFile) {
+    PlayerPrefs::SetInt("Currency", 10);
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 10);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Music"));
+    {
+        RawDatabase raw(folder_.DatabaseFile());
+        EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = ?1", "Currency"), "10");
+    }
+    PlayerPrefs::SetInt("Music", 1);
+    EXPECT_TRUE(PlayerPrefs::HasKey("Music"));
+
+    // A damaged file found at the next open is moved aside; nothing of the old copy survives it.
+    PlayerPrefs::Close();
+    {
+        std::FILE* file = std::fopen(folder_.DatabaseFile().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("not a database, not at all, and long enough to be noticed as such", file);
+        std::fclose(file);
+    }
+    LogCapture capture;
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Music"));
+    EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "moved to"));
 }
 
 TEST_F(PlayerPrefsTest, WriterKilledMidRunLosesNoFinishedWrite) {

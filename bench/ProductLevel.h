@@ -1,0 +1,129 @@
+#pragma once
+
+// The product as the benchmarks play it: the content folder's build list and resources on a fresh
+// data folder, and the scenario both level benchmarks run in a level of it (the player walking a
+// circle, the king chasing him).
+#include <benchmark/benchmark.h>
+#include <unistd.h>  // Required for: getpid()
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFiles.h"
+#include "engine/input/CrossPlatformInputManager.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/Image.h"
+#include "game/gameplay/King.h"
+#include "game/gameplay/PlayerPosition.h"
+#include "game/gameplay/RigidbodyFirstPersonController.h"
+
+namespace benchsupport {
+
+inline const std::filesystem::path kContent = std::filesystem::path(THRONE_SOURCE_DIR) / "content";
+// Build index of "Level 1"; level k is at k + 2.
+constexpr int kFirstLevel = 3;
+constexpr float kFrame = 0.02f;
+// The player turns this many degrees a frame at full speed: a circle of about 4.6 m radius.
+constexpr float kTurnAxis = 1.0f;
+// The king is put back at his start this often, so that he chases without ever catching up.
+constexpr int kChaseFrames = 200;
+
+// One engine playing the product's scenes on a data folder of its own, removed afterwards.
+class ProductGame {
+public:
+    ProductGame() {
+        folder_ = std::filesystem::temp_directory_path() / ("throne-bench-" + std::to_string(::getpid()));
+        engine::DataFolder::Set(folder_);
+        engine::Log::SetConsoleEcho(false);
+        errorsBefore_ = engine::Log::ErrorCount();
+        engine::Resources::AddSearchFolder(kContent);
+        std::vector<std::string> names;
+        for (const auto& name : engine::JsonFile::Read(kContent / "BuildList.json")) names.push_back(name);
+        engine::SceneFiles::LoadBuildList(kContent, names);
+    }
+    ~ProductGame() {
+        engine::DataFolder::Set({});
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    ProductGame(const ProductGame&) = delete;
+    ProductGame& operator=(const ProductGame&) = delete;
+
+    engine::Engine& Engine() { return engine_; }
+    bool LoggedErrors() const { return engine::Log::ErrorCount() != errorsBefore_; }
+
+private:
+    std::filesystem::path folder_;
+    int errorsBefore_ = 0;
+    engine::Engine engine_;
+};
+
+// The chase both level benchmarks run: the player walks a circle on the side away from the king,
+// the king follows him on the navigation mesh and goes back to his start every kChaseFrames frames.
+struct Chase {
+    engine::GameObject* player = nullptr;
+    engine::GameObject* king = nullptr;
+    engine::Vector3 kingStart{0, 0, 0};
+    // +1 turns right, -1 left.
+    float turn = 1;
+
+    // Finds the level's player and king after the level has loaded; false when either is missing.
+    bool Find() {
+        auto* level = engine::GameObject::FindObjectOfType<PlayerPosition>();
+        auto* kingComponent = engine::GameObject::FindObjectOfType<King>();
+        if (!level || !kingComponent) return false;
+        player = &level->GetGameObject();
+        king = &kingComponent->GetGameObject();
+        kingStart = king->GetTransform().Position();
+        const engine::Transform& t = player->GetTransform();
+        turn = glm::dot(kingStart - t.Position(), t.Right()) > 0 ? -1.0f : 1.0f;
+        return true;
+    }
+    // The touch controls of a walking, turning player.
+    void Walk() const {
+        engine::CrossPlatformInputManager::SetAxis("Vertical", 1);
+        engine::CrossPlatformInputManager::SetAxis("Mouse X", kTurnAxis * turn);
+    }
+    static void StopWalking() {
+        engine::CrossPlatformInputManager::SetAxis("Vertical", 0);
+        engine::CrossPlatformInputManager::SetAxis("Mouse X", 0);
+    }
+};
+
+// Warms a level up: loads build index `level` and runs a second of frames, so that starts, first
+// builds and the first growth of every list are behind. false (and the benchmark skipped) when the
+// level did not load or its king and player are missing.
+inline bool StartLevel(benchmark::State& state, ProductGame& game, int level, Chase& chase) {
+    RigidbodyFirstPersonController::PlayerContOff = 0;
+    PlayerPosition::BellRinging = 0;
+    game.Engine().Boot(level);
+    game.Engine().Step(1, kFrame);
+    if (!chase.Find()) {
+        state.SkipWithError("the level did not load, or has no player and king");
+        return false;
+    }
+    chase.Walk();
+    game.Engine().Step(50, kFrame);
+    return true;
+}
+
+inline void ReportLevelCounters(benchmark::State& state, const ProductGame& game, long long allocations,
+                                double walked, double kingWalked, long long frames) {
+    const double n = double(frames ? frames : 1);
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / n);
+    // Shows the scenario ran as meant: both keep moving (metres a frame).
+    state.counters["player_m/frame"] = benchmark::Counter(walked / n);
+    state.counters["king_m/frame"] = benchmark::Counter(kingWalked / n);
+    if (game.LoggedErrors()) state.SkipWithError("the level logged an error");
+}
+
+}  // namespace benchsupport

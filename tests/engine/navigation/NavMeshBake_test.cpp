@@ -1,0 +1,153 @@
+#include "engine/navigation/NavMeshBake.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneFiles.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "tests/engine/storage/TempDataFolder.h"
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A room split by a wall, and an agent south of it: the way north goes round the wall's east end.
+std::string Room(float wallX) {
+    return R"({"name": "Room", "objects": [
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}, {"type": "NavigationArea"}]},
+      {"name": "Wall", "position": [)" +
+           std::to_string(wallX) + R"(, 1.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [16, 3, 0.5]}},
+        {"type": "NavigationArea", "fields": {"walkable": false}}]},
+      {"name": "King", "position": [-5, 0, -5], "components": [{"type": "NavMeshAgent"}]}]})";
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct NavMeshBakeTest : ::testing::Test {
+    TempDataFolder folder;
+    fs::path scene = folder.Path() / "Room.scene.json";
+    fs::path bakeFile = folder.Path() / "Room.navmesh";
+
+    NavMeshBakeTest() { WriteBytes(scene, Room(-2)); }
+
+    // Loads the room in a fresh engine and plays its first frame; what its log held.
+    struct Played {
+        bool fromBake = false;
+        std::vector<LogLine> warnings;
+        std::vector<glm::vec3> path;  // south to north through the room
+    };
+    Played Play(const std::function<void(NavigationSystem&)>& after = {}) {
+        LogCapture log;
+        Engine engine;
+        engine.Boot(SceneFiles::AddToBuildList(scene));
+        engine.Tick(0.02f);
+        NavigationSystem& navigation = engine.GetSystem<NavigationSystem>();
+        Played played;
+        played.fromBake = navigation.MeshFromBake();
+        navigation.World().FindPath({-5, 0, -5}, {-5, 0, 5}, played.path);
+        for (const LogLine& line : log.Lines())
+            if (line.level == LogLevel::Warning) played.warnings.push_back(line);
+        if (after) after(navigation);
+        return played;
+    }
+    // Bakes the room as the bake command does: from the geometry of its first mesh.
+    void Bake() {
+        Play([&](NavigationSystem& navigation) {
+            ASSERT_TRUE(navigation.FirstInputOfScene());
+            auto bake = NavMeshBake::Make(*navigation.FirstInputOfScene());
+            ASSERT_TRUE(bake);
+            std::string error;
+            ASSERT_TRUE(bake->Write(bakeFile, error)) << error;
+        });
+    }
+};
+
+TEST_F(NavMeshBakeTest, BakedMeshLoadsSilentlyAndWalksAsTheBuiltOne) {
+    const Played built = Play();
+    ASSERT_GE(built.path.size(), 3u) << "the path bends round the wall";
+    Bake();
+    const Played baked = Play();
+    EXPECT_TRUE(baked.fromBake);
+    EXPECT_TRUE(baked.warnings.empty()) << baked.warnings.front().text;
+    EXPECT_EQ(baked.path, built.path);
+
+    // Baking again gives the very same file.
+    const std::string first = ReadBytes(bakeFile);
+    Bake();
+    EXPECT_EQ(ReadBytes(bakeFile), first);
+}
+
+// Whatever is wrong with the bake, the level still gets its mesh, with one warning saying why.
+TEST_F(NavMeshBakeTest, MissingStaleOrDamagedBakeIsRebuiltWithOneWarning) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", [&] { fs::remove(bakeFile); }, "cannot be used: there is none"},
+        {"geometry moved", [&] { WriteBytes(scene, Room(-1)); }, "does not match the scene's geometry"},
+        {"a byte flipped",
+         [&] {
+             std::string bytes = ReadBytes(bakeFile);
+             bytes[bytes.size() / 2] ^= 0x5a;
+             WriteBytes(bakeFile, bytes);
+         },
+         "cannot be used: it is damaged"},
+        {"cut short", [&] { WriteBytes(bakeFile, ReadBytes(bakeFile).substr(0, 40)); }, "it is cut short"},
+        {"not a bake", [&] { WriteBytes(bakeFile, "navmesh"); }, "it is not a baked navigation mesh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(scene, Room(-2));
+        Bake();
+        c.spoil();
+        const Played played = Play();
+        EXPECT_FALSE(played.fromBake);
+        ASSERT_EQ(played.warnings.size(), 1u);
+        EXPECT_NE(played.warnings[0].text.find(bakeFile.string()), std::string::npos) << played.warnings[0].text;
+        EXPECT_NE(played.warnings[0].text.find(c.why), std::string::npos) << played.warnings[0].text;
+        EXPECT_NE(played.warnings[0].text.find("scripts/bake-navmesh.sh"), std::string::npos);
+        EXPECT_GE(played.path.size(), 3u) << "the built mesh still leads round the wall";
+    }
+}
+
+TEST_F(NavMeshBakeTest, HashFollowsGeometryAndSettingsButNotFloatNoise) {
+    NavBuildInput input;
+    input.AddBox({0, -0.5f, 0}, {10, 0.5f, 10});
+    const std::uint64_t hash = NavMeshBake::HashOf(input);
+    NavBuildInput noisy;
+    noisy.AddBox({0, std::nextafter(-0.5f, 0.0f), 0}, {10, 0.5f, 10});
+    EXPECT_EQ(NavMeshBake::HashOf(noisy), hash);
+    NavBuildInput moved;
+    moved.AddBox({0, -0.5f, 0.01f}, {10, 0.5f, 10});
+    EXPECT_NE(NavMeshBake::HashOf(moved), hash);
+    NavBuildInput obstacle = input;
+    obstacle.AddBox({0, 1, 0}, {1, 1, 1}, glm::identity<glm::quat>(), NavArea::Obstacle);
+    EXPECT_NE(NavMeshBake::HashOf(obstacle), hash);
+    NavBuildInput wider = input;
+    wider.settings.agentRadius = 0.6f;
+    EXPECT_NE(NavMeshBake::HashOf(wider), hash);
+    EXPECT_EQ(NavMeshBake::PathFor("content/Level 1.scene.json"), fs::path("content/Level 1.navmesh"));
+}
+
+}  // namespace
