@@ -1,5 +1,10 @@
-// Cost of one engine frame for 1,000 objects with a few components each, and the heap allocations
+// Cost of one engine frame for many objects with three components each, and the heap allocations
 // of a steady-state frame (the target is none).
+//
+// BM_Frame1000Objects: 1,000 objects whose three components all have Update (two also FixedUpdate).
+// BM_FrameAllMoments/N and BM_FrameTypical/N: how the cost grows from 100 to 100,000 objects, for
+// that same mix and for a typical one, where only one component in three runs each frame (the
+// others react to contacts or only hold state, as colliders, renderers and triggers do).
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
@@ -23,13 +28,32 @@ struct Counter : engine::Component {
     void FixedUpdate() override { frames++; }
 };
 
-void BM_Frame1000Objects(benchmark::State& state) {
+// Reacts to contacts only.
+struct Sensor : engine::Component {
+    int hits = 0;
+    void OnTriggerEnter(engine::Collider&) override { hits++; }
+};
+
+// State only, set up once.
+struct Marker : engine::Component {
+    int value = 0;
+    void Start() override { value = 1; }
+};
+
+enum class Mix { AllMoments, Typical };
+
+void RunFrames(benchmark::State& state, int objects, Mix mix) {
     engine::Engine engine;
-    for (int i = 0; i < 1000; i++) {
+    for (int i = 0; i < objects; i++) {
         engine::GameObject* o = engine::GameObject::Create("obj");
         o->AddComponent<Spinner>();
-        o->AddComponent<Counter>();
-        o->AddComponent<Counter>();
+        if (mix == Mix::AllMoments) {
+            o->AddComponent<Counter>();
+            o->AddComponent<Counter>();
+        } else {
+            o->AddComponent<Sensor>();
+            o->AddComponent<Marker>();
+        }
     }
     engine.Step(10);  // past Start and the first-use growth of the engine's lists
     long long before = benchsupport::allocations.load();
@@ -40,7 +64,21 @@ void BM_Frame1000Objects(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(benchsupport::allocations.load() - before) / static_cast<double>(frames);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(frames) * objects * 3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_Frame1000Objects(benchmark::State& state) { RunFrames(state, 1000, Mix::AllMoments); }
 BENCHMARK(BM_Frame1000Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAllMoments(benchmark::State& state) {
+    RunFrames(state, static_cast<int>(state.range(0)), Mix::AllMoments);
+}
+BENCHMARK(BM_FrameAllMoments)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameTypical(benchmark::State& state) {
+    RunFrames(state, static_cast<int>(state.range(0)), Mix::Typical);
+}
+BENCHMARK(BM_FrameTypical)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,4 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 scripts/build.sh "$preset"
+scripts/test-levels.sh
 ctest --preset "$preset" -j "$(nproc)"
+scripts/test-player.sh "$preset"
+# The fuzzers build apart (the "fuzz" preset); once is enough, with the default tests.
+if [ "$preset" = default ]; then scripts/test-fuzz.sh; fi

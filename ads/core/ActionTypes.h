@@ -12,5 +12,6 @@ enum class ActionTypes : int32_t {
     OnDisable = 3,
     ViaScript = 4
 };
+constexpr ActionTypes LastEnumValue(ActionTypes) { return ActionTypes::ViaScript; }
 
 }  // namespace VeltoAdScripts

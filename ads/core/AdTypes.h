@@ -12,3 +12,4 @@ enum class AdTypes : int32_t {
     AppOpen = 5,
     Native = 6
 };
+constexpr AdTypes LastEnumValue(AdTypes) { return AdTypes::Native; }

@@ -25,9 +25,6 @@ constexpr const char* kAdmobKey = "ClsAdmob";
 constexpr const char* kUnityKey = "ClsUnity";
 }  // namespace
 
-// Static initialisation runs on the main thread, before any frame.
-const std::thread::id AdsManager::mainThread = std::this_thread::get_id();
-
 AdsManager* AdsManager::Instance() {
     if (!_instance->Get() && !_isApplicationQuitting) {
         SO_MainManager* root = SO_MainManager::Instance();
@@ -102,7 +99,7 @@ void AdsManager::FncInitializeAdNetworks() {
 }
 
 void AdsManager::ExecuteInUpdate(std::function<void()> newJob) {
-    if (std::this_thread::get_id() != mainThread) {
+    if (std::this_thread::get_id() != mainThread()) {
         std::lock_guard lock(jobsMutex_);
         jobs.push_back(std::move(newJob));
         return;
@@ -239,12 +236,23 @@ const bool AdsManager::registered_ = [] {
         .Field("_isLoadingUiOn", &AdsManager::_isLoadingUiOn)
         .Field("_oldTimeScaleBeforeShowingAd", &AdsManager::_oldTimeScaleBeforeShowingAd)
         .Field("_isFullpageAdDisplayedRecently", &AdsManager::_isFullpageAdDisplayedRecently)
+        .Field("_isInterstitialSplashAdLoading", &AdsManager::_isInterstitialSplashAdLoading)
+        .Field("_isLoadSceneAfterAdDisplay", &AdsManager::_isLoadSceneAfterAdDisplay)
+        .Field("_targetSceneId", &AdsManager::_targetSceneId)
+        .Field("_adReloadDelay", &AdsManager::_adReloadDelay)
+        .Field("_attempts", &AdsManager::_attempts)
+        .Field("LoadTimeoutSeconds", &AdsManager::LoadTimeoutSeconds)
+        .Field("ShowTimeoutSeconds", &AdsManager::ShowTimeoutSeconds)
         .Operation("FncInitializeAdNetworks", &AdsManager::FncInitializeAdNetworks)
         .Operation("FncSaveData", &AdsManager::FncSaveData)
         .Operation("FncLoadData", &AdsManager::FncLoadData)
         .Operation("FncHideBanner", &AdsManager::FncHideBanner)
         .Operation("FncDestroyBanner", &AdsManager::FncDestroyBanner)
         .Operation("FncFullpageAdCalled", &AdsManager::FncFullpageAdCalled)
+        .Operation("FncShowNativeAd", static_cast<void (AdsManager::*)()>(&AdsManager::FncShowNativeAd))
+        .Operation("FncLoadAndShowNativeAd", &AdsManager::FncLoadAndShowNativeAd)
+        .Operation("FncHideNativeAd", &AdsManager::FncHideNativeAd)
+        .Operation("FncDestroyNativeAd", &AdsManager::FncDestroyNativeAd)
         // The overlay's close button.
         .Operation("HideLoadingUi", &AdsManager::HideLoadingUi);
     return true;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,8 +20,10 @@
 #include "ads/core/ClsSoAdTypes.h"
 #include "ads/core/MulticastCallback.h"
 #include "ads/core/SdkBannerAnchor.h"
+#include "engine/advertising/AdErrors.h"
 #include "engine/advertising/AdListeners.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
 #include "engine/routines/Routine.h"
@@ -82,8 +86,8 @@ public:
 
     // Gates all log output of the manager; copied from the platform's debug-build flag.
     static inline engine::RunStatic<bool> IsDebugBuild{false};
-    // The thread on which the class was initialised: the main thread, which runs the frames.
-    static const std::thread::id mainThread;
+    // The main thread, which runs the frames: the engine's.
+    static std::thread::id mainThread() { return engine::Engine::MainThreadId(); }
 
     // The one manager, created from its template when there is none; none while the application
     // is quitting or without the root asset and its template.
@@ -160,6 +164,50 @@ public:
     // Opens the ten seconds (game time) in which a full-page ad counts as called recently;
     // ad handlers call it before they act.
     void FncFullpageAdCalled();
+
+    // ---- full-screen flows (ads/fullscreen/AdsManager_Fullscreen.cpp) ----
+    // Every operation takes the networks to try, in order; none or empty means
+    // IncludedAdNetworks. Main thread only.
+
+    // Load steps: through the gate, then the type's load on every listed network that has none
+    // ready, unless one is under way.
+    void FncLoadInterstitialAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncLoadInterstitialSplashAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncLoadRewardedAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    // Show requests: the show step runs on the scheduler's pass of the next frame.
+    void FncShowInterstitialAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncShowInterstitialSplashAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncShowRewardedAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    // Show steps, at once: through the gate, the overlay up, then the first listed network with
+    // an ad ready shows it; with none ready the overlay goes down and the request is retried
+    // (a scene change is armed) or kept and replayed once a load completes. Refused while a
+    // full-screen ad is on screen.
+    void FncShowInterstitialAdBody(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncShowInterstitialSplashAdBody(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncShowRewardedAdBody(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    // Whether a rewarded ad may be shown now and is ready on a listed network; loads nothing.
+    bool FncCheckRewardedAdAvailable(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    // App open: through the gate, the overlay up (its own timer takes it down); no network shows
+    // app-open ads in this system.
+    void FncShowAppOpenAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    // No network has app-open loads or native ads: these do nothing.
+    void FncLoadAppOpenAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncLoadNativeAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    void FncShowNativeAd(std::optional<std::vector<AdNetworks>> ads);
+    void FncShowNativeAd();
+    void FncLoadAndShowNativeAd();
+    void FncHideNativeAd();
+    void FncDestroyNativeAd();
+
+    // ---- scene change after an ad (ads/fullscreen/AdsManager_SceneAfterAd.cpp) ----
+    // Arms the change: once an interstitial or splash ad has been shown, or after `attempts`
+    // more requests `adReloadDelay` seconds (game time) apart found none, scene sceneId loads.
+    void FncLoadSceneAfterAd(int32_t sceneId, float adReloadDelay = 5.0f, int32_t attempts = 1);
+
+    // Deadlines of the SDK's answers, seconds of real time: a load without an answer counts as
+    // failed ("TIMEOUT"), a show that neither completes nor fails counts as a failed show.
+    float LoadTimeoutSeconds = 30.0f;
+    float ShowTimeoutSeconds = 120.0f;
 
 protected:
     void Awake() override;
@@ -242,11 +290,54 @@ private:
     void LoadUnityRewardedAd();
     void ShowUnityRewardedAd();
 
-    // ---- steps of the full-screen flows and the scene change after an ad, built with those flows
-    // (AdsManager_FullscreenSteps.cpp) ----
+    // One full-screen show handed to the SDK, and its own listener: callbacks of an earlier show
+    // (repeated or late) are told from those of the current one and change nothing.
+    class FullscreenShow;
+    // Starts a show of the placement under a new ticket, with its deadline.
+    void ShowUnityFullscreenAd(const std::string& placementId);
+    // The end of the current show (completed, failed or timed out), at most once per show; a
+    // callback of any other show is ignored. Main thread.
+    // completed: none for a failed or timed-out show.
+    void EndFullscreenShow(uint64_t showId, std::optional<engine::AdShowCompletionState> completed);
+    void StartFullscreenShow(uint64_t showId);
+    // The listener of the show in progress; none between shows.
+    std::shared_ptr<engine::AdShowListener> CurrentShowListener() const;
+    // A load's deadline, restarted by every load the SDK is asked for; a failed or timed-out
+    // load drops the type's pending request (and pays a waiting rewarded requester Failed).
+    void StartLoadDeadline(const std::string& placementId);
+    void StopLoadDeadline(const std::string& placementId);
+    void LoadFailed(const std::string& placementId);
+    // Calls the reward slot once with the result and clears it first.
+    void PayRewardSlot(AdShowResults result);
+
+    // ---- full-screen flows (ads/fullscreen/AdsManager_Fullscreen.cpp) ----
+    // Replays of a pending load-and-show request once its placement has loaded, handed to the
+    // main thread.
     void InterstitialAdLoadedNowShowIt();
     void RewardedAdLoadedNowShowIt();
-    void LoadNextSceneAfterAdDisplayIfNecessary(float delay);
+    void InterstitialSplashAdLoadedNowShowIt();
+    // The load step of one type: through the gate, then its load per listed Unity entry while
+    // nothing is loading or ready.
+    void LoadStep(const char* operation, const engine::Ref<SO_AdType>& soAdType, bool loading, bool ready,
+                  void (AdsManager::*load)(), const std::optional<std::vector<AdNetworks>>& ads);
+    // The show step shared by interstitial and splash requests; the trace texts differ.
+    struct ShowStepTexts;
+    void ShowInterstitialStep(const ShowStepTexts& texts, const engine::Ref<SO_AdType>& soAdType,
+                              std::optional<std::vector<AdNetworks>> ads);
+    void ReplayPendingRequest(const char* operation, const char* field, DelegateLoadAndShowInterstitialAd& pending,
+                              const std::vector<AdNetworks>& networks);
+    // A full-screen ad is on screen (from the show call to its end): show steps are refused.
+    bool IsFullscreenShowInProgress(const char* operation) const;
+
+    // ---- scene change after an ad (ads/fullscreen/AdsManager_SceneAfterAd.cpp) ----
+    void LoadNextSceneAfterAdDisplayIfNecessary(float delay = 1.0f);
+    void AdDisplayed_LoadNextScene(int32_t sceneIndex = 1, float delay = 1.0f);
+    void AdFailedToDisplay_LoadNextScene(int32_t sceneIndex = 1, float delay = 1.0f);
+    void LoadNextSceneCallback(int32_t sceneIndex = 1, float delay = 1.0f);
+    void LoadSceneMainMenu(float delay = 1.0f);
+    // The retry routine, not started: waits _adReloadDelay (game time) while attempts are left and
+    // the device is online, then asks for the ad again; otherwise changes scene without one.
+    engine::Routine DelayTryToShowAdAgain(engine::Ref<SO_AdType> soAdType);
 
     // ---- permission rules (AdsManager_Rules.cpp) ----
     // The gate every ad load and show passes: the switches, connectivity, initialisation (a
@@ -377,6 +468,30 @@ private:
     std::optional<engine::RoutineHandle> _handleBtnCloseCG;
     engine::RoutineHandle _fullpageAdDisplayedRecentlyHandle;
     bool _isFullpageAdDisplayedRecently = false;
+
+    // The full-screen flows' state.
+    std::vector<AdNetworks> interstitialAdNetworksToShow;
+    std::vector<AdNetworks> interstitialSplashAdNetworksToShow;
+    std::vector<AdNetworks> rewardedAdNetworksToShow;
+    std::optional<std::vector<AdNetworks>> adNetworksToShowAfterLoad;
+    DelegateShowInterstitial dlgShowInterstitialAd;
+    DelegateShowInterstitialSplash dlgShowInterstitialSplashAd;
+    DelegateShowRewarded dlgShowRewardedAd;
+    DelegateLoadAndShowInterstitialAd dlgLoadAndShowInterstitialAd;
+    DelegateLoadAndShowInterstitialSplashAd dlgLoadAndShowInterstitialSplashAd;
+    DelegateLoadAndShowRewarded dlgLoadAndShowRewardedAd;
+    bool _isInterstitialSplashAdLoading = false;
+    // The show in progress, none between shows; ids count up from 1.
+    std::shared_ptr<FullscreenShow> _currentShow;
+    uint64_t _lastShowId = 0;
+    // The deadline routines of loads under way, by placement.
+    std::map<std::string, engine::RoutineHandle> _loadDeadlines;
+
+    // The scene change after an ad.
+    bool _isLoadSceneAfterAdDisplay = false;
+    int32_t _targetSceneId = 1;
+    float _adReloadDelay = 0.0f;  // seconds of game time
+    int32_t _attempts = 0;
 
     static const bool registered_;
 };

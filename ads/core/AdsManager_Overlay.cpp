@@ -52,11 +52,10 @@ void AdsManager::ToggleLoadingUi(bool isOn) {
         DebugLogWarning(std::string("----------------------------AdsManager.ToggleLoadingUi().isOn:  ") + TrueFalse(isOn));
         ClsCanvases& canvases = Ui.Canvases;
         engine::Canvas* loading = canvases.Loading.Get();
-        if (CanShowLoadingUi) {
-            if (!loading) throw engine::MissingReferenceError("The loading overlay canvas is missing");
-            loading->SetEnabled(isOn);
-        }
+        // The state and its timers do not depend on the canvas: without one, the game's pause
+        // and its undoing must still pair up.
         _isLoadingUiOn = isOn;
+        if (CanShowLoadingUi && loading) loading->SetEnabled(isOn);
         ShowBtnCloseOfAdLoadingPnl(false);
         if (_handleAdLoadingCanvas) {
             StopCoroutine(*_handleAdLoadingCanvas);

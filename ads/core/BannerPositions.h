@@ -15,6 +15,8 @@ enum class BannerPositions : int32_t {
     Center = 7,
     Custom = 8
 };
+// The last value a scene or asset file may give (from 0).
+constexpr BannerPositions LastEnumValue(BannerPositions) { return BannerPositions::Custom; }
 
 // The value's name ("Top"), or its number when it has none.
 std::string NameOf(BannerPositions value);

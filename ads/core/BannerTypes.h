@@ -15,6 +15,8 @@ enum class BannerTypes : int32_t {
     IabLeaderboardForTablets = 7,
     CustomSize = 8
 };
+// The last value a scene or asset file may give (from 0).
+constexpr BannerTypes LastEnumValue(BannerTypes) { return BannerTypes::CustomSize; }
 
 // The value's name ("Adaptive"), or its number when it has none.
 std::string NameOf(BannerTypes value);

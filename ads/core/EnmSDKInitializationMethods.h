@@ -9,3 +9,5 @@ enum class EnmSDKInitializationMethods : int32_t {
     PerFrame = 2,
     TimeBased = 3
 };
+// The last value a scene or asset file may give (from 0).
+constexpr EnmSDKInitializationMethods LastEnumValue(EnmSDKInitializationMethods) { return EnmSDKInitializationMethods::TimeBased; }

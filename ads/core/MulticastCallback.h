@@ -54,6 +54,10 @@ public:
     // The slot holds exactly the one subscriber named by the key.
     bool Is(const SubscriberKey& key) const { return subscribers_.size() == 1 && subscribers_.front().key == key; }
     size_t Count() const { return subscribers_.size(); }
+    // The operation named by the first subscriber's key; empty when it has none.
+    std::string_view OperationName() const {
+        return subscribers_.empty() || !subscribers_.front().key ? std::string_view() : subscribers_.front().key->operation;
+    }
     void Clear() { subscribers_.clear(); }
     explicit operator bool() const { return !subscribers_.empty(); }
 

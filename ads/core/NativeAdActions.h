@@ -11,3 +11,4 @@ enum class NativeAdActions : int32_t {
     Hide = 4,
     Destroy = 5
 };
+constexpr NativeAdActions LastEnumValue(NativeAdActions) { return NativeAdActions::Destroy; }

@@ -23,6 +23,10 @@ SO_AdsData::ClsAdmob::ClsAdmob() {
     }
 }
 
+SO_AdsData::ClsData::ClsData() = default;
+SO_AdsData::ClsFacebook::ClsFacebook() = default;
+SO_AdsData::ClsAppLovin::ClsAppLovin() = default;
+
 SO_AdsData::ClsUnity::ClsUnity() {
     if (auto settings = ProductSettings::Current()) AppId = settings->UnityGameId;
 }

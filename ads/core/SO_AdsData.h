@@ -20,6 +20,9 @@ public:
     class ClsData {
     public:
         using IsDesignerRecord = void;
+
+        ClsData();  // declared: see ClsDB
+
         bool IsAdsOn = true;
     };
 
@@ -51,6 +54,9 @@ public:
     class ClsFacebook {
     public:
         using IsDesignerRecord = void;
+
+        ClsFacebook();  // declared: see ClsDB
+
         bool IsAdsOn = true;
         std::string AppId;
         std::string BannerAdId;
@@ -72,6 +78,9 @@ public:
     class ClsAppLovin {
     public:
         using IsDesignerRecord = void;
+
+        ClsAppLovin();  // declared: see ClsDB
+
         bool IsAdsOn = true;
         std::string AppId;
         std::string BannerAdId;
@@ -81,7 +90,9 @@ public:
     };
 
     // A new ClsDB holds none of its sub-records: they come from the asset's authored data or from
-    // a loaded record.
+    // a loaded record. Each sub-record declares its constructor: clang decides whether a nested
+    // class with member initialisers is default-constructible before the enclosing class is
+    // complete, answers "no", and std::optional then cannot create it.
     class ClsDB {
     public:
         using IsDesignerRecord = void;

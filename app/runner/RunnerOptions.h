@@ -25,6 +25,7 @@ struct RunnerOptions {
     float dt = 0.02f;  // real seconds per frame
     std::filesystem::path script;      // timed actions; empty: none
     std::filesystem::path adSettings;  // outcomes of the test-mode ad service; empty: its defaults
+    std::filesystem::path report;      // the end-of-run summary (RunReport); empty: none
     engine::PlatformSettings platform;
     bool help = false;
 

@@ -1,8 +1,13 @@
 #include "app/runner/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/advertising/AdService.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +15,7 @@
 #include "engine/data/JsonFile.h"
 #include "engine/data/ObjectPath.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 
 namespace runner {
@@ -28,6 +34,41 @@ engine::OperationArgument Argument(const nlohmann::json& j) {
     if (j.is_number()) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
     return std::monostate{};
+}
+
+// The names the touch controls give the game: a misspelt one in a script would play nothing.
+bool KnownAxis(const std::string& name) {
+    return name == "Horizontal" || name == "Vertical" || name == "Mouse X" || name == "Mouse Y";
+}
+bool KnownButton(const std::string& name) { return name == "Jump"; }
+bool KnownKey(int code) {
+    using engine::KeyCode;
+    for (int k : {KeyCode::Backspace, KeyCode::Tab, KeyCode::Return, KeyCode::Escape, KeyCode::Space,
+                  KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::RightShift,
+                  KeyCode::LeftShift, KeyCode::RightControl, KeyCode::LeftControl})
+        if (code == k) return true;
+    return (code >= KeyCode::Alpha0 && code < KeyCode::Alpha0 + 10) || (code >= KeyCode::A && code < KeyCode::A + 26);
+}
+
+// Empty when the event names an axis, button or key the game knows; else why not.
+std::string UnknownName(const engine::InputEvent& e) {
+    using K = engine::InputEventKind;
+    switch (e.kind) {
+        case K::Axis:
+            if (!KnownAxis(e.name))
+                return "unknown axis \"" + e.name + "\" (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\")";
+            break;
+        case K::ButtonPress:
+        case K::ButtonRelease:
+            if (!KnownButton(e.name)) return "unknown button \"" + e.name + "\" (\"Jump\")";
+            break;
+        case K::KeyPress:
+        case K::KeyRelease:
+            if (!KnownKey(e.code)) return "unknown key code " + std::to_string(e.code);
+            break;
+        default: break;
+    }
+    return {};
 }
 
 std::string Prefix(const ScriptPlayer::Action& a) { return "Script, frame " + std::to_string(a.frame) + ": "; }
@@ -73,18 +114,38 @@ ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& list, const st
                 action.argument = item.value("argument", nlohmann::json());
                 if (action.argument.is_object() || action.argument.is_array())
                     throw std::runtime_error(where + ": an argument is a number, a truth value or a string");
+                // Operations take an int or a float: a number beyond them would arrive as another.
+                const nlohmann::json& a = action.argument;
+                if ((a.is_number_unsigned() && a.get<uint64_t>() > INT32_MAX) ||
+                    (a.is_number_integer() && !a.is_number_unsigned() && !std::in_range<int>(a.get<int64_t>())) ||
+                    (a.is_number_float() && !(std::abs(a.get<double>()) <= std::numeric_limits<float>::max())))
+                    throw std::runtime_error(where + ": the argument " + a.dump() + " is out of range");
             }
             script.actions.push_back(std::move(action));
             continue;
         }
+        if (item.contains("showAd")) {
+            Action action;
+            action.frame = frame;
+            for (auto it = item.begin(); it != item.end(); ++it)
+                if (it.key() != "frame" && it.key() != "showAd")
+                    throw std::runtime_error(where + ": unknown member \"" + it.key() + "\" of a showAd");
+            action.showAd = Text(item, "showAd", where);
+            script.actions.push_back(std::move(action));
+            continue;
+        }
         // Everything else is input, read as the input system reads its scripts.
+        engine::InputScript one;
         try {
-            const engine::InputScript one = engine::InputScript::FromJson(nlohmann::json::array({item}));
-            for (const engine::InputEvent& e : one.Events()) script.input.Add(e);
+            one = engine::InputScript::FromJson(nlohmann::json::array({item}));
         } catch (const std::invalid_argument& e) {
             std::string reason = e.what();
             if (size_t colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-            throw std::runtime_error(where + ": " + reason + ", or call or click");
+            throw std::runtime_error(where + ": " + reason + ", or call, click or showAd");
+        }
+        for (const engine::InputEvent& e : one.Events()) {
+            if (const std::string why = UnknownName(e); !why.empty()) throw std::runtime_error(where + ": " + why);
+            script.input.Add(e);
         }
     }
     return script;
@@ -101,8 +162,14 @@ void ScriptPlayer::BeginFrame() {
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
         // Copied: an action may reach code that sets another script.
         const Action action = actions_[next_++];
-        if (action.click) Click(action);
-        else Call(action);
+        if (!action.showAd.empty()) {
+            engine::Log::Info(Prefix(action) + "show ad '" + action.showAd + "'");
+            ads_.Request(action.showAd);
+        } else if (action.click) {
+            Click(action);
+        } else {
+            Call(action);
+        }
     }
 }
 
@@ -147,6 +214,61 @@ void ScriptPlayer::Click(const Action& a) {
     }
     engine::Log::Info(Prefix(a) + "click '" + a.object + "'");
     button->Click();
+}
+
+namespace {
+engine::AdService& Ads() { return engine::Engine::Current().GetSystem<engine::AdService>(); }
+void AdLine(const std::string& text) { engine::Log::Info("Script: " + text); }
+}  // namespace
+
+void ScriptPlayer::AdRequests::Request(const std::string& placementId) {
+    engine::AdService& service = Ads();
+    if (service.IsInitialized()) {
+        service.Load(placementId, this);
+        return;
+    }
+    if (waiting_.empty()) service.Initialize("script", true, this);
+    waiting_.push_back(placementId);
+}
+
+void ScriptPlayer::AdRequests::OnInitializationComplete() {
+    AdLine("ad service initialised");
+    std::vector<std::string> waiting;
+    waiting.swap(waiting_);
+    for (const std::string& placement : waiting) Ads().Load(placement, this);
+}
+
+void ScriptPlayer::AdRequests::OnInitializationFailed(engine::AdInitializationError error, const std::string& message) {
+    AdLine("ad service failed to initialise: " + std::string(engine::NameOf(error)) + " " + message);
+    waiting_.clear();
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsAdLoaded(const std::string& placementId) {
+    AdLine("ad '" + placementId + "' loaded");
+    Ads().Show(placementId, this);
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsFailedToLoad(const std::string& placementId, engine::AdLoadError error,
+                                                      const std::string& message) {
+    AdLine("ad '" + placementId + "' failed to load: " + std::string(engine::NameOf(error)) + " " + message);
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowFailure(const std::string& placementId, engine::AdShowError error,
+                                                     const std::string& message) {
+    AdLine("ad '" + placementId + "' failed to show: " + std::string(engine::NameOf(error)) + " " + message);
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowStart(const std::string& placementId) {
+    AdLine("ad '" + placementId + "' started");
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowClick(const std::string& placementId) {
+    AdLine("ad '" + placementId + "' clicked");
+}
+
+void ScriptPlayer::AdRequests::OnUnityAdsShowComplete(const std::string& placementId,
+                                                      engine::AdShowCompletionState state) {
+    AdLine("ad '" + placementId + "' completed: " + std::string(engine::NameOf(state)));
 }
 
 }  // namespace runner

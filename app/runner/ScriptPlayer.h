@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/advertising/AdListeners.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 
@@ -15,6 +16,9 @@ namespace runner {
 // from 1, as Time::FrameCount does) and one action:
 //   {"frame": N, "call": PATH, "component": TYPE, "operation": NAME, "argument": VALUE}
 //   {"frame": N, "click": PATH}                      clicks the Button on that object
+//   {"frame": N, "showAd": PLACEMENT}                has the test-mode ad service show that
+//       placement: it is initialised first when it is not yet (game id "script", test mode),
+//       then the placement is loaded and shown as soon as it has loaded. Each step is a log line.
 //   input, played by the engine's input system (see InputScript::FromJson):
 //   {"frame": N, "axis": NAME, "value": X}, {"frame": N, "press" | "release": BUTTON},
 //   {"frame": N, "pressKey" | "releaseKey": CODE}, {"frame": N, "pressPointer" | "releasePointer": N}
@@ -27,7 +31,8 @@ class ScriptPlayer : public engine::EngineSystem {
 public:
     struct Action {
         int frame = 1;
-        bool click = false;     // a click of the object's Button; otherwise a call
+        bool click = false;     // a click of the object's Button; otherwise a call (or an ad)
+        std::string showAd;     // an ad placement to show; empty for clicks and calls
         std::string object;     // object path
         std::string component;  // call: registered component type
         std::string operation;  // call
@@ -48,10 +53,32 @@ public:
     void BeginFrame() override;
 
 private:
+    // Initialises, loads and shows the placements the script asks for, writing each answer.
+    class AdRequests : public engine::AdInitializationListener,
+                       public engine::AdLoadListener,
+                       public engine::AdShowListener {
+    public:
+        void Request(const std::string& placementId);
+        void OnInitializationComplete() override;
+        void OnInitializationFailed(engine::AdInitializationError error, const std::string& message) override;
+        void OnUnityAdsAdLoaded(const std::string& placementId) override;
+        void OnUnityAdsFailedToLoad(const std::string& placementId, engine::AdLoadError error,
+                                    const std::string& message) override;
+        void OnUnityAdsShowFailure(const std::string& placementId, engine::AdShowError error,
+                                   const std::string& message) override;
+        void OnUnityAdsShowStart(const std::string& placementId) override;
+        void OnUnityAdsShowClick(const std::string& placementId) override;
+        void OnUnityAdsShowComplete(const std::string& placementId, engine::AdShowCompletionState state) override;
+
+    private:
+        std::vector<std::string> waiting_;  // placements asked for before initialisation completed
+    };
+
     void Call(const Action& action);
     void Click(const Action& action);
 
     std::vector<Action> actions_;  // by frame, script order within a frame
+    AdRequests ads_;
     size_t next_ = 0;
 };
 

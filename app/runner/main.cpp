@@ -1,158 +1,52 @@
 // The headless runner: plays a scene for a number of frames with scripted actions and prints the
 // log. Exit status 0, 1 when the engine logged an error, 2 for a bad command line.
 #include <iostream>
-#include <sstream>
 
-#include "app/runner/RunnerOptions.h"
-#include "app/runner/ScriptPlayer.h"
-#include "engine/advertising/AdService.h"
+#include "app/runner/RunReport.h"
+#include "app/runner/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
-#include "engine/data/DataFileError.h"
-#include "engine/data/JsonFile.h"
-#include "engine/data/Resources.h"
-#include "engine/data/SceneFiles.h"
-#include "engine/input/InputSystem.h"
-#include "engine/storage/DataFolder.h"
 
 namespace {
 
 using runner::RunnerOptions;
-using runner::ScriptPlayer;
+using runner::SessionInput;
 using runner::UsageError;
 
-// <content>/BuildList.json, when present: the scene names of the build list in index order.
-void LoadBuildList(const std::filesystem::path& content) {
-    const std::filesystem::path listFile = content / "BuildList.json";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(listFile, ec)) return;
-    try {
-        const nlohmann::json list = engine::JsonFile::Read(listFile);
-        if (!list.is_array()) throw std::runtime_error("'" + listFile.string() + "': expected a list of scene names");
-        std::vector<std::string> names;
-        for (const auto& n : list) {
-            if (!n.is_string()) throw std::runtime_error("'" + listFile.string() + "': expected a list of scene names");
-            names.push_back(n.get<std::string>());
-        }
-        engine::SceneFiles::LoadBuildList(content, names);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Build list refused: ") + e.what());
-    }
-}
-
-std::string NumberText(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-bool IsIndex(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() < 9;
-}
-
-// The build index to boot: an index of the build list, or a scene file appended to it.
-// Without --scene: the first scene of the build list (the splash), else the demo scene.
-int ResolveScene(const RunnerOptions& options) {
-    const int count = engine::SceneManager::SceneCountInBuildSettings();
-    if (options.scene.empty() && count > 0) return 0;
-    if (IsIndex(options.scene)) {
-        const int index = std::stoi(options.scene);
-        if (index >= count)
-            throw UsageError("--scene " + options.scene + ": the build list has " + std::to_string(count) + " scenes");
-        return index;
-    }
-    const std::string wanted = options.scene.empty() ? "Demo" : options.scene;
-    const std::filesystem::path candidates[] = {wanted, options.contentDir / wanted,
-                                                options.contentDir / (wanted + ".scene.json")};
-    for (const auto& file : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        // Checked now, so that a refused file stops the run before any frame.
-        engine::SceneFiles::Read(file);
-        return engine::SceneFiles::AddToBuildList(file);
-    }
-    throw UsageError("--scene: no scene file '" + wanted + "' (nor in " + options.contentDir.string() + ")");
-}
-
-// The --ads file; a file that cannot be read or is refused is a bad command line.
-engine::AdServiceSettings ReadAdSettings(const std::filesystem::path& file) {
-    try {
-        return engine::AdServiceSettings::FromJson(engine::JsonFile::Read(file));
-    } catch (const std::exception& e) {
-        throw UsageError(std::string("--ads: ") + e.what());
-    }
-}
-
-// Writes every scene change to the log, so a run's output shows where the player went.
-class SceneChangeLog : public engine::EngineSystem {
-public:
-    void SceneLoaded(int buildIndex) override {
-        engine::Log::Info("Runner, frame " + std::to_string(engine::Time::FrameCount()) + ": scene '" +
-                          engine::SceneManager::GetSceneByBuildIndex(buildIndex).name + "' loaded (build index " +
-                          std::to_string(buildIndex) + ")");
-    }
-};
-
-int Run(const RunnerOptions& options, ScriptPlayer::Script script, engine::AdServiceSettings adSettings) {
+int Run(SessionInput input) {
+    const RunnerOptions options = input.options;
+    runner::RunReport report;
     {
         engine::Engine engine;
-        engine.Settings() = options.platform;
-        engine.GetSystem<engine::AdService>().Configure(std::move(adSettings));
-        engine::Resources::AddSearchFolder(options.contentDir);
-        LoadBuildList(options.contentDir);
-        int scene = 0;
-        try {
-            scene = ResolveScene(options);
-        } catch (const engine::DataFileError& e) {
-            engine::Log::Error(std::string("Scene file refused: ") + e.what());
-            return 1;
-        }
-        // Input first: a scripted call of frame F sees the input of frame F.
-        engine.GetSystem<engine::InputSystem>().SetScript(std::move(script.input));
-        engine.GetSystem<ScriptPlayer>().SetActions(std::move(script.actions));
-        engine.GetSystem<SceneChangeLog>();
-        engine::Log::Info("Runner: scene '" + engine::SceneManager::GetSceneByBuildIndex(scene).name +
-                          "' (build index " + std::to_string(scene) + "), " + std::to_string(options.frames) +
-                          " frames of " + NumberText(options.dt) + " s");
-        const engine::PlatformSettings& p = options.platform;
-        engine::Log::Info(std::string("Runner: ") + (p.isDebugBuild ? "debug" : "release") + " build, " +
-                          (p.internetReachability == engine::NetworkReachability::NotReachable ? "offline" : "online") +
-                          ", " + std::to_string(p.systemMemorySizeMb) + " MB, screen " + std::to_string(p.screenWidth) +
-                          "x" + std::to_string(p.screenHeight) + " at " + NumberText(p.screenDpi) + " dpi");
-        engine.Boot(scene);
+        if (runner::SetUpSession(engine, std::move(input)) < 0) return 1;
         int frames = 0;
         for (; frames < options.frames && !engine.HasQuit(); frames++) engine.Tick(options.dt);
         engine::Log::Info("Runner: ran " + std::to_string(frames) + " frames" + (engine.HasQuit() ? ", the game quit" : ""));
+        if (!options.report.empty()) report.Capture(frames);
     }
     // After the engine is gone, so that errors of the objects' last moments count too.
-    const int errors = engine::Log::ErrorCount();
-    engine::Log::Info("Runner: " + std::to_string(errors) + (errors == 1 ? " error" : " errors"));
-    return errors > 0 ? 1 : 0;
+    const int status = runner::FinishSession();
+    if (!options.report.empty()) {
+        try {
+            report.Write(options.report, engine::Log::ErrorCount());
+        } catch (const std::runtime_error& e) {
+            std::cerr << "throne_runner: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        RunnerOptions options = RunnerOptions::Parse({argv + 1, argv + argc}, THRONE_CONTENT_DIR);
-        if (options.help) {
+        SessionInput input = SessionInput::FromCommandLine({argv + 1, argv + argc}, THRONE_CONTENT_DIR);
+        if (input.options.help) {
             std::cout << RunnerOptions::Usage();
             return 0;
         }
-        ScriptPlayer::Script script;
-        if (!options.script.empty()) {
-            try {
-                script = ScriptPlayer::Read(options.script);
-            } catch (const std::runtime_error& e) {
-                throw UsageError(e.what());
-            }
-        }
-        engine::AdServiceSettings adSettings;
-        if (!options.adSettings.empty()) adSettings = ReadAdSettings(options.adSettings);
-        if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
-        return Run(options, std::move(script), std::move(adSettings));
+        return Run(std::move(input));
     } catch (const UsageError& e) {
         std::cerr << "throne_runner: " << e.what() << "\n" << RunnerOptions::Usage();
         return 2;

@@ -12,6 +12,10 @@
 
 namespace engine {
 
+bool IsRewardedPlacement(const std::string& placementId) {
+    return placementId.find("Rewarded") != std::string::npos;
+}
+
 namespace {
 
 // Delivery to a listener that is an engine object is skipped once the object is gone.
@@ -160,12 +164,50 @@ void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     for (int i = 0; i < outcome.clicks; i++)
         Schedule(0, "OnUnityAdsShowClick",
                  CallListener<AdShowListener>(listener, [placementId](AdShowListener& l) { l.OnUnityAdsShowClick(placementId); }));
-    const AdShowCompletionState state = outcome.state;
-    Schedule(settings_.showSeconds, "OnUnityAdsShowComplete",
+    ScheduleCompletion(placementId, listener, outcome.state, settings_.showSeconds);
+    current_.placementId = placementId;
+    current_.listener = listener;
+    current_.completionSequence = sequence_;
+    current_.endsAt = Engine::Current().RealTime() + static_cast<double>(settings_.showSeconds);
+    current_.closed = false;
+}
+
+void AdService::ScheduleCompletion(const std::string& placementId, AdShowListener* listener,
+                                   AdShowCompletionState state, float delaySeconds) {
+    Schedule(delaySeconds, "OnUnityAdsShowComplete",
              CallListener<AdShowListener>(listener, [placementId, state](AdShowListener& l) {
                  l.OnUnityAdsShowComplete(placementId, state);
              }),
-             [this] { showing_ = false; });
+             [this, placementId, state] {
+                 showing_ = false;
+                 lastCompleted_ = {placementId, state, Engine::Current().RealTime(), IsRewardedPlacement(placementId)};
+             });
+}
+
+AdService::FullscreenState AdService::Fullscreen() const {
+    FullscreenState state;
+    if (!showing_) return state;
+    state.showing = true;
+    state.placementId = current_.placementId;
+    state.secondsLeft = static_cast<float>(std::max(0.0, current_.endsAt - Engine::Current().RealTime()));
+    state.rewarded = IsRewardedPlacement(current_.placementId);
+    state.skippable = !state.rewarded && !current_.closed;
+    return state;
+}
+
+bool AdService::CloseFullscreen() {
+    CheckMainThread("CloseFullscreen");
+    const FullscreenState state = Fullscreen();
+    if (!state.showing || !state.skippable) return false;
+    auto waiting = std::find_if(pending_.begin(), pending_.end(),
+                                [&](const Pending& p) { return p.sequence == current_.completionSequence; });
+    if (waiting == pending_.end()) return false;
+    pending_.erase(waiting);
+    ScheduleCompletion(current_.placementId, current_.listener, AdShowCompletionState::Skipped, 0);
+    current_.completionSequence = sequence_;
+    current_.endsAt = Engine::Current().RealTime();
+    current_.closed = true;
+    return true;
 }
 
 void AdService::SetBannerPosition(BannerPosition position) {
@@ -217,8 +259,8 @@ void AdService::DeliverOnMainThread(std::vector<Pending>& batch) {
         if (!p.deliver) continue;
         try {
             p.deliver();
-        } catch (const std::exception& e) {
-            Log::Error("Advertisement: exception in " + p.what + ": " + e.what());
+        } catch (...) {
+            Log::Error("Advertisement: exception in " + p.what + ": " + DescribeCurrentException());
         }
     }
 }
@@ -232,8 +274,8 @@ void AdService::DeliverOnWorker(std::vector<Pending>& batch) {
             if (!p.deliver) continue;
             try {
                 p.deliver();
-            } catch (const std::exception& e) {
-                errors.push_back("Advertisement: exception in " + p.what + ": " + e.what());
+            } catch (...) {
+                errors.push_back("Advertisement: exception in " + p.what + ": " + DescribeCurrentException());
             }
         }
     });

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// Whether a placement gives a reward for watching to the end: its id names "Rewarded"
+// ("Android_Rewarded").
+bool IsRewardedPlacement(const std::string& placementId);
+
 // The test-mode advertising service: it behaves as the network's SDK does, with outcomes set by
 // AdServiceSettings. Initialisation and loads complete after a latency in real time; a show
 // starts on the next frame and completes after the show time; a shown ad is used up and must be
@@ -28,6 +32,24 @@ public:
         BannerPosition position = BannerPosition::BottomCenter;
         std::string placementId;  // the banner last shown; empty once destroyed
         bool showing = false;
+    };
+
+    // The full-screen ad on screen, for the desktop player's test ad screen. A rewarded placement
+    // (its id names "Rewarded") cannot be skipped; any other may be closed at once.
+    struct FullscreenState {
+        bool showing = false;
+        std::string placementId;
+        float secondsLeft = 0;  // real seconds until it completes
+        bool rewarded = false;
+        bool skippable = false;
+    };
+    // The last show that completed (its placement, how, and when in real seconds); empty
+    // placementId before the first.
+    struct CompletedShow {
+        std::string placementId;
+        AdShowCompletionState state = AdShowCompletionState::Unknown;
+        double realTime = 0;
+        bool rewarded = false;
     };
 
     // Outcomes of calls made from now on; calls already answered keep theirs.
@@ -55,6 +77,12 @@ public:
     bool IsShowingFullscreen() const { return showing_; }
     const BannerState& Banner() const { return banner_; }
     size_t PendingCallbacks() const { return pending_.size(); }
+    FullscreenState Fullscreen() const;
+    const CompletedShow& LastCompletedShow() const { return lastCompleted_; }
+    // The viewer closes the ad on screen: when it may be skipped, its completion (SKIPPED) is
+    // delivered at the start of the next frame instead of at the end of the show time. Returns
+    // whether the ad was closed.
+    bool CloseFullscreen();
 
     // Delivers the callbacks that are due.
     void BeginFrame() override;
@@ -72,6 +100,8 @@ private:
     void CheckMainThread(const char* operation) const;
     void Schedule(float delaySeconds, std::string what, std::function<void()> deliver,
                   std::function<void()> effect = {});
+    void ScheduleCompletion(const std::string& placementId, AdShowListener* listener, AdShowCompletionState state,
+                            float delaySeconds);
     AdLoadOutcome NextLoad(const std::string& placementId);
     AdShowOutcome NextShow(const std::string& placementId);
     void DeliverOnMainThread(std::vector<Pending>& batch);
@@ -89,6 +119,16 @@ private:
     std::map<std::string, size_t> showsDrawn_;
     std::set<std::string> loaded_;
     bool showing_ = false;
+    // The show on screen: its listener and the completion callback it waits for.
+    struct CurrentShow {
+        std::string placementId;
+        AdShowListener* listener = nullptr;
+        uint64_t completionSequence = 0;
+        double endsAt = 0;  // real time
+        bool closed = false;  // the viewer closed it; its completion is on its way
+    };
+    CurrentShow current_;
+    CompletedShow lastCompleted_;
     BannerState banner_;
     std::vector<Pending> pending_;
     uint64_t sequence_ = 0;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/advertising/AdErrors.h"
+#include "engine/advertising/ConsentSettings.h"
 
 namespace engine {
 
@@ -46,15 +47,18 @@ struct AdServiceSettings {
     CallbackThread callbackThread = CallbackThread::Main;
     AdPlacementBehaviour defaults;
     std::map<std::string, AdPlacementBehaviour> placements;
+    // The consent service's answers (ConsentService).
+    ConsentSettings consent;
 
     // The runner's file form, every member optional:
     //   {"platformSupported": bool, "callbacks": "main" | "worker",
     //    "initialization": {"seconds": S, "error": NAME, "message": TEXT},
     //    "loadSeconds": S, "showSeconds": S,
-    //    "defaults": BEHAVIOUR, "placements": {"NAME": BEHAVIOUR, ...}}
+    //    "defaults": BEHAVIOUR, "placements": {"NAME": BEHAVIOUR, ...}, "consent": CONSENT}
     // BEHAVIOUR is {"load": OUTCOME or [OUTCOME, ...], "show": OUTCOME or [OUTCOME, ...],
     // "clicks": N}; a load OUTCOME is "FILLED" or a load error name ("NO_FILL"), a show OUTCOME is
-    // a completion state name ("COMPLETED", "SKIPPED", "UNKNOWN") or another show error name. Throws
+    // a completion state name ("COMPLETED", "SKIPPED", "UNKNOWN") or another show error name;
+    // CONSENT is ConsentSettings' form. Throws
     // std::invalid_argument naming the member and what is wrong.
     static AdServiceSettings FromJson(const nlohmann::json& document);
 };

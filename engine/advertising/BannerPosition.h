@@ -15,6 +15,8 @@ enum class BannerPosition : int32_t {
     BottomRight = 5,
     Center = 6
 };
+// The last value a scene or asset file may give (from 0).
+constexpr BannerPosition LastEnumValue(BannerPosition) { return BannerPosition::Center; }
 
 // The service's name of the anchor ("TOP_CENTER", ...).
 std::string_view NameOf(BannerPosition position);

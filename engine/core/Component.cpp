@@ -16,6 +16,9 @@ const bool registered = [] {
 }();
 }  // namespace
 
+void Component::Update() { lacks_ |= kLacksUpdate; }
+void Component::FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 void Component::SetEnabled(bool enabled) {

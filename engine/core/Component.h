@@ -54,13 +54,15 @@ public:
 protected:
     // Moments. Awake runs once when the object is first active (even for a disabled component);
     // OnEnable/OnDisable when the component becomes (in)active and enabled; Start once before the
-    // first Update; FixedUpdate each physics step; Update each frame.
+    // first Update; FixedUpdate each physics step; Update each frame. The engine calls Update and
+    // FixedUpdate only on components that have their own: the base's, run once, takes the
+    // component off that moment's list (so an override never calls Component::Update).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    virtual void Update();
+    virtual void FixedUpdate();
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
@@ -77,6 +79,10 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
+    // Moments this component turned out not to have (the base's ran): kLacksUpdate, ...
+    static constexpr uint8_t kLacksUpdate = 1;
+    static constexpr uint8_t kLacksFixedUpdate = 2;
+    uint8_t lacks_ = 0;
     int executionOrder_ = 0;
     uint64_t creationSeq_ = 0;
 };

@@ -1,25 +1,45 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
+#include "engine/advertising/AdService.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+// Written by the main thread only; read by MainThreadId from any thread.
+std::atomic<Engine*> current{nullptr};
+std::atomic<uint64_t> lastRunId{0};
 
 // Engine clocks are kept in double; frame deltas and the fixed step are floats, and the
 // accumulator compares against the float step widened to double, so whole steps stay exact.
 constexpr double kStepEpsilon = 1e-9;
 }  // namespace
 
-Engine::Engine() : mainThread_(std::this_thread::get_id()) {
+Engine::Engine() : mainThread_(std::this_thread::get_id()), runId_(++lastRunId) {
     if (current) throw std::logic_error("another Engine is already current");
-    current = this;
+    current.store(this, std::memory_order_release);
+    // The engine's systems, in their order in the frame (see Tick).
+    GetSystem<PhysicsSystem>();
+    GetSystem<NavigationSystem>();
+    GetSystem<AnimationSystem>();
+    GetSystem<AudioSystem>();
+    GetSystem<InputSystem>();
+    GetSystem<AdService>();
     componentRoutines_.SetIsRunningQuery([this](RoutineHandle h) {
         return componentRoutines_.IsRunning(h) || scheduler_.IsRunning(h);
     });
@@ -40,24 +60,38 @@ Engine::~Engine() {
     scheduler_.Clear();
     graveyard_.clear();
     objects_.clear();
-    systemOrder_.clear();
-    systems_.clear();
+    // Systems go in reverse order of creation; one that is gone is no longer found.
+    while (!systems_.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems_.back());
+        systems_.pop_back();
+        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+    }
     current = nullptr;
 }
 
 Engine& Engine::Current() {
-    if (!current) throw std::logic_error("no Engine is running");
-    return *current;
+    Engine* e = current.load(std::memory_order_relaxed);
+    if (!e) throw std::logic_error("no Engine is running");
+    return *e;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() { return current.load(std::memory_order_relaxed) != nullptr; }
+
+std::thread::id Engine::MainThreadId() {
+    Engine* e = current.load(std::memory_order_acquire);
+    return e ? e->mainThread_ : std::thread::id();
+}
 
 void Engine::Guard(Component* component, const char* moment, const std::function<void()>& fn) {
+    Guarded(component, moment, fn);
+}
+
+void Engine::LogFault(Component* component, const char* moment) noexcept {
     try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error((component ? component->Describe() : std::string("engine")) + ": exception in " +
-                   moment + ": " + e.what());
+        Log::Error((component ? component->Describe() : std::string("engine")) + ": exception in " + moment + ": " +
+                   DescribeCurrentException());
+    } catch (...) {
+        // Out of memory while writing the line: the boundary still holds.
     }
 }
 
@@ -72,25 +106,41 @@ void Engine::Step(int frames, float dt) {
 
 void Engine::Tick(float realSeconds) {
     if (quitDone_) return;
+    if (ticking_) {
+        // The frame under way walks its lists; a frame inside it would change them under the walk.
+        Log::Error("Engine: Tick was called from inside a frame and was refused");
+        return;
+    }
+    if (!std::isfinite(realSeconds) || realSeconds < 0) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(realSeconds));
+        Log::Error(std::string("Engine: a frame of ") + seconds +
+                   " seconds was refused: a frame time is a finite number of seconds, 0 or more");
+        return;
+    }
+    ticking_ = true;
+    struct EndOfTick {
+        bool& ticking;
+        ~EndOfTick() { ticking = false; }
+    } endOfTick{ticking_};
     frame_++;
     // 1. Scene changes asked for during the last frame.
     LoadPendingScene();
 
     // 2. Clocks.
-    if (realSeconds < 0) realSeconds = 0;
     realTime_ += realSeconds;
     unscaledDelta_ = std::min(realSeconds, maximumDelta_);
     scaledDelta_ = unscaledDelta_ * timeScale_;
     scaledTime_ += scaledDelta_;
     fixedAccumulator_ += scaledDelta_;
 
-    for (EngineSystem* s : systemOrder_) s->BeginFrame();
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
     // 3-5.
     RunStarts();
     FixedSteps();
     RunUpdates();
-    for (EngineSystem* s : systemOrder_) s->AfterUpdate(scaledDelta_);
+    ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(scaledDelta_); });
 
     // 6. Delayed calls, then component routines.
     RunDelayedCalls();
@@ -106,8 +156,9 @@ void Engine::Tick(float realSeconds) {
     scheduler_.Pass(SchedulerClocks(), true);
     if (quitRequested_ && !quitting_) RunQuit();
     DestroyMarked();
+    DropGone();
     graveyard_.clear();
-    for (EngineSystem* s : systemOrder_) s->EndFrame();
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
 
 // ---- scenes ----
@@ -157,8 +208,8 @@ void Engine::LoadPendingScene() {
     BeginBuild();
     try {
         if (buildList_[index].builder) buildList_[index].builder();
-    } catch (const std::exception& e) {
-        Log::Error("Scene '" + buildList_[index].name + "' failed to load: " + e.what());
+    } catch (...) {
+        Log::Error("Scene '" + buildList_[index].name + "' failed to load: " + DescribeCurrentException());
     }
     EndBuild();
     if (asyncLoad_ && asyncLoad_->sceneIndex_ == index) {
@@ -166,7 +217,7 @@ void Engine::LoadPendingScene() {
         asyncLoad_->done_ = true;
         asyncLoad_.reset();
     }
-    for (EngineSystem* s : systemOrder_) s->SceneLoaded(index);
+    ForEachSystem([index](EngineSystem& s) { s.SceneLoaded(index); });
 }
 
 // ---- building and activation ----
@@ -192,7 +243,7 @@ void Engine::Activate(Component& c) {
     const bool objActive = obj.ActiveInHierarchy() && !obj.IsDestroyed();
     if (objActive && !c.awoken_) {
         c.awoken_ = true;
-        Guard(&c, "Awake", [&] { c.Awake(); });
+        Guarded(&c, "Awake", [&] { c.Awake(); });
         if (c.IsDestroyed()) return;
     }
     const bool should = obj.ActiveInHierarchy() && c.enabled_ && !c.IsDestroyed();
@@ -202,10 +253,10 @@ void Engine::Activate(Component& c) {
             c.startQueued_ = true;
             startQueue_.push_back(&c);
         }
-        Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+        Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!should && c.enableCalled_) {
         c.enableCalled_ = false;
-        Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+        Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (!obj.ActiveInHierarchy()) componentRoutines_.StopAllHostedBy(&c);
 }
@@ -233,10 +284,8 @@ void Engine::RefreshActivation(GameObject& root) {
 void Engine::RegisterComponent(Component& component, std::type_index type) {
     (void)type;
     component.creationSeq_ = ++creationSeq_;
-    auto key = [](const Component* c) { return std::pair(c->executionOrder_, c->creationSeq_); };
-    auto it = std::upper_bound(components_.begin(), components_.end(), &component,
-                               [&](const Component* a, const Component* b) { return key(a) < key(b); });
-    components_.insert(it, &component);
+    added_.push_back(&component);
+    if (locked_ == 0) JoinAdded();
     if (buildDepth_ > 0) {
         buildQueue_.push_back(&component);
     } else {
@@ -244,11 +293,46 @@ void Engine::RegisterComponent(Component& component, std::type_index type) {
     }
 }
 
+// The destroyed component stays in the lists, skipped, until DropGone (before it is freed).
 void Engine::UnregisterComponent(Component& component) {
-    auto it = std::find(components_.begin(), components_.end(), &component);
-    if (it != components_.end()) components_.erase(it);
-    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), &component), startQueue_.end());
-    buildQueue_.erase(std::remove(buildQueue_.begin(), buildQueue_.end(), &component), buildQueue_.end());
+    (void)component;
+    listsDirty_ = true;
+}
+
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+    return std::pair(a->executionOrder_, a->creationSeq_) < std::pair(b->executionOrder_, b->creationSeq_);
+}
+
+void Engine::JoinAdded() {
+    if (added_.empty()) return;
+    assert(locked_ == 0 && "the component lists change only while no moment walks them");
+    // Registered in creation order; a later type may still run earlier.
+    std::stable_sort(added_.begin(), added_.end(), RunsBefore);
+    auto join = [this](std::vector<Component*>& list, uint8_t lacking) {
+        const size_t old = list.size();
+        for (Component* c : added_)
+            if (!c->IsDestroyed() && !(c->lacks_ & lacking)) list.push_back(c);
+        if (old > 0 && list.size() > old && RunsBefore(list[old], list[old - 1]))
+            std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(old), list.end(), RunsBefore);
+    };
+    join(components_, 0);
+    join(updates_, Component::kLacksUpdate);
+    join(fixedUpdates_, Component::kLacksFixedUpdate);
+    added_.clear();
+}
+
+void Engine::DropGone() {
+    if (!listsDirty_) return;
+    assert(locked_ == 0 && "the component lists change only while no moment walks them");
+    listsDirty_ = false;
+    auto gone = [](const Component* c) { return c->IsDestroyed(); };
+    std::erase_if(components_, gone);
+    std::erase_if(updates_, [](const Component* c) { return c->IsDestroyed() || (c->lacks_ & Component::kLacksUpdate); });
+    std::erase_if(fixedUpdates_,
+                  [](const Component* c) { return c->IsDestroyed() || (c->lacks_ & Component::kLacksFixedUpdate); });
+    std::erase_if(added_, gone);
+    std::erase_if(startQueue_, gone);
+    std::erase_if(buildQueue_, gone);
 }
 
 // ---- objects ----
@@ -301,11 +385,11 @@ void Engine::DestroyNow(GameObject& object) {
     for (auto& c : comps) {
         if (c->IsDestroyed() || !c->enableCalled_) continue;
         c->enableCalled_ = false;
-        Guard(c.get(), "OnDisable", [&] { c->OnDisable(); });
+        Guarded(c.get(), "OnDisable", [&] { c->OnDisable(); });
     }
     for (auto& c : comps) {
         if (c->IsDestroyed()) continue;
-        if (c->awoken_) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+        if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
         componentRoutines_.StopAllHostedBy(c.get());
         UnregisterComponent(*c);
         c->MarkDestroyed();
@@ -325,9 +409,9 @@ void Engine::DestroyComponentNow(Component& component) {
     std::shared_ptr<Object> keep = component.shared_from_this();
     if (component.enableCalled_) {
         component.enableCalled_ = false;
-        Guard(&component, "OnDisable", [&] { component.OnDisable(); });
+        Guarded(&component, "OnDisable", [&] { component.OnDisable(); });
     }
-    if (component.awoken_) Guard(&component, "OnDestroy", [&] { component.OnDestroy(); });
+    if (component.awoken_) Guarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
     componentRoutines_.StopAllHostedBy(&component);
     UnregisterComponent(component);
     component.MarkDestroyed();
@@ -349,18 +433,12 @@ void Engine::DestroyMarked() {
 
 // ---- moments ----
 
-void Engine::SnapshotComponents() {
-    snapshot_.assign(components_.begin(), components_.end());
-}
-
 void Engine::RunStarts() {
     if (startQueue_.empty()) return;
     std::vector<Component*> queue;
     queue.swap(startQueue_);
     // Keep the engine's order within the batch.
-    std::sort(queue.begin(), queue.end(), [](const Component* a, const Component* b) {
-        return std::pair(a->executionOrder_, a->creationSeq_) < std::pair(b->executionOrder_, b->creationSeq_);
-    });
+    std::sort(queue.begin(), queue.end(), RunsBefore);
     std::vector<std::weak_ptr<Object>> alive;
     for (Component* c : queue) alive.push_back(c->weak_from_this());
     for (size_t i = 0; i < queue.size(); i++) {
@@ -369,7 +447,20 @@ void Engine::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
-        Guard(c, "Start", [&] { c->Start(); });
+        Guarded(c, "Start", [c] { c->Start(); });
+    }
+}
+
+// A listed component takes its turn when it is live, started, active and enabled (its enable moment
+// ran and its disable moment has not), and has not turned out to lack the moment.
+template <void (Component::*Moment)()>
+void Engine::WalkMoment(const std::vector<Component*>& list, uint8_t lacking, const char* name) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; i++) {
+        Component* c = list[i];
+        if (c->IsDestroyed() || !c->started_ || !c->enableCalled_ || (c->lacks_ & lacking)) continue;
+        Guarded(c, name, [c] { (c->*Moment)(); });
+        if (c->lacks_ & lacking) listsDirty_ = true;
     }
 }
 
@@ -380,23 +471,18 @@ void Engine::FixedSteps() {
         fixedAccumulator_ -= step;
         if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
         inFixedStep_ = true;
-        SnapshotComponents();
-        for (Component* c : snapshot_) {
-            // Components destroyed during the walk stay allocated until the frame's end.
-            if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
-            Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        {
+            WorldLock lock(*this);
+            WalkMoment<&Component::FixedUpdate>(fixedUpdates_, Component::kLacksFixedUpdate, "FixedUpdate");
+            ForEachSystem([this](EngineSystem& s) { s.FixedStep(fixedDelta_); });
         }
-        for (EngineSystem* s : systemOrder_) s->FixedStep(fixedDelta_);
         inFixedStep_ = false;
     }
 }
 
 void Engine::RunUpdates() {
-    SnapshotComponents();
-    for (Component* c : snapshot_) {
-        if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
-        Guard(c, "Update", [c] { c->Update(); });
-    }
+    WorldLock lock(*this);
+    WalkMoment<&Component::Update>(updates_, Component::kLacksUpdate, "Update");
 }
 
 void Engine::NotifyTrigger(GameObject& target, Collider& other) {
@@ -404,7 +490,7 @@ void Engine::NotifyTrigger(GameObject& target, Collider& other) {
     std::vector<std::shared_ptr<Component>> comps = target.components_;
     for (auto& c : comps) {
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        Guard(c.get(), "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+        Guarded(c.get(), "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
     }
 }
 
@@ -413,26 +499,30 @@ void Engine::NotifyCollision(GameObject& target, const Collision& collision) {
     std::vector<std::shared_ptr<Component>> comps = target.components_;
     for (auto& c : comps) {
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        Guard(c.get(), "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+        Guarded(c.get(), "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
     }
 }
 
 void Engine::SetFocus(bool focused) {
-    SnapshotComponents();
-    std::vector<Component*> list = snapshot_;
-    for (Component* c : list) {
+    WorldLock lock(*this);
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; i++) {
+        Component* c = components_[i];
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        Guard(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+        Guarded(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
     }
 }
 
 void Engine::RunQuit() {
     quitting_ = true;
-    SnapshotComponents();
-    std::vector<Component*> list = snapshot_;
-    for (Component* c : list) {
-        if (c->IsDestroyed()) continue;
-        Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    {
+        WorldLock lock(*this);
+        const size_t count = components_.size();
+        for (size_t i = 0; i < count; i++) {
+            Component* c = components_[i];
+            if (c->IsDestroyed()) continue;
+            Guarded(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        }
     }
     quitDone_ = true;
 }

@@ -20,7 +20,8 @@ class Object;
 class Collider;
 struct Collision;
 
-// A part of the engine that takes its turn inside the frame (physics, navigation, input).
+// A part of the engine that takes its turn inside the frame (physics, navigation, input). Every
+// hook reaches the systems in their order (see Engine::Tick).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -48,8 +49,14 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    // The main thread: the one that created the current engine and runs its frames; no thread
+    // (a default id) when no engine is current. Safe from any thread.
+    static std::thread::id MainThreadId();
+    // Identifies this engine's run among all the engines of the process (1, 2, ...).
+    uint64_t RunId() const { return runId_; }
 
-    // Runs one frame of realSeconds of real time. The order of a frame:
+    // Runs one frame of realSeconds of real time (finite, 0 or more: any other value is refused with
+    // an error line and no frame runs). The order of a frame:
     //  1. a scene load asked for during the last frame takes effect
     //  2. clocks advance (unscaled delta capped; scaled = unscaled × time scale)
     //  3. Start for every enabled component that has not started
@@ -60,6 +67,21 @@ public:
     //  7. the global scheduler's pass (its clock advances by the scaled delta)
     //  8. (desktop only) render
     //  9. end-of-frame routines; quit moments when quitting; marked objects are destroyed
+    //
+    // The engine's systems are created with it and take their turns in this order:
+    //   PhysicsSystem     FixedStep: the physics step, then its trigger and collision notifications
+    //   NavigationSystem  AfterUpdate: agents move after the components' Update
+    //   AnimationSystem   AfterUpdate: clips and animators advance after the agents moved
+    //   AudioSystem       BeginFrame: sources advance by the unscaled delta
+    //   InputSystem       BeginFrame: this frame's input, before any component reads it
+    //   AdService         BeginFrame: due ad callbacks, after this frame's input
+    // then the host's own systems (GetSystem of any other type), in the order they were created.
+    //
+    // The world is locked while the frame walks its lists: the systems, the components of each
+    // moment, the routines and the contacts are walked by index over a count taken first. What is
+    // created meanwhile takes its turn from the next walk on; what is destroyed is skipped and
+    // freed at the end of the frame. Any moment may create, destroy, enable or disable objects and
+    // components and start or stop routines.
     void Tick(float realSeconds);
     // Convenience for tests: n frames of dt each.
     void Step(int frames, float dt = 0.02f);
@@ -70,27 +92,35 @@ public:
     // The frame being run or the last one run; 0 before the first.
     uint64_t FrameCount() const { return frame_; }
 
-    // Systems are created on first use and live as long as the engine.
+    // The engine's systems (see Tick) exist from the start; a host's own system type is created on
+    // first use and takes its turn after all those created before it. All live as long as the
+    // engine and are destroyed in reverse order.
     template <class T>
     T& GetSystem() {
-        auto it = systems_.find(typeid(T));
-        if (it == systems_.end()) {
-            auto sys = std::make_unique<T>();
-            T& ref = *sys;
-            systemOrder_.push_back(sys.get());
-            systems_.emplace(typeid(T), std::move(sys));
-            return ref;
-        }
-        return static_cast<T&>(*it->second);
+        if (T* found = FindSystem<T>()) return *found;
+        auto system = std::make_unique<T>();
+        T& ref = *system;
+        systemIndex_.emplace(typeid(T), system.get());
+        systems_.push_back(std::move(system));
+        return ref;
     }
     template <class T>
     T* FindSystem() {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Runs fn inside an error boundary that names the component and the moment.
+    // Runs fn inside an error boundary that names the component and the moment: whatever it
+    // throws, std::exception or not, is written to the log as an error and goes no further.
     static void Guard(Component* component, const char* moment, const std::function<void()>& fn);
+    template <class F>
+    static void Guarded(Component* component, const char* moment, F&& fn) noexcept {
+        try {
+            fn();
+        } catch (...) {
+            LogFault(component, moment);
+        }
+    }
 
     // Scene and template building: creation and enable moments of components added while a build
     // is open run when the outermost build closes, in creation order.
@@ -153,6 +183,29 @@ public:
     void CancelDelayedCalls(const Component* owner);
 
 private:
+    // Inside a catch block: the error line for an exception that left a moment.
+    static void LogFault(Component* component, const char* moment) noexcept;
+    // The world lock: held while a moment walks the component lists (nested walks count).
+    struct WorldLock {
+        explicit WorldLock(Engine& engine) : engine_(engine) { engine_.locked_++; }
+        ~WorldLock() {
+            if (--engine_.locked_ == 0) engine_.JoinAdded();
+        }
+        WorldLock(const WorldLock&) = delete;
+        WorldLock& operator=(const WorldLock&) = delete;
+        Engine& engine_;
+    };
+    template <class F>
+    void ForEachSystem(F&& f) {
+        const size_t count = systems_.size();
+        for (size_t i = 0; i < count; i++) f(*systems_[i]);
+    }
+    // By execution order of the type, then creation order.
+    static bool RunsBefore(const Component* a, const Component* b);
+    void JoinAdded();
+    void DropGone();
+    template <void (Component::*Moment)()>
+    void WalkMoment(const std::vector<Component*>& list, uint8_t lacking, const char* name);
     void LoadPendingScene();
     void RunStarts();
     void FixedSteps();
@@ -163,13 +216,24 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void UnregisterComponent(Component& component);
-    void SnapshotComponents();
     void Activate(Component& c);
 
-    std::thread::id mainThread_;
+    const std::thread::id mainThread_;
+    const uint64_t runId_;
     std::vector<std::shared_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // sorted by (execution order, creation order)
-    std::vector<Component*> snapshot_;    // reused copy walked by each moment
+    // The component lists the moments walk, each sorted by (execution order, creation order):
+    // every component (focus and quit), and those with an Update or a FixedUpdate of their own
+    // (a component is dropped from a moment's list the first time its base's empty moment runs).
+    // While the world is locked, registered components wait in added_ and join the lists when
+    // the outermost walk ends; destroyed ones stay listed (and skipped) until DropGone, which runs
+    // before the frame frees them.
+    std::vector<Component*> components_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> added_;
+    int locked_ = 0;
+    bool listsDirty_ = false;
+    bool ticking_ = false;
     std::vector<Component*> startQueue_;
     std::vector<Component*> buildQueue_;  // awaiting creation/enable at the end of a build
     int buildDepth_ = 0;
@@ -190,8 +254,8 @@ private:
     std::vector<DelayedCall> delayed_;
     uint64_t creationSeq_ = 0;
 
-    std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
-    std::vector<EngineSystem*> systemOrder_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;  // in their order in the frame
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
 
     RoutineRunner componentRoutines_{"routine"};
     RoutineRunner scheduler_{"scheduler routine"};

@@ -17,4 +17,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Inside a catch block: what the exception in flight says, for a log line. An error boundary
+// catches everything (`catch (...)`), and a thrown value that is not a std::exception is named so.
+inline std::string DescribeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "a thrown value that is not a std::exception";
+    }
+}
+
 }  // namespace engine

@@ -24,7 +24,12 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(float x, float y, float z) {
-    return AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
+    // A turn of 0 is the identity, exactly: leaving it out gives the same rotation without its sine
+    // and cosine (most rotations set from code turn about one axis).
+    Quaternion q = y != 0 ? AngleAxis(y, Up) : Quaternion(1, 0, 0, 0);
+    if (x != 0) q = q * AngleAxis(x, Right);
+    if (z != 0) q = q * AngleAxis(z, Forward);
+    return q;
 }
 
 Vector3 EulerAngles(const Quaternion& q) {

@@ -4,22 +4,7 @@
 
 namespace engine {
 
-namespace {
-// Created in each engine on first use; the engine's lifetime is the run's.
-class RunScope : public EngineSystem {
-public:
-    RunScope() : id_(++lastId_) {}
-    uint64_t Id() const { return id_; }
-
-private:
-    static inline uint64_t lastId_ = 0;
-    uint64_t id_;
-};
-}  // namespace
-
-uint64_t CurrentRunId() {
-    if (!Engine::HasCurrent()) return 0;
-    return Engine::Current().GetSystem<RunScope>().Id();
-}
+// The engine's lifetime is the run's.
+uint64_t CurrentRunId() { return Engine::HasCurrent() ? Engine::Current().RunId() : 0; }
 
 }  // namespace engine

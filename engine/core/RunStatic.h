@@ -22,7 +22,7 @@ public:
     RunStatic(const RunStatic&) = delete;
     RunStatic& operator=(const RunStatic&) = delete;
 
-    T& Value() {
+    T& Value() const {
         const uint64_t run = CurrentRunId();
         if (run != run_) {
             value_ = initial_;
@@ -31,8 +31,9 @@ public:
         return value_;
     }
     operator T&() { return Value(); }
-    T& operator*() { return Value(); }
-    T* operator->() { return &Value(); }
+    operator const T&() const { return Value(); }
+    T& operator*() const { return Value(); }
+    T* operator->() const { return &Value(); }
     RunStatic& operator=(T value) {
         Value() = std::move(value);
         return *this;
@@ -40,8 +41,9 @@ public:
 
 private:
     T initial_;
-    T value_;
-    uint64_t run_ = 0;
+    // Read afresh in each run, even through a const access.
+    mutable T value_;
+    mutable uint64_t run_ = 0;
 };
 
 }  // namespace engine

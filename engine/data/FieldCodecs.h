@@ -14,8 +14,10 @@ namespace engine {
 
 namespace detail {
 inline float ReadNumber(const nlohmann::json& j) {
-    if (!j.is_number()) throw FieldError("expected a number");
-    return j.get<float>();
+    float value = 0;
+    NoReferences none;
+    FieldCodec<float>::Read(value, j, none);
+    return value;
 }
 template <size_t N>
 void ReadFloats(float (&out)[N], const nlohmann::json& j, const char* what) {

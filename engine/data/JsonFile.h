@@ -10,8 +10,13 @@ namespace engine {
 // Reading and writing the JSON text of scene, template and asset files. Any thread.
 class JsonFile {
 public:
-    // The parsed file. Throws DataFileError for a file that cannot be read, or that is not JSON
-    // (the message gives the line and column of the first bad character).
+    // How deeply arrays and objects may nest in any JSON the engine reads (the top level is 1).
+    // Deeper text is refused: the walks that read, copy and compare values recurse.
+    static constexpr int kMaxDepth = 128;
+
+    // The parsed file. Throws DataFileError for a file that cannot be read, or that is not JSON,
+    // holds a number too large for a double, or nests deeper than kMaxDepth (the message gives the
+    // line and column of the first bad character).
     static nlohmann::json Read(const std::filesystem::path& file);
     // The same for text held in memory; source names it in the error.
     static nlohmann::json Parse(const std::string& text, const std::string& source);
@@ -23,6 +28,10 @@ public:
     // widened to double written as the shortest text that reads back as the same float (0.1f as
     // 0.1, not 0.10000000149011612), so files stay readable and load back to the very same values.
     static nlohmann::ordered_json Tidy(const nlohmann::json& value);
+
+    // How deeply the value's arrays and objects nest (0 for a number or a string); without
+    // recursion, so any value can be measured.
+    static int Depth(const nlohmann::json& value);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -14,21 +16,13 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
+#include "engine/data/OperationArgument.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
 class Object;
-
-// The argument of an operation called by a button, an animation event or a designer event. An
-// object argument is an object or a component of the scene; it reads as none once destroyed.
-using OperationArgument = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
-
-enum class ArgumentKind { None, Int, Float, Bool, String, Object };
-
-// The kind of argument held (None for std::monostate).
-ArgumentKind ArgumentKindOf(const OperationArgument& argument);
 
 // Resolves references while fields are read from scene, template and asset files, and names the
 // targets of references while fields are written back.
@@ -154,6 +148,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
             if (!j.is_string()) throw FieldError("expected a string");
         } else if constexpr (std::is_floating_point_v<V>) {
             if (!j.is_number()) throw FieldError("expected a number");
+            // Checked, because a double beyond the type's range does not convert.
+            if (const double d = j.get<double>(); std::abs(d) > std::numeric_limits<V>::max())
+                throw FieldError("the number " + j.dump() + " is out of range");
         } else {
             if (!j.is_number_integer()) throw FieldError("expected an integer");
             // Checked, because get<V> would wrap a value out of range into another number.
@@ -167,12 +164,20 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_same_v<
     static nlohmann::json Write(const V& v, FieldContext&) { return v; }
 };
 
+// An enumeration field holds a value from 0 to its type's last, which the type declares beside
+// itself for argument-dependent lookup to find:
+//     constexpr BannerTypes LastEnumValue(BannerTypes) { return BannerTypes::CustomSize; }
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string TypeName() { return "enum"; }
     static void Read(E& out, const nlohmann::json& j, FieldContext&) {
         if (!j.is_number_integer()) throw FieldError("expected an integer enumeration value");
-        out = static_cast<E>(j.get<int>());
+        constexpr int64_t last = static_cast<int64_t>(LastEnumValue(E{}));
+        const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(last)
+                                                 : j.get<int64_t>() >= 0 && j.get<int64_t>() <= last;
+        if (!fits)
+            throw FieldError("the enumeration value " + j.dump() + " is out of range (0 to " + std::to_string(last) + ")");
+        out = static_cast<E>(j.get<int64_t>());
     }
     static nlohmann::json Write(const E& v, FieldContext&) { return static_cast<int>(v); }
 };
@@ -206,11 +211,11 @@ template <class T>
 nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx);
 }  // namespace detail
 
-// Plain record types (settings records) registered with RegisterRecord<T>.
+// Plain record types (settings records) registered with RegisterRecord<T>. Chosen by the marker
+// alone: a trait such as is_default_constructible can be asked of a nested record before its
+// enclosing class is complete, and clang then keeps the answer "no".
 template <class V>
-struct FieldCodec<V, std::enable_if_t<std::is_class_v<V> && std::is_default_constructible_v<V> &&
-                                     std::is_copy_assignable_v<V> && !std::is_same_v<V, std::string> &&
-                                     requires { typename V::IsDesignerRecord; }>> {
+struct FieldCodec<V, std::void_t<typename V::IsDesignerRecord>> {
     static std::string TypeName() { return TypeRegistry::NameOf(typeid(V)); }
     static void Read(V& out, const nlohmann::json& j, FieldContext& ctx) { detail::ReadRecordFields(out, j, ctx); }
     static nlohmann::json Write(const V& v, FieldContext& ctx) { return detail::WriteRecordFields(v, ctx); }
@@ -507,3 +512,6 @@ nlohmann::json WriteRecordFields(const T& v, FieldContext& ctx) {
 }  // namespace detail
 
 }  // namespace engine
+
+// Designer events are fields too; their codec needs this whole header.
+#include "engine/data/DesignerEventCodec.h"

@@ -49,6 +49,10 @@ private:
     Vector3 destination_{0, 0, 0};
     Vector3 lastWritten_{0, 0, 0};
     bool hasWritten_ = false;
+    // A refused SetDestination has been reported; cleared when the agent is switched on or off or a
+    // request succeeds, so a refusal repeated every frame is written once.
+    bool refusalReported_ = false;
+    void ReportRefusal();
     bool isStopped_ = false;
 };
 

@@ -140,8 +140,12 @@ void NavigationArea::OnDisable() {
 
 // ---- NavMeshAgent ----
 
-void NavMeshAgent::OnEnable() { System().AddAgent(*this); }
+void NavMeshAgent::OnEnable() {
+    refusalReported_ = false;
+    System().AddAgent(*this);
+}
 void NavMeshAgent::OnDisable() {
+    refusalReported_ = false;
     if (!Engine::HasCurrent()) return;
     System().World().SetAgentActive(id_, false);
 }
@@ -154,18 +158,25 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     sys.EnsureBuilt();
     NavigationWorld& w = sys.World();
     if (!IsActiveAndEnabled() || !w.IsValid(id_)) {
-        Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        ReportRefusal();
         return false;
     }
     if (!w.IsOnMesh(id_)) w.Warp(id_, Feet(*this));
     w.SetParams(id_, ParamsOf(*this));
     if (!w.SetDestination(id_, target)) {
-        Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+        ReportRefusal();
         return false;
     }
     destination_ = target;
+    refusalReported_ = false;
     if (isStopped_) w.Stop(id_);
     return true;
+}
+
+void NavMeshAgent::ReportRefusal() {
+    if (refusalReported_) return;
+    refusalReported_ = true;
+    Log::Warning("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
 }
 
 void NavMeshAgent::ResetPath() { System().World().Stop(id_); }

@@ -203,7 +203,10 @@ Collider* PhysicsSystem::ColliderById(uint64_t id) {
 void PhysicsSystem::Deliver() {
     events_.assign(world_.Events().begin(), world_.Events().end());
     Engine& engine = Engine::Current();
-    for (const ContactEvent& ev : events_) {
+    // The handlers may change the world (see Engine::Tick): walked by index over the count taken first.
+    const size_t count = events_.size();
+    for (size_t i = 0; i < count; i++) {
+        const ContactEvent ev = events_[i];
         Ref<Collider> a = ColliderById(ev.userDataA);
         Ref<Collider> b = ColliderById(ev.userDataB);
         if (!a || !b) continue;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 
 #include "engine/core/Component.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -28,20 +30,20 @@ RoutineHandle RoutineRunner::Start(Routine routine, Component* host, GameObject*
     RoutineHandle handle{e.id};
     entries_.push_back(std::move(entry));
     if (!StillAllowed(e) || !Step(e, clocks)) e.dead = true;
-    if (!passing_) Compact();
+    CompactIfIdle();
     return handle;
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
     for (auto& e : entries_)
         if (e->id == handle.id) e->dead = true;
-    if (!passing_) Compact();
+    CompactIfIdle();
 }
 
 void RoutineRunner::StopAllHostedBy(const Component* host) {
     for (auto& e : entries_)
         if (e->hosted && e->host.Get() == host) e->dead = true;
-    if (!passing_) Compact();
+    CompactIfIdle();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
@@ -57,7 +59,7 @@ size_t RoutineRunner::Count() const {
 
 void RoutineRunner::Clear() {
     for (auto& e : entries_) e->dead = true;
-    if (!passing_) Compact();
+    CompactIfIdle();
 }
 
 bool RoutineRunner::StillAllowed(const Entry& e) const {
@@ -97,14 +99,19 @@ bool RoutineRunner::WaitEnded(Entry& e, const Clocks& clocks, bool endOfFrame) c
 }
 
 bool RoutineRunner::Step(Entry& e, const Clocks& clocks) {
+    // While a step runs, its entry (and the coroutine frame it runs on) must stay: whatever the
+    // step stops, even its own routine, is only marked dead.
+    stepping_++;
     try {
         e.routine.Resume();
-    } catch (const std::exception& ex) {
+    } catch (...) {
+        stepping_--;
         std::string where = label_;
         if (Component* host = e.host.Get()) where = host->Describe();
-        Log::Error(where + ": exception in routine: " + ex.what());
+        Log::Error(where + ": exception in routine: " + DescribeCurrentException());
         return false;
     }
+    stepping_--;
     if (e.routine.Done()) return false;
     RoutineWait& w = e.routine.Wait();
     w.issuedFrame = clocks.frame;
@@ -114,6 +121,9 @@ bool RoutineRunner::Step(Entry& e, const Clocks& clocks) {
 }
 
 void RoutineRunner::Pass(const Clocks& clocks, bool endOfFrame) {
+    // A pass started from inside a step (a routine that ticks the engine) would walk the list the
+    // outer pass walks: it does nothing.
+    if (passing_ || stepping_ > 0) return;
     passing_ = true;
     // Routines started during the pass are appended and already ran their first step: skip them.
     const size_t count = entries_.size();
@@ -127,8 +137,8 @@ void RoutineRunner::Pass(const Clocks& clocks, bool endOfFrame) {
         bool ended = false;
         try {
             ended = WaitEnded(e, clocks, endOfFrame);
-        } catch (const std::exception& ex) {
-            Log::Error(label_ + ": exception in a routine's wait condition: " + ex.what());
+        } catch (...) {
+            Log::Error(label_ + ": exception in a routine's wait condition: " + DescribeCurrentException());
             e.dead = true;
             continue;
         }
@@ -142,7 +152,12 @@ void RoutineRunner::Pass(const Clocks& clocks, bool endOfFrame) {
     Compact();
 }
 
+void RoutineRunner::CompactIfIdle() {
+    if (!passing_ && stepping_ == 0) Compact();
+}
+
 void RoutineRunner::Compact() {
+    assert(!passing_ && stepping_ == 0 && "the routine list changes only while no routine runs");
     // Destroying a coroutine frame may destroy captured objects; move the dead out first so a
     // destructor that touches the runner finds a consistent list.
     std::vector<std::unique_ptr<Entry>> dead;

@@ -58,12 +58,16 @@ private:
     bool WaitEnded(Entry& e, const Clocks& clocks, bool endOfFrame) const;
     // Steps once; returns false when the routine has ended (finished, threw).
     bool Step(Entry& e, const Clocks& clocks);
+    // Drops dead entries, unless a pass or a step is under way (the list is locked then: it is
+    // walked by index, and a running step's own entry must outlive the step).
+    void CompactIfIdle();
     void Compact();
 
     std::string label_;
     std::vector<std::unique_ptr<Entry>> entries_;
     IsRunningQuery isRunning_;
     bool passing_ = false;
+    int stepping_ = 0;  // steps under way (a first step may start another routine)
     std::vector<uint64_t> endedThisPass_;  // routines that finished in the pass under way
 };
 

@@ -1,6 +1,8 @@
 #include "engine/storage/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/DataFileError.h"
+#include "engine/data/JsonFile.h"
 #include "engine/storage/StorageDatabase.h"
 
 namespace engine {
@@ -30,6 +32,12 @@ void ReportUnusable(const std::string& key, const std::string& problem) {
 }  // namespace
 
 void SaveFile::Save(const std::string& key, const json& record) {
+    // A deeper record could not be loaded back.
+    if (JsonFile::Depth(record) > JsonFile::kMaxDepth) {
+        Log::Error("storage: record " + StorageDatabase::Quote(key) + " not saved: it nests deeper than " +
+                   std::to_string(JsonFile::kMaxDepth) + " levels");
+        return;
+    }
     std::string text;
     try {
         text = record.dump();  // throws on strings that are not UTF-8
@@ -63,9 +71,9 @@ std::optional<json> SaveFile::LoadMerged(const std::string& key, const json& def
     }
     json stored;
     try {
-        stored = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        ReportUnusable(key, std::string("is not valid JSON (") + e.what() + ")");
+        stored = JsonFile::Parse(*text, key);
+    } catch (const DataFileError& e) {
+        ReportUnusable(key, "is not valid JSON (" + e.Reason() + ")");
         return std::nullopt;
     }
     if (!defaultValue.is_object()) return stored;

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 const bool registered = [] {
-    RegisterComponent<Text>("Text").Field("text", &Text::text).Field("color", &Text::color);
+    RegisterComponent<Text>("Text").Field("text", &Text::text).Field("color", &Text::color).Field("fontSize", &Text::fontSize);
     return true;
 }();
 }  // namespace

@@ -12,6 +12,7 @@ class Text : public Component {
 public:
     std::string text;
     Color color{0.196f, 0.196f, 0.196f, 1};
+    float fontSize = 28;  // pixels; the desktop player centres the label in its rectangle
 };
 
 }  // namespace engine

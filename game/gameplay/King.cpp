@@ -112,6 +112,8 @@ void King::RestOrWalkToThrone() {
     if (agent.Enabled()) agent.SetDestination(mainThrone->GetTransform().Position());
     engine::Image& bar = EnergyBar();
     if (distance <= kReach) {
+        // Off first: an enabled agent would hold him on the navigation mesh below the seat.
+        agent.SetEnabled(false);
         RequireComponent<engine::BoxCollider>(GetGameObject()).SetEnabled(false);
         engine::Transform& seat = mainThrone->GetTransform().GetChild(1);
         GetTransform().SetPosition(seat.Position());
@@ -203,7 +205,7 @@ void King::lvlComplete() { StartCoroutine(levelComplete()); }
 
 engine::Routine King::levelComplete() {
     co_await engine::WaitForSeconds(3);
-    if (!LevelScreen(*plrpos, 3).ActiveSelf()) LevelScreen(*plrpos, 5).SetActive(true);
+    if (!LevelScreen(*plrpos, 3).ActiveSelf()) plrpos->ShowFailureScreen(5, "caught by the king");
 }
 
 engine::Routine King::DelayWalk() {

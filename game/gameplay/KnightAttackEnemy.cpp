@@ -30,7 +30,7 @@ constexpr float kLiftHeight = 3;
 
 void KnightAttackEnemy::PlayerDyingSound() { playerDying->SetEnabled(true); }
 
-void KnightAttackEnemy::lvlComplete() { LevelScreen(SceneLevelController(), 5).SetActive(true); }
+void KnightAttackEnemy::lvlComplete() { SceneLevelController().ShowFailureScreen(5, "caught by the knight"); }
 
 void KnightAttackEnemy::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Name() != "trollerdyFPSController") return;
@@ -47,7 +47,11 @@ void KnightAttackEnemy::OnTriggerEnter(engine::Collider& other) {
 void KnightAttackEnemy::Update() {
     if (dyingPlayer != 1) return;
     engine::GameObject& player = *mainPlayer;
-    RequireComponent<engine::Rigidbody>(player).SetUseGravity(false);
+    engine::Rigidbody& body = RequireComponent<engine::Rigidbody>(player);
+    body.SetUseGravity(false);
+    // Held in the knight's grip: without this the walk's last push carried him on through the
+    // walls, his collider being off.
+    body.SetKinematic(true);
     RequireComponent<engine::CapsuleCollider>(player).SetEnabled(false);
     engine::Transform& t = player.GetTransform();
     const engine::Vector3 p = t.Position();

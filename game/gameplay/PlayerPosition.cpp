@@ -85,7 +85,8 @@ const bool registered = [] {
         .Operation("LEVEL", &PlayerPosition::LEVEL)
         .Operation("RingTheBell", &PlayerPosition::RingTheBell)
         .Operation("Indicator", &PlayerPosition::Indicator)
-        .Operation("RectangleAD", &PlayerPosition::RectangleAD);
+        .Operation("RectangleAD", &PlayerPosition::RectangleAD)
+        .Operation("LevelFailed", &PlayerPosition::StartLevelFailed);
     return true;
 }();
 
@@ -141,6 +142,8 @@ void PlayerPosition::Start() {
     loadbarFill = 0;
     screenCounter = 1;
     timedOut_ = false;
+    completed_ = false;
+    failed_ = false;
 
     const std::string& prize = totalPrice->text;
     if (!ParseDecimalInt(prize, TotalPrize)) {
@@ -148,8 +151,15 @@ void PlayerPosition::Start() {
         Log::Error("The prize label's text '" + prize + "' is not a decimal integer; the level's prize is 0");
     }
 
-    const int selected = PlayerPrefs::GetInt("SelectedKing");
-    for (int i = 0; i < static_cast<int>(angryKing.size()); i++) {
+    int selected = PlayerPrefs::GetInt("SelectedKing");
+    const int kingCount = static_cast<int>(angryKing.size());
+    if (kingCount > 0 && (selected < 0 || selected >= kingCount)) {
+        // Without a king nothing would free the player: play with the first character instead.
+        Log::Warning("The level has no king for character " + std::to_string(selected) + " (it has " +
+                     std::to_string(kingCount) + "); playing with character 0");
+        selected = 0;
+    }
+    for (int i = 0; i < kingCount; i++) {
         GameObject& candidate = angryKing[i].Checked();
         if (i == selected) {
             candidate.SetActive(true);
@@ -158,6 +168,10 @@ void PlayerPosition::Start() {
             candidate.SetActive(false);
         }
     }
+    // Every character's king is active in the scene file until the line above: the active one
+    // is now the selected king.
+    if (king)
+        if (King* selectedKing = king->GetComponent<King>()) kng = selectedKing;
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
 }
 
@@ -190,7 +204,7 @@ void PlayerPosition::Update() {
 }
 
 void PlayerPosition::Countdown() {
-    if (!showTime) return;
+    if (!showTime || completed_) return;
     if (totaltimeRemaining > 0) {
         const int minutes = static_cast<int>(std::floor(totaltimeRemaining / 60.0f));
         const int seconds = static_cast<int>(std::floor(std::fmod(totaltimeRemaining, 60.0f)));
@@ -200,7 +214,7 @@ void PlayerPosition::Countdown() {
         totaltimeRemaining -= Time::DeltaTime();
     } else {
         SetScreenActive(kInPlayScreen, false);
-        SetScreenActive(kFailureScreen, true);
+        ShowFailureScreen(kFailureScreen, "time is up");
         timedOut_ = true;
     }
 }
@@ -238,7 +252,7 @@ void PlayerPosition::CastLookRay() {
     auto result = Physics::Raycast(cam.Position(), cam.Forward(), kLookReach, true, &GetGameObject());
     if (!result) return;
     hit = *result;
-    GameObject& target = *hit.gameObject;
+    GameObject& target = *hit->gameObject;
     getHit = &target;
     pickBtn->SetActive(target.CompareTag("PickUp"));
     if (target.Name() == "BridgeDoor") {
@@ -311,6 +325,7 @@ void PlayerPosition::PickUpBtn() {
         RequireComponent<Animation>(*target).Play();
         SetScreenActive(kInPlayScreen, false);
         PlayerPrefs::SetInt("LevelComplete", 1);
+        MarkCompleted();
         Invoke("lvlComplete", 2);
     }
 }
@@ -353,7 +368,18 @@ void PlayerPosition::Indicator() {
 
 Routine PlayerPosition::LevelFailed() {
     co_await WaitForSeconds(4);
-    SetScreenActive(kLevelFailedScreen, true);
+    ShowFailureScreen(kLevelFailedScreen, "caught by an enemy");
+}
+
+void PlayerPosition::StartLevelFailed() { StartCoroutine(LevelFailed()); }
+
+void PlayerPosition::ShowFailureScreen(int index, const std::string& reason) {
+    if (completed_) return;
+    if (!failed_) {
+        failed_ = true;
+        Log::Info("Level '" + SceneManager::GetActiveScene().name + "' failed: " + reason);
+    }
+    SetScreenActive(index, true);
 }
 
 Routine PlayerPosition::BELL(Ref<GameObject> bell) {

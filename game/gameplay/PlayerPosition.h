@@ -1,11 +1,13 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/DesignerEvent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunStatic.h"
 #include "engine/physics/Physics.h"
 #include "engine/routines/Routine.h"
 
@@ -36,7 +38,7 @@ public:
     int rotatePlayer = 0;
     // Bell state, process-wide: 0 quiet, 1 rung (the king walks to the bell), 2 the king has
     // given up at the bell. Set to 0 when a level starts.
-    inline static int BellRinging = 0;
+    inline static engine::RunStatic<int> BellRinging{0};
     // Raised every frame while the sliding doors move.
     engine::UnityEvent performAction;
     engine::UnityEvent ringTheBell;
@@ -63,7 +65,7 @@ public:
     // Pending scene change: 0 none, 1 restart, 2 next (build index 2), 3 ending (build index 9).
     int loadbarFill = 0;
     // Last hit of the look ray. Its pointers are valid only in the frame of the cast.
-    inline static engine::RaycastHit hit;
+    inline static engine::RunStatic<engine::RaycastHit> hit;
     engine::Ref<engine::GameObject> getPickedObj;
     // Object of the last look-ray hit; kept while the ray hits nothing.
     engine::Ref<engine::GameObject> getHit;
@@ -88,7 +90,7 @@ public:
     // The level's prize; its text is a decimal integer.
     engine::Ref<engine::Text> totalPrice;
     // The current level's prize in coins, process-wide; set from totalPrice when a level starts.
-    inline static int TotalPrize = 0;
+    inline static engine::RunStatic<int> TotalPrize{0};
 
     // Activates screen val and deactivates every other; the game runs from the next frame while
     // val is 1 and is frozen otherwise. The global audio pause is on unless val is 1.
@@ -110,8 +112,18 @@ public:
     // application is quitting) a MissingReferenceError.
     void RectangleAD();
 
-    // Waits 4 s of game time and shows screen 3. Nothing in the game starts it; a scene may.
+    // Waits 4 s of game time and shows screen 3. Nothing in the game starts it; a scene may, through
+    // the operation "LevelFailed" (a skeleton's grab, say).
     engine::Routine LevelFailed();
+    void StartLevelFailed();
+
+    // The level has been won (the level-completion object started, or the cage door opened): the
+    // countdown stops and no failure screen is shown after it.
+    void MarkCompleted() { completed_ = true; }
+    bool Completed() const { return completed_; }
+    // Shows the failure screen at index, unless the level has been won; the first loss of the
+    // level is written to the log with its reason.
+    void ShowFailureScreen(int index, const std::string& reason);
 
     // The screen at index of allScreens; a DesignerValueError naming allScreens when the list has
     // no such element, a MissingReferenceError when the element is unset.
@@ -139,4 +151,6 @@ private:
 
     // The countdown has run out: the world stays frozen behind the failure screen.
     bool timedOut_ = false;
+    bool completed_ = false;
+    bool failed_ = false;
 };

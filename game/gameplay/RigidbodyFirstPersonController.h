@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunStatic.h"
 #include "game/gameplay/AdvancedSettings.h"
 #include "game/gameplay/MouseLook.h"
 #include "game/gameplay/MovementSettings.h"
@@ -21,7 +22,7 @@ class RigidbodyFirstPersonController : public engine::Component {
 public:
     // 1: the player can look, jump and move; any other value freezes all three. Process-wide;
     // 0 when the application starts, so nobody moves until a king has started in the scene.
-    inline static int PlayerContOff = 0;
+    inline static engine::RunStatic<int> PlayerContOff{0};
 
     engine::Ref<engine::Camera> cam;
     MovementSettings movementSettings;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunStatic.h"
 
 // The spikes of the bell level: it answers the pick-up of the second key (KEy::Key 1) and, from
 // its button, places spikes on the king's seat, which the seated king springs.
@@ -15,7 +16,7 @@ public:
     // 1 while spikes placed on the throne wait for the seated king to spring them; 0 otherwise.
     // Starts at 0 with the process and is never reset by a scene start, so an unsprung placement
     // carries over into the next level scene.
-    inline static int spikeint = 0;
+    inline static engine::RunStatic<int> spikeint{0};
     // Hint shown from the key pick-up until the spikes are placed.
     engine::Ref<engine::GameObject> spikeDescription;
     // Hint shown once the spikes are placed.

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/data/Register.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/menus/Coins.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/menus/OpenProductLink.h"
 
@@ -43,9 +44,11 @@ void LEVEL::Start() {
     const int buildIndex = SceneManager::GetActiveScene().buildIndex;
     PlayerPrefs::SetInt("LevelComplete", 1);
     PlayerPrefs::SetInt(CompletionKey(buildIndex - kFirstLevelBuildIndex), 1);
-    Controller().SetScreenActive(kInPlayScreen, false);
+    PlayerPosition& controller = Controller();
+    controller.MarkCompleted();
+    controller.SetScreenActive(kInPlayScreen, false);
     Invoke("lvl", 2);
-    const int balance = PlayerPrefs::GetInt("Currency") + PlayerPosition::TotalPrize;
+    const int balance = coins::Add(PlayerPrefs::GetInt("Currency"), PlayerPosition::TotalPrize);
     PlayerPrefs::SetInt("Currency", balance);
     Log::Info(std::to_string(balance) + "uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu");
     Log::Info(std::to_string(PlayerPosition::TotalPrize));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/core/AdsManager.h"
 #include "ads/core/ProductInfo.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -70,7 +71,11 @@ const bool registered = [] {
         .Operation("MoreGames", &MainMenu::MoreGames)
         .Operation("RateUs", &MainMenu::RateUs)
         .Operation("PrivacyPolicy", &MainMenu::PrivacyPolicy)
-        .Operation("RewardCoins", &MainMenu::RewardCoins);
+        .Operation("RewardCoins", &MainMenu::RewardCoins)
+        .Operation("Rewardpanel", &MainMenu::Rewardpanel)
+        .Operation("OncompleteAd", &MainMenu::OncompleteAd)
+        .Operation("OnFailedAd", &MainMenu::OnFailedAd)
+        .Operation("OnSkipAd", &MainMenu::OnSkipAd);
     return true;
 }();
 
@@ -318,3 +323,26 @@ void MainMenu::RateUs() { OpenProductLink(ProductInfo::ClsLinks::RateUs(), "Rate
 void MainMenu::PrivacyPolicy() { OpenProductLink(ProductInfo::ClsLinks::PrivacyPolicy(), "PrivacyPolicy"); }
 
 void MainMenu::RewardCoins() {}
+
+void MainMenu::Rewardpanel() {
+    Show(RewardPanel, true);
+    // Offline, the ads manager is not asked.
+    const bool online = engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable;
+    VeltoAdScripts::AdsManager* manager = online ? VeltoAdScripts::AdsManager::Instance() : nullptr;
+    const bool available = manager && manager->FncCheckRewardedAdAvailable();
+    engine::Transform& label = RewardPanel->GetTransform().GetChild(0).GetChild(0);
+    engine::Ref<engine::Text>(label.GetGameObject().GetComponent<engine::Text>())->text =
+        available ? "Watch Video to Earn Money " : "Sorry! Ad Not Available";
+}
+
+void MainMenu::OncompleteAd() {
+    PlayerPrefs::SetInt("Currency", PlayerPrefs::GetInt("Currency") + RewardCoinsAmount);
+    Show(RewbuyBtn, false);
+    Show(RewardPanel, false);
+    engine::Time::SetTimeScale(1);
+    total = PlayerPrefs::GetInt("Currency");
+}
+
+void MainMenu::OnFailedAd() { Show(RewardPanel, false); }
+
+void MainMenu::OnSkipAd() { Show(RewardPanel, false); }

@@ -75,6 +75,13 @@ public:
     void RateUs();
     void PrivacyPolicy();
     void RewardCoins();
+    // The reward panel: opens with whether a video can be watched now; a finished video pays
+    // RewardCoinsAmount coins, a failed or skipped one closes the panel.
+    static constexpr int RewardCoinsAmount = 1000;
+    void Rewardpanel();
+    void OncompleteAd();
+    void OnFailedAd();
+    void OnSkipAd();
 
 protected:
     void Awake() override;

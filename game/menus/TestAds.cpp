@@ -33,12 +33,11 @@ std::string Decimal(float value) {
 }
 }  // namespace
 
-float TestAds::totalCash = 0;
 
 void TestAds::RewardedAdWasSuccessful(std::string _msg) { txtRewardedAdResult->text = std::move(_msg); }
 
 void TestAds::AddRewardAmount(float _val) {
-    totalCash += _val;
+    *totalCash += _val;
     txtTotalCash->text = Decimal(totalCash);
     ShowCanvasGroup(cgRewardedAdResult);
 }

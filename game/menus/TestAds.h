@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunStatic.h"
 
 namespace engine {
 class CanvasGroup;
@@ -18,7 +19,7 @@ public:
     engine::Ref<engine::Text> txtRewardedAdResult;
     engine::Ref<engine::Text> txtTotalCash;
     // Rewards received since the application started; kept across scene reloads.
-    static float totalCash;
+    static inline engine::RunStatic<float> totalCash{0};
 
     void RewardedAdWasSuccessful(std::string _msg);
     void AddRewardAmount(float _val);

@@ -39,11 +39,6 @@ GameObject* Box(const std::string& name, Vector3 position, Vector3 size, GameObj
 }  // namespace
 
 LevelFixture::LevelFixture(int index, std::string name) : levelIndex(index), levelName(std::move(name)) {
-    RigidbodyFirstPersonController::PlayerContOff = 0;
-    PlayerPosition::BellRinging = 0;
-    PlayerPosition::TotalPrize = 0;
-    KEy::Key = 0;
-    Spikes::spikeint = 0;
     const char* names[] = {"Splash", "Loading", "MainMenu", "Level 1", "Level 2", "Level 3",
                            "Level 4", "Level 5", "Level 6", "Ending", "AdTest"};
     for (int i = 0; i < 11; i++) {
@@ -53,7 +48,6 @@ LevelFixture::LevelFixture(int index, std::string name) : levelIndex(index), lev
 }
 
 LevelFixture::~LevelFixture() {
-    RigidbodyFirstPersonController::PlayerContOff = 0;
     // A failing test shows what the level logged as errors.
     if (HasFailure())
         for (const LogLine& line : log.Lines())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -92,6 +94,23 @@ public:
     static bool HasFullpageAdCooldownCompleted(const AdsManager& m, const engine::Ref<SO_AdType>& t) {
         return m.HasFullpageAdCooldownCompleted(t);
     }
+
+    // The full-screen flows and the scene change after an ad.
+    struct Pending {
+        bool interstitial, splash, rewarded;
+        bool operator==(const Pending&) const = default;
+    };
+    static Pending PendingRequests(const AdsManager& m) {
+        return {static_cast<bool>(m.dlgLoadAndShowInterstitialAd), static_cast<bool>(m.dlgLoadAndShowInterstitialSplashAd),
+                static_cast<bool>(m.dlgLoadAndShowRewardedAd)};
+    }
+    static std::shared_ptr<engine::AdShowListener> CurrentShow(const AdsManager& m) { return m.CurrentShowListener(); }
+    static const std::optional<std::vector<AdNetworks>>& AdNetworksToShowAfterLoad(const AdsManager& m) {
+        return m.adNetworksToShowAfterLoad;
+    }
+    static bool IsLoadSceneAfterAdDisplay(const AdsManager& m) { return m._isLoadSceneAfterAdDisplay; }
+    static int32_t Attempts(const AdsManager& m) { return m._attempts; }
+    static void LoadSceneMainMenu(AdsManager& m, float delay) { m.LoadSceneMainMenu(delay); }
 };
 
 }  // namespace VeltoAdScripts

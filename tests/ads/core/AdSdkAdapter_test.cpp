@@ -2,6 +2,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ads/core/AdsManager.h"
@@ -102,18 +103,22 @@ TEST_F(AdSdkAdapterTest, ARewardedAdWatchedToTheEndRewardsOnceAndClearsTheSlot) 
     EXPECT_EQ(rewards.size(), 1u) << "a second completion calls nothing";
 }
 
-TEST_F(AdSdkAdapterTest, SkippedOrUndeterminedRewardedShowsRewardNothingAndKeepTheSlot) {
-    for (AdShowCompletionState state : {AdShowCompletionState::Skipped, AdShowCompletionState::Unknown}) {
+TEST_F(AdSdkAdapterTest, SkippedOrUndeterminedRewardedShowsTellTheSlotOnceAndPayNothing) {
+    const std::pair<AdShowCompletionState, AdShowResults> cases[] = {
+        {AdShowCompletionState::Skipped, AdShowResults::Skipped},
+        {AdShowCompletionState::Unknown, AdShowResults::Failed},
+    };
+    for (const auto& [state, expected] : cases) {
         AdServiceSettings settings;
         settings.placements[kRewarded].shows = {{std::nullopt, state, 0}};
         f.service.Configure(settings);
         Load(Access::LoadUnityRewardedAd);
-        int rewards = 0;
-        m.DlgRewardPlayer = [&](AdShowResults) { rewards++; };
+        std::vector<AdShowResults> results;
+        m.DlgRewardPlayer = [&](AdShowResults r) { results.push_back(r); };
         Access::ShowUnityRewardedAd(m);
         f.Step(9);
-        EXPECT_EQ(rewards, 0);
-        EXPECT_TRUE(m.DlgRewardPlayer);
+        EXPECT_EQ(results, std::vector<AdShowResults>{expected});
+        EXPECT_FALSE(m.DlgRewardPlayer);
         EXPECT_FALSE(Access::Flags(m).rewardedFinished);
         EXPECT_FALSE(Access::Flags(m).rewardedReady);
     }

@@ -137,6 +137,26 @@ TEST_F(AdsManagerTest, JobsFromTheMainThreadRunAtOnce) {
     EXPECT_NO_THROW(manager->ExecuteInUpdate(nullptr));
 }
 
+// The main thread is the engine's, whichever thread that is: a host may run its frames on a thread
+// other than the process's first.
+TEST(AdsManagerThreads, TheMainThreadIsTheOneThatRunsTheEngine) {
+    int runsAtOnce = -1, runsAfterAFrame = -1;
+    std::thread host([&] {
+        testsupport::AdFixtureResources resources;
+        Engine engine;
+        AdsManager* manager = AdsManager::Instance();
+        int runs = 0;
+        manager->ExecuteInUpdate([&] { runs++; });
+        runsAtOnce = runs;
+        std::thread([&] { manager->ExecuteInUpdate([&] { runs += 10; }); }).join();
+        engine.Step(1);
+        runsAfterAFrame = runs;
+    });
+    host.join();
+    EXPECT_EQ(runsAtOnce, 1) << "a job from the engine's thread runs at once";
+    EXPECT_EQ(runsAfterAFrame, 11) << "a job from another thread runs at the next frame";
+}
+
 // Several threads append at once; every job runs on the main thread at the next frame, each
 // thread's jobs in the order it appended them.
 TEST_F(AdsManagerTest, JobsFromOtherThreadsRunOnTheMainThreadAtTheNextFrame) {

@@ -23,6 +23,23 @@ ProgramResult Runner(std::vector<std::string> args) {
     return testsupport::RunProgram(std::move(args));
 }
 
+// Warning lines other than the ads manager's own traces of its overlay and placements, which a
+// debug build writes at warning level whenever the manager is up.
+std::string UnexpectedWarnings(const std::string& output) {
+    std::string unexpected;
+    size_t at = 0;
+    while ((at = output.find("[warning] ", at)) != std::string::npos) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end - at);
+        at = end;
+        if (line.starts_with("[warning] ----------------------------AdsManager.") ||
+            line.starts_with("[warning] IsAdIdPresent:  "))
+            continue;
+        unexpected += line + "\n";
+    }
+    return unexpected;
+}
+
 // The menu writes what it read of "Completepict0" to "Completepict6" when it opens, one a line.
 std::string MenuOpens(const std::string& marks) {
     std::string lines;
@@ -32,17 +49,35 @@ std::string MenuOpens(const std::string& marks) {
 
 // From the splash to the level screen of the menu: skip the intro, start, leave the character
 // screen (each screen change waits 136 frames of the fill bar), then choose a level and play it.
-std::string ToLevel(int level) {
+nlohmann::json ToLevel(int level) {
     const std::string button = level <= 3 ? "Levels123/LevelButton" : "Levels456/LevelButton";
-    return R"(
+    return nlohmann::json::parse(R"([
       {"frame": 2, "click": "Canvas/SkipBtn"},
       {"frame": 5, "click": "Canvas/Screen0/StartBtn"},
       {"frame": 150, "click": "Canvas/Screen2/NextBtn"},
       {"frame": 294, "click": "Canvas/Screen1/Levels123/LevelButton1"},
       {"frame": 295, "click": "Canvas/Screen1/)" +
-           button + std::to_string(level) + R"("},
-      {"frame": 297, "click": "Canvas/Screen1/PlayBtn"},)";
+                                 button + std::to_string(level) + R"("},
+      {"frame": 297, "click": "Canvas/Screen1/PlayBtn"}])");
 }
+
+// The level's scene loads on frame 433 of such a run: its bot's script, played from there.
+constexpr int kLevelLoadFrame = 433;
+nlohmann::json LevelBot(int level) {
+    nlohmann::json script = engine::JsonFile::Read(std::string(THRONE_SOURCE_DIR) + "/content/scripts/Level " +
+                                                   std::to_string(level) + " Win.json");
+    for (auto& item : script) item["frame"] = item["frame"].get<int>() + kLevelLoadFrame - 1;
+    return script;
+}
+
+nlohmann::json Joined(std::vector<nlohmann::json> parts) {
+    nlohmann::json all = nlohmann::json::array();
+    for (const auto& part : parts)
+        for (const auto& item : part) all.push_back(item);
+    return all;
+}
+
+int LastFrame(const nlohmann::json& script) { return script.back()["frame"].get<int>(); }
 
 TEST(ProductRun, EverySceneOfTheBuildListLoadsWithoutErrors) {
     const nlohmann::json names =
@@ -71,31 +106,30 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
     engine::TempDataFolder folder;
     datatest::TempFolder scripts;
 
-    // First run, with no --scene: the splash. Level 1: walk up to the bell, ring it, close the
-    // rating prompt and go on to the menu, where level 2 is now open.
-    const auto first = scripts.Write("first.json", "[" + ToLevel(1) + R"(
-      {"frame": 440, "axis": "Vertical", "value": 1},
-      {"frame": 480, "axis": "Vertical", "value": 0},
-      {"frame": 490, "click": "Canvas/Screen1/PickBtn"},
-      {"frame": 760, "click": "Canvas/Screen6/BackBtn"},
-      {"frame": 765, "click": "Canvas/Screen4/NextBtn"},
-      {"frame": 900, "click": "Canvas/Screen1/Levels123/LevelButton2"}
-    ])");
-    const ProgramResult run1 = Runner(
-        {"--frames", "920", "--script", first.string(), "--data-dir", folder.Path().string()});
+    // First run, with no --scene: the splash. Level 1 played by its bot, then the rating prompt
+    // closed and on to the menu, where level 2 is now open.
+    nlohmann::json level1 = Joined({ToLevel(1), LevelBot(1)});
+    const int won1 = LastFrame(level1);
+    level1 = Joined({level1, nlohmann::json::parse(R"([{"frame": )" + std::to_string(won1 + 5) +
+                                                   R"(, "click": "Canvas/Screen4/NextBtn"}, {"frame": )" +
+                                                   std::to_string(won1 + 140) +
+                                                   R"(, "click": "Canvas/Screen1/Levels123/LevelButton2"}])")});
+    const auto first = scripts.Write("first.json", level1.dump());
+    const ProgramResult run1 = Runner({"--frames", std::to_string(won1 + 160), "--script", first.string(),
+                                       "--data-dir", folder.Path().string()});
     EXPECT_EQ(run1.exitCode, 0) << run1.output;
     ExpectInOrder(
         run1.output,
         {
-            "[info] Runner: scene 'Splash' (build index 0), 920 frames of 0.02 s",
+            "[info] Runner: scene 'Splash' (build index 0), " + std::to_string(won1 + 160) + " frames of 0.02 s",
             "[info] Script, frame 2: click 'Canvas/SkipBtn'",
             MenuOpens("0000000") + "[info] Script, frame 5: click 'Canvas/Screen0/StartBtn'",
             "[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
-            "[info] Script, frame 490: click 'Canvas/Screen1/PickBtn'",
+            "[info] Runner, frame 433: scene 'Level 1' loaded (build index 3)",
             "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
-            "[info] Script, frame 765: click 'Canvas/Screen4/NextBtn'",
-            MenuOpens("0100000") +
-                "[info] Script, frame 900: click 'Canvas/Screen1/Levels123/LevelButton2'",
+            "[info] Script, frame " + std::to_string(won1 + 5) + ": click 'Canvas/Screen4/NextBtn'",
+            MenuOpens("0100000") + "[info] Script, frame " + std::to_string(won1 + 140) +
+                ": click 'Canvas/Screen1/Levels123/LevelButton2'",
             "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
             "[info] Runner: 0 errors",
         });
@@ -106,13 +140,10 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
 
     // Second run on the same data folder: level 1 is marked and closed, level 2 is open, and the
     // prize of level 1 is still in the balance when level 2 pays its own.
-    const auto second = scripts.Write("second.json", "[" + ToLevel(2) + R"(
-      {"frame": 440, "click": "Canvas/Screen1/PickBtn"},
-      {"frame": 445, "axis": "Vertical", "value": 1},
-      {"frame": 500, "axis": "Vertical", "value": 0}
-    ])");
-    const ProgramResult run2 = Runner(
-        {"--frames", "700", "--script", second.string(), "--data-dir", folder.Path().string()});
+    const nlohmann::json level2 = Joined({ToLevel(2), LevelBot(2)});
+    const auto second = scripts.Write("second.json", level2.dump());
+    const ProgramResult run2 = Runner({"--frames", std::to_string(LastFrame(level2) + 10), "--script",
+                                       second.string(), "--data-dir", folder.Path().string()});
     EXPECT_EQ(run2.exitCode, 0) << run2.output;
     ExpectInOrder(
         run2.output,
@@ -121,6 +152,7 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
             "[warning] Script, frame 294: click 'Canvas/Screen1/Levels123/LevelButton1' "
             "ignored: the button is not interactable",
             "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+            "[info] Runner, frame 433: scene 'Level 2' loaded (build index 4)",
             "[info] 250uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
             "[info] Runner: 0 errors",
         });
@@ -136,15 +168,17 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
 // The main job's tour (scripts/run.sh with no options) must keep reaching the end of level 1.
 TEST(ProductRun, TheTourPlaysLevelOneToItsCompletion) {
     engine::TempDataFolder folder;
-    const ProgramResult run = Runner({"--frames", "920", "--script",
+    const ProgramResult run = Runner({"--frames", "2100", "--script",
                                       std::string(THRONE_SOURCE_DIR) + "/content/scripts/Tour.json",
                                       "--data-dir", folder.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    // A rewarded video in the menu pays 1000 coins before level 1 pays its 100.
     ExpectInOrder(run.output, {"scene 'Splash' loaded (build index 0)", "scene 'MainMenu' loaded (build index 2)",
+                               "[info] The ad was successfully shown.",
                                "[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "scene 'Level 1' loaded (build index 3)",
-                               "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", "scene 'MainMenu' loaded (build index 2)",
+                               "[info] 1100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", "scene 'MainMenu' loaded (build index 2)",
                                "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "[info] Runner: 0 errors"});
-    EXPECT_EQ(run.output.find("[warning]"), std::string::npos) << run.output;
+    EXPECT_EQ(UnexpectedWarnings(run.output), "") << run.output;
 }
 
 }  // namespace

@@ -210,6 +210,29 @@ TEST_F(AdServiceTest, WorkerDeliveryCallsOnAnotherThreadAndTheFrameWaitsForIt) {
     EXPECT_NE(listener.threads[0], std::this_thread::get_id());
 }
 
+// A listener that throws what is not a std::exception.
+struct ThrowingListener : AdInitializationListener {
+    void OnInitializationComplete() override { throw 7; }
+    void OnInitializationFailed(AdInitializationError, const std::string&) override {}
+};
+
+TEST(AdServiceThrowingListener, WhatAListenerThrowsIsLoggedOnEitherThread) {
+    for (auto thread : {AdServiceSettings::CallbackThread::Main, AdServiceSettings::CallbackThread::Worker}) {
+        SCOPED_TRACE(static_cast<int>(thread));
+        Engine engine;
+        LogCapture log;
+        AdServiceSettings settings;
+        settings.callbackThread = thread;
+        engine.GetSystem<AdService>().Configure(settings);
+        ThrowingListener listener;
+        Advertisement::Initialize("1234567", true, &listener);
+        engine.Step(5, kDt);
+        EXPECT_TRUE(Advertisement::IsInitialized());
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, "Advertisement: exception in "));
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, "a thrown value that is not a std::exception"));
+    }
+}
+
 struct ListeningComponent : Component, AdLoadListener {
     int calls = 0;
     void OnUnityAdsAdLoaded(const std::string&) override { calls++; }

@@ -33,6 +33,7 @@ const bool registered = [] {
         .Field("Config", &DataProbe::Config)
         .Field("OnPoke", &DataProbe::OnPoke)
         .Field("Record", &DataProbe::Record)
+        .Field("Mode", &DataProbe::Mode)
         .Operation("Bump", &DataProbe::Bump)
         .Operation("Poke", &DataProbe::Poke)
         .Operation("SetLabel", &DataProbe::SetLabel)

@@ -13,6 +13,9 @@
 
 namespace datatest {
 
+enum class ProbeMode { Idle, Walk, Run };
+constexpr ProbeMode LastEnumValue(ProbeMode) { return ProbeMode::Run; }
+
 struct ProbeRecord {
     using IsDesignerRecord = void;
     int Level = 1;
@@ -44,6 +47,7 @@ public:
     engine::Ref<ProbeAsset> Config;
     engine::UnityEvent OnPoke;
     ProbeRecord Record;
+    ProbeMode Mode = ProbeMode::Idle;
 
     void Bump(int amount) { Count += amount; }
     void Poke() { OnPoke.Invoke(); }

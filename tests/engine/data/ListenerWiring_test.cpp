@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/ObjectPath.h"
 #include "engine/data/SceneFiles.h"
+#include "engine/data/TypeRegistry.h"
 #include "tests/engine/data/DataFixture.h"
 
 namespace datatest {

@@ -114,6 +114,24 @@ TEST_F(ResourcesTest, RefusedTemplateCreatesNothingAndNamesItsFile) {
     EXPECT_TRUE(DataProbe::Journal().empty());
 }
 
+// Numbers beyond a double and values beyond the nesting limit are errors like any malformed file.
+TEST_F(ResourcesTest, AssetsAndTemplatesWithNumbersOrNestingBeyondLimitsAreRefused) {
+    const auto asset = folder_.Write("Huge.asset.json", R"({"type": "DataProbeAsset", "fields": {"Count": 1e400}})");
+    const auto tooDeep = folder_.Write("Deep.asset.json", R"({"type": "DataProbeAsset", "fields": {"Weights": )" +
+                                                              std::string(50000, '[') + std::string(50000, ']') + "}}");
+    const auto pawn = folder_.Write("Pawn.template.json", R"({"name": "Pawn", "position": [)" + std::string(400, '9') + ", 0, 0]}");
+    EXPECT_EQ(Resources::LoadAsset("Huge"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset("Deep"), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Pawn"), nullptr);
+    EXPECT_TRUE(log_.Has(LogLevel::Error, "Asset file refused: '" + asset.string() +
+                                              "': malformed JSON at line 1, column 48: number overflow parsing '1e400'"));
+    EXPECT_TRUE(log_.Has(LogLevel::Error, "Asset file refused: '" + tooDeep.string() +
+                                              "': nested deeper than 128 levels at line 1, column 176"));
+    EXPECT_TRUE(log_.HasFragment(LogLevel::Error, "Template file refused: '" + pawn.string() +
+                                                      "': malformed JSON at line 1, column 31: number overflow"));
+    EXPECT_TRUE(GameObject::AllObjects().empty());
+}
+
 TEST_F(ResourcesTest, AddedResourcesTakeThePlaceOfFilesUntilTheCacheIsCleared) {
     folder_.Write("Config.asset.json", R"({"type": "DataProbeAsset", "fields": {"Count": 1}})");
     auto added = std::make_shared<ProbeAsset>();

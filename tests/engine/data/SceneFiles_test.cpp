@@ -174,11 +174,52 @@ INSTANTIATE_TEST_SUITE_P(
                 ", object 'Hall', component DataProbe, field 'Count': expected an integer"},
         Refusal{"IntegerOutOfRange", "\"Count\": 7", "\"Count\": 4294967303",
                 ", object 'Hall', component DataProbe, field 'Count': the integer 4294967303 is out of range"},
+        Refusal{"FloatOutOfRange", "\"Speed\": 0.1", "\"Speed\": 1e300",
+                ", object 'Hall', component DataProbe, field 'Speed': the number 1e+300 is out of range"},
+        Refusal{"EnumerationOutOfRange", "\"Count\": 7", "\"Count\": 7, \"Mode\": 99",
+                ", object 'Hall', component DataProbe, field 'Mode': the enumeration value 99 is out of range (0 to 2)"},
+        Refusal{"EnumerationBeyondAnInt", "\"Count\": 7", "\"Count\": 7, \"Mode\": 1099511627776",
+                ", object 'Hall', component DataProbe, field 'Mode': the enumeration value 1099511627776 is out of range"},
+        Refusal{"NegativeEnumeration", "\"Count\": 7", "\"Count\": 7, \"Mode\": -1",
+                ", object 'Hall', component DataProbe, field 'Mode': the enumeration value -1 is out of range"},
+        Refusal{"NumberTooLargeForADouble", "\"Speed\": 0.1", "\"Speed\": 1e400",
+                ": malformed JSON at line 6, column 30: number overflow parsing '1e400'"},
+        Refusal{"IntegerTooLargeForADouble", "\"Count\": 7", "\"Count\": " + std::string(400, '7'),
+                ": malformed JSON at line 6, column 18: number overflow parsing '" + std::string(400, '7') + "'"},
+        Refusal{"FieldOf50000NestedLists", "\"Steps\": [1, 2, 3]", "\"Steps\": " + std::string(50000, '[') + std::string(50000, ']'),
+                ": nested deeper than 128 levels at line 6, column "},
+        Refusal{"PositionBeyondAFloat", "\"position\": [1, 2, 3]", "\"position\": [1, 2e300, 3]",
+                ", object 'Hall', field 'position': the number 2e+300 is out of range"},
+        Refusal{"ListenerArgumentBeyondAnInt", "\"argument\": 5", "\"argument\": 1099511627776",
+                ", object 'Hall', component DataProbe, field 'OnPoke': listener 0: the integer 1099511627776 is out of range"},
         Refusal{"BadRecordMember", "\"Level\": 3", "\"Levle\": 3",
                 ", object 'Hall', component DataProbe, field 'Record': unknown field 'Levle' of DataProbeRecord"},
         Refusal{"UnnamedObject", "{\"name\": \"Knob\"}", "{\"tag\": \"Knob\"}",
                 ", object 'Hall/Door/children[0]', field 'name': expected the object's name"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
+
+TEST_F(SceneFilesTest, ObjectsNestedTooDeeplyAreRefused) {
+    std::string open, close;
+    for (int i = 0; i < 3000; i++) {
+        open += R"({"name": "o", "children": [)";
+        close += "]}";
+    }
+    const auto file = folder_.Write("Deep.scene.json", R"({"objects": [)" + open + close + "]}");
+    EXPECT_FALSE(SceneFiles::Load(file));
+    EXPECT_TRUE(log_.Has(LogLevel::Error,
+                         "Scene file refused: '" + file.string() + "': nested deeper than 128 levels at line 1, column 1715"));
+    EXPECT_TRUE(GameObject::AllObjects().empty());
+}
+
+// A refused scene keeps its place, so the scenes after it keep their build indices and load.
+TEST_F(SceneFilesTest, BuildListKeepsTheScenesAfterARefusedOne) {
+    folder_.Write("Huge.scene.json", R"({"name": "Huge", "objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+    folder_.Write("Empty.scene.json", R"({"objects": []})");
+    const int first = SceneFiles::LoadBuildList(folder_.Path(), {"Huge", "Empty"});
+    EXPECT_EQ(engine::SceneManager::SceneCountInBuildSettings(), first + 2);
+    EXPECT_EQ(engine::SceneManager::GetSceneByBuildIndex(first + 1).name, "Empty");
+    EXPECT_TRUE(log_.HasFragment(LogLevel::Error, "Huge.scene.json': malformed JSON at line 1, column 57: number overflow"));
+}
 
 TEST_F(SceneFilesTest, BuildListNamesScenesByTheirFileAndReloadsThemOnEachLoad) {
     folder_.Write("Hall.scene.json", kHall);

@@ -75,6 +75,27 @@ TEST_F(NavFixture, DisabledAgentAndTimeScaleZeroLeaveTheObjectWhereItIs) {
 
 namespace {
 
+// A request refused every frame (a king chasing a player lifted off the mesh) is written once per
+// agent, and again once the agent has been switched off and on or a request has gone through.
+TEST_F(NavFixture, ARepeatedRefusalWarnsOnceUntilTheAgentsStateChanges) {
+    LogCapture capture;
+    const Vector3 offMesh{0, 30, 40};
+    const auto refusals = [&] { return capture.Count(LogLevel::Warning); };
+    for (int i = 0; i < 50; i++) {
+        EXPECT_FALSE(agent->SetDestination(offMesh));
+        engine.Tick(0.02f);
+    }
+    EXPECT_EQ(refusals(), 1);
+    agent->SetEnabled(false);
+    agent->SetEnabled(true);
+    EXPECT_FALSE(agent->SetDestination(offMesh));
+    EXPECT_FALSE(agent->SetDestination(offMesh));
+    EXPECT_EQ(refusals(), 2) << "switched off and on: reported again";
+    ASSERT_TRUE(agent->SetDestination({-5, 0, 5}));
+    EXPECT_FALSE(agent->SetDestination(offMesh));
+    EXPECT_EQ(refusals(), 3) << "after a request that went through";
+}
+
 TEST_F(NavFixture, ReenabledAgentStartsFromWhereCodeMovedItsObject) {
     agent->SetEnabled(false);
     agentObject->GetTransform().SetPosition({5, 0, -5});

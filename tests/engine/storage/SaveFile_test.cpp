@@ -133,6 +133,10 @@ TEST_F(SaveFileTest, StoredTextThatCannotBeUsedGivesTheDefaultAndIsKept) {
         {"empty", "", "is not valid JSON", true},
         {"bad UTF-8", "{\"message\": \"\xff\xfe\"}", "is not valid JSON", true},
         {"not an object", "[1, 2]", "not an object", true},
+        {"number too large for a double", R"({"version": 1e400})", "number overflow", true},
+        {"400-digit integer", "{\"version\": " + std::string(400, '9') + "}", "number overflow", true},
+        {"100,000 levels deep", "{\"version\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 128 levels", true},
         {"member of the wrong type", R"({"version": "two"})", "cannot be read as the caller's type",
          false},
     };
@@ -161,7 +165,10 @@ TEST_F(SaveFileTest, RecordThatCannotBeWrittenIsReportedAndKeepsThePrevious) {
     LogCapture capture;
     EXPECT_NO_THROW(SaveFile::Save("ClsDB", json{{"message", "\xff not UTF-8"}}));
     EXPECT_NO_THROW(SaveFile::Save("ClsDB", Unsavable{}));
-    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    json deep = json::array();
+    for (int i = 0; i < 200; i++) deep = json::array({deep});  // could not be loaded back
+    EXPECT_NO_THROW(SaveFile::Save("ClsDB", json{{"deep", deep}}));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3);
     EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "record \"ClsDB\" not saved"));
     EXPECT_EQ(SaveFile::Load("ClsDB", json::object()), (json{{"version", 1}}));
 }

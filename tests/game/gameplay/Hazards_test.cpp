@@ -110,8 +110,6 @@ struct KeysAndSpikes : ::testing::Test {
     int pickUps = 0;
 
     void SetUp() override {
-        KEy::Key = 0;
-        Spikes::spikeint = 0;
         GameObject* board = GameObject::Create("SpikeBoard");
         spikes = board->AddComponent<Spikes>();
         auto child = [board](const char* name, bool active) {

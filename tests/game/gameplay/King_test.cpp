@@ -66,6 +66,22 @@ TEST_F(KingTest, TiredKingWithDistanceAboveThreeWalksRoundTheWallToTheThroneAndN
     EXPECT_EQ(bar->FillAmount(), 0.0f) << "only a seated king refills";
 }
 
+// Told to sit (distance at most 3), the tired king is put on the seat pose and stays there, frame
+// after frame, though his agent is switched on at the start of each of those frames.
+TEST_F(KingTest, TiredKingToldToSitIsOnTheSeatExactly) {
+    BootLevel();
+    bar->SetFillAmount(0.0008f);  // tired after 10 frames
+    king->distance = 3;
+    ASSERT_GT(StepUntil([&] { return kingAnimation->CurrentClip() == "Sitting"; }, 100), 0);
+    for (int i = 0; i < 30; i++) {
+        engine.Tick(0.02f);
+        const Transform& k = kingObject->GetTransform();
+        ASSERT_EQ(k.Position(), seat->GetTransform().Position()) << "frame " << i << " of the sit";
+        ASSERT_LT(std::fabs(glm::dot(k.Rotation(), seat->GetTransform().Rotation())), 1.0001f);
+        ASSERT_GT(std::fabs(glm::dot(k.Rotation(), seat->GetTransform().Rotation())), 0.9999f);
+    }
+}
+
 struct CatchCase {
     float gap;
     int stamina;

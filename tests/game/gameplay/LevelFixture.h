@@ -49,13 +49,6 @@ struct LevelFixture : ::testing::Test {
     GameObject* seat = nullptr;
     std::vector<GameObject*> screens;
 
-    void SetUp() override {
-        KEy::Key = 0;
-        Spikes::spikeint = 0;
-        PlayerPosition::BellRinging = 0;
-        RigidbodyFirstPersonController::PlayerContOff = 0;
-    }
-
     // Builds the level as the scene `sceneName` and runs its first frame.
     void BootLevel(const std::string& sceneName = "Level 4") {
         SceneManager::AddScene(sceneName, [this] { Build(); });

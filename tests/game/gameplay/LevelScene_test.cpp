@@ -37,10 +37,6 @@ struct LevelSceneTest : ::testing::Test {
     int levelIndex = -1;
 
     void SetUp() override {
-        RigidbodyFirstPersonController::PlayerContOff = 0;
-        PlayerPosition::BellRinging = 0;
-        KEy::Key = 0;
-        Spikes::spikeint = 0;
         for (const char* name : {"Splash", "Loading", "MainMenu", "Level 1", "Level 2", "Level 3"})
             SceneManager::AddScene(name, [] { GameObject::Create("Placeholder"); });
         levelIndex = SceneFiles::AddToBuildList(std::string(THRONE_SOURCE_DIR) + "/tests/fixtures/Level 4.scene.json");
@@ -48,7 +44,6 @@ struct LevelSceneTest : ::testing::Test {
         engine.Step(1);
     }
     void TearDown() override {
-        RigidbodyFirstPersonController::PlayerContOff = 0;
         if (HasFailure())
             for (const LogLine& line : log.Lines())
                 if (line.level == LogLevel::Error) std::cerr << "logged: " << line.text << "\n";

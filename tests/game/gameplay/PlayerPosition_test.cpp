@@ -7,6 +7,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/KEy.h"
+#include "game/gameplay/King.h"
 #include "game/gameplay/RigidbodyFirstPersonController.h"
 #include "tests/game/LevelFixture.h"
 
@@ -83,6 +85,41 @@ TEST_F(PlayerPositionTest, TimeOutShowsTheFailureScreenFreezesTheWorldAndRestart
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, levelIndex);
     EXPECT_NE(GameObject::FindObjectOfType<PlayerPosition>(), nullptr);
     EXPECT_EQ(Time::TimeScale(), 1.0f) << "the reloaded level runs again";
+}
+
+// Once the level is won, neither the countdown nor a later catch puts a failure screen over the
+// completion screen (whose restart would let the prize be won again).
+TEST_F(PlayerPositionTest, AWinStopsTheCountdownAndNoFailureScreenFollowsIt) {
+    configure = [](PlayerPosition& pp) { pp.totaltimeRemaining = 1.0f; };
+    BootLevel();
+    controller->LEVEL();
+    Step();
+    const float stoppedAt = controller->totaltimeRemaining;
+    King& king = *Find("King0").GetComponent<King>();
+    king.lvlComplete();  // as when he catches the player
+    Step(250);
+    EXPECT_EQ(controller->totaltimeRemaining, stoppedAt);
+    EXPECT_EQ(controller->showTime->text, "00:01") << "the display keeps the time of the win";
+    EXPECT_TRUE(ActiveScreen(6)) << "the rating prompt of a first level";
+    EXPECT_FALSE(ActiveScreen(5));
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 150);
+    EXPECT_FALSE(log.HasFragment(LogLevel::Info, "failed"));
+}
+
+// A loss is written once, with what ended the level; a selected character without a king plays
+// the first one (with a warning) instead of leaving the player frozen.
+TEST_F(PlayerPositionTest, ALossIsLoggedOnceAndAMissingCharacterFallsBackToTheFirst) {
+    PlayerPrefs::SetInt("SelectedKing", 4);
+    configure = [](PlayerPosition& pp) { pp.totaltimeRemaining = 0.05f; };
+    BootLevel();
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "The level has no king for character 4 (it has 2); playing with character 0"));
+    EXPECT_TRUE(Find("King0").ActiveSelf());
+    EXPECT_EQ(RigidbodyFirstPersonController::PlayerContOff, 1);
+    Step(20);
+    EXPECT_TRUE(ActiveScreen(5));
+    int losses = 0;
+    for (const LogLine& line : log.Lines()) losses += line.text == "Level 'Level 2' failed: time is up";
+    EXPECT_EQ(losses, 1);
 }
 
 TEST_F(PlayerPositionTest, ScreenSwitchFreezesFromTheNextFrameAndPausesAudio) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/menus/ENdingAnimation.h"
@@ -50,6 +51,17 @@ TEST_P(LevelCompletionTest, PaysThePrizeRecordsTheLevelAndShowsItsScreenTwoSecon
     controller->LEVEL();
     Step(120);
     EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 1150);
+}
+
+// A balance near the top of the store's range is held at the largest value instead of wrapping.
+struct LevelPrizeTest : testsupport::LevelFixture {};
+
+TEST_F(LevelPrizeTest, APrizeOnAFullPurseSaturates) {
+    PlayerPrefs::SetInt("Currency", INT32_MAX - 100);
+    BootLevel();
+    controller->LEVEL();
+    Step();
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), INT32_MAX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LevelCompletionTest,

@@ -26,7 +26,6 @@ struct TestAdsTest : ::testing::Test {
     int builds = 0;
 
     TestAdsTest() {
-        TestAds::totalCash = 0;  // as at application start
         SceneManager::AddScene("Ending", [] {});
         SceneManager::AddScene("AdTest", [this] {
             builds++;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/runner/Session.h"
+
+namespace player {
+
+// The player's command line: the runner's options (scene, content, data folder, ads, script,
+// platform settings) plus its own. Without --frames the window stays open until it is closed,
+// running on real time; with --frames it runs that many frames of --dt each, the same frames the
+// runner would run, and closes.
+struct PlayerOptions {
+    runner::SessionInput session;
+    bool framesGiven = false;
+    std::filesystem::path screenshot;  // written after the last frame; needs --frames
+    bool touch = false;                // on-screen sticks and a jump button for the mouse
+    bool hidden = false;               // no visible window (pictures only)
+
+    // Throws runner::UsageError for a bad command line. The screen defaults to 1280x720.
+    static PlayerOptions Parse(const std::vector<std::string>& args, const std::filesystem::path& defaultContent);
+    static std::string Usage();
+};
+
+}  // namespace player

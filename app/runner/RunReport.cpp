@@ -1,0 +1,57 @@
+#include "app/runner/RunReport.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+
+namespace runner {
+
+namespace {
+
+// The game's preference keys; "Bought" and "Completepict" are followed by a character or level
+// number.
+std::vector<std::string> GameKeys() {
+    std::vector<std::string> keys = {"LevelComplete", "Currency", "SelectedKing", "Sound", "Music", "LvlChange"};
+    for (int i = 0; i < 10; i++) keys.push_back("Bought" + std::to_string(i));
+    for (int i = 0; i < 10; i++) keys.push_back("Completepict" + std::to_string(i));
+    return keys;
+}
+
+}  // namespace
+
+void RunReport::Capture(int frames) {
+    const engine::SceneInfo scene = engine::SceneManager::GetActiveScene();
+    json_["scene"] = scene.name;
+    json_["buildIndex"] = scene.buildIndex;
+    json_["frame"] = frames;
+    nlohmann::ordered_json screens = nlohmann::ordered_json::array();
+    for (engine::GameObject* root : engine::GameObject::AllObjects()) {
+        if (root->Parent() || !root->ActiveInHierarchy() || !root->GetComponent<engine::Canvas>()) continue;
+        engine::Transform& t = root->GetTransform();
+        for (int i = 0; i < t.ChildCount(); i++) {
+            engine::GameObject& screen = t.GetChild(i).GetGameObject();
+            if (screen.ActiveSelf()) screens.push_back(screen.Path());
+        }
+    }
+    json_["screens"] = screens;
+    json_["timeScale"] = engine::Time::TimeScale();
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    for (const std::string& key : GameKeys())
+        if (engine::PlayerPrefs::HasKey(key)) prefs[key] = engine::PlayerPrefs::GetInt(key);
+    json_["prefs"] = prefs;
+}
+
+void RunReport::Write(const std::filesystem::path& file, int errors) {
+    json_["errors"] = errors;
+    std::ofstream out(file, std::ios::trunc);
+    out << json_.dump(2) << "\n";
+    out.close();
+    if (!out) throw std::runtime_error("--report: cannot write '" + file.string() + "'");
+}
+
+}  // namespace runner

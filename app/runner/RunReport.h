@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace runner {
+
+// The summary a run leaves for a bot or a person (--report FILE), a JSON object:
+//   "scene", "buildIndex"  the active scene at the end of the run
+//   "frame"                frames run
+//   "screens"              paths of the shown top-level UI screens: the active children of the
+//                          root objects that carry a Canvas, in scene order
+//   "timeScale"            the global time scale
+//   "prefs"                the preference store's game keys that have been written, by key
+//   "errors"               error lines the engine logged
+// Capture() reads the engine's state and must run while the engine exists; the error count is
+// added by Write(), after the engine is gone, so errors of the objects' last moments count too.
+// Main thread only.
+class RunReport {
+public:
+    void Capture(int frames);
+    // Throws std::runtime_error naming the file when it cannot be written.
+    void Write(const std::filesystem::path& file, int errors);
+
+    const nlohmann::ordered_json& Json() const { return json_; }
+
+private:
+    nlohmann::ordered_json json_ = nlohmann::ordered_json::object();
+};
+
+}  // namespace runner

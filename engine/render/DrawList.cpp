@@ -1,0 +1,88 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+glm::mat4 WorldMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    return glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1), scale);
+}
+
+namespace {
+
+// The unit primitive's scale for the filter's size (see MeshFilter for what size means per shape).
+Vector3 ShapeScale(const MeshFilter& filter) {
+    const Vector3 s = filter.size;
+    switch (filter.shape) {
+        case PrimitiveShape::Sphere: return {s.x, s.x, s.x};
+        case PrimitiveShape::Capsule: return {s.x, s.x, s.x};
+        case PrimitiveShape::Cylinder: return {s.x, s.y, s.x};
+        case PrimitiveShape::Plane: return {s.x, 1, s.z};
+        case PrimitiveShape::Box:
+        case PrimitiveShape::Mesh: break;
+    }
+    return s;
+}
+
+void ViewFromCamera(FrameView& view, const Camera& camera, int width, int height) {
+    const Transform& t = camera.GetTransform();
+    view.hasCamera = true;
+    view.cameraPosition = t.Position();
+    view.view = glm::inverse(WorldMatrix(t.Position(), t.Rotation(), {1, 1, 1}));
+    const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
+    const float farPlane = std::max(camera.farClipPlane, nearPlane * 2);
+    view.projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
+    view.fogEnd = std::min(view.fogEnd, farPlane);
+    view.fogStart = std::min(view.fogStart, view.fogEnd * 0.5f);
+}
+
+}  // namespace
+
+DrawList BuildDrawList(int width, int height) {
+    DrawList list;
+    if (const Camera* camera = Camera::Main()) ViewFromCamera(list.view, *camera, width, height);
+    for (const Light* light : GameObject::FindObjectsOfType<Light>()) {
+        if (!light->Enabled()) continue;
+        list.view.lightDirection = glm::normalize(light->GetTransform().Forward());
+        const float k = light->intensity;
+        list.view.lightColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
+        break;
+    }
+    std::vector<std::pair<float, DrawItem>> opaque;
+    std::vector<std::pair<float, DrawItem>> translucent;
+    for (const MeshRenderer* renderer : GameObject::FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->Enabled() || renderer->color.a <= 0) continue;
+        const MeshFilter* filter = renderer->GetGameObject().GetComponent<MeshFilter>();
+        if (!filter) continue;
+        if (filter->shape == PrimitiveShape::Mesh && (filter->indices.size() < 3 || filter->vertices.size() < 9)) continue;
+        const Transform& t = renderer->GetTransform();
+        DrawItem item;
+        item.shape = filter->shape;
+        item.color = renderer->color;
+        item.mesh = filter->shape == PrimitiveShape::Mesh ? filter : nullptr;
+        if (filter->shape == PrimitiveShape::Capsule)
+            item.heightOverDiameter = filter->size.x > 0 ? std::max(filter->size.y / filter->size.x, 1.0f) : 1.0f;
+        item.model = WorldMatrix(t.Position(), t.Rotation(), t.LossyScale()) *
+                     glm::translate(glm::mat4(1), filter->center) * glm::scale(glm::mat4(1), ShapeScale(*filter));
+        const float distance = glm::length(glm::vec3(item.model[3]) - list.view.cameraPosition);
+        (item.color.a >= 1 ? opaque : translucent).emplace_back(distance, item);
+    }
+    // Near opaque shapes first, so that the depth test spares the shading of what they hide.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [distance, item] : opaque) list.opaque.push_back(item);
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [distance, item] : translucent) list.translucent.push_back(item);
+    return list;
+}
+
+}  // namespace engine

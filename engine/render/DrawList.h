@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/render/PrimitiveShape.h"
+
+namespace engine {
+
+class MeshFilter;
+
+// The camera and light of one frame. Matrices map the engine's left-handed world (+Z forward) to
+// OpenGL clip space; depth runs from -1 at the near plane to 1 at the far plane.
+struct FrameView {
+    bool hasCamera = false;  // false: no main camera, only the sky is drawn
+    glm::mat4 view{1};
+    glm::mat4 projection{1};
+    Vector3 cameraPosition{0, 0, 0};
+    Vector3 lightDirection{0, -1, 0};  // the direction the light travels, unit length
+    Color lightColor{1, 1, 1, 1};      // colour times intensity
+    Color ambientColor{0.45f, 0.45f, 0.5f, 1};
+    Color skyColor{0.53f, 0.68f, 0.85f, 1};
+    // Fog blends toward the sky colour from fogStart to fogEnd metres from the camera.
+    float fogStart = 25;
+    float fogEnd = 90;
+};
+
+// One shape to draw. model maps the shape's unit primitive (see BuildPrimitiveMesh) to the world,
+// the MeshFilter's center and size included. A capsule's unit primitive depends on its
+// proportions: heightOverDiameter. Mesh shapes point at their MeshFilter, valid until the next
+// frame runs.
+struct DrawItem {
+    glm::mat4 model{1};
+    PrimitiveShape shape = PrimitiveShape::Box;
+    float heightOverDiameter = 2;
+    const MeshFilter* mesh = nullptr;
+    Color color{1, 1, 1, 1};
+};
+
+// Everything a frame draws in 3D: opaque items from the nearest to the farthest (by their centres),
+// then translucent ones (alpha below 1) from the farthest to the nearest.
+struct DrawList {
+    FrameView view;
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> translucent;
+};
+
+// The current engine's frame for a window of width by height pixels: the main camera (Camera::Main)
+// seen with the window's aspect, the first enabled Light on an active object (its forward is the
+// light's direction), and every enabled MeshRenderer on an active object with a MeshFilter.
+// Renderers with alpha 0 or a mesh without triangles are left out. Main thread only.
+DrawList BuildDrawList(int width, int height);
+
+// The world matrix of an object's transform: position, rotation, then its lossy scale.
+glm::mat4 WorldMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+// Pictures of the desktop player, taken under a display (scripts/test-player.sh runs these under
+// xvfb-run; without a display they are skipped). Each runs the player for some frames, reads the
+// PNG it wrote and checks pixels where the engine's own layout and camera say things are.
+#ifdef THRONE_PLAYER_PATH
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>  // stbi_load, from Debian's libstb
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFiles.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/engine/storage/TempDataFolder.h"
+#include "tests/support/RunProgram.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+const std::string kSource = THRONE_SOURCE_DIR;
+const std::string kFixture = kSource + "/tests/fixtures/PlayerLevel.scene.json";
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+float Distance(const Rgb& a, const Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    // x from the left, y up from the bottom edge (the engine's screen pixels).
+    Rgb At(float x, float y) const {
+        const int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
+        const size_t i = (static_cast<size_t>(py) * width + px) * 3;
+        return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f};
+    }
+};
+
+bool KingPurple(const Rgb& p) { return p.b > p.g + 0.12f && p.r > p.g + 0.08f; }
+bool Sky(const Rgb& p) { return p.b > p.r + 0.15f; }
+bool Warm(const Rgb& p) { return p.r > p.b + 0.04f; }
+
+struct PlayerPictures : ::testing::Test {
+    TempDataFolder folder;
+
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no display; scripts/test-player.sh runs these under xvfb-run";
+    }
+
+    // Runs the player for frames and returns the last frame's picture.
+    Picture Shoot(const std::string& name, std::vector<std::string> args, int frames, const std::string& script = "",
+                  const std::string& ads = "") {
+        const std::filesystem::path png = folder.Path() / (name + ".png");
+        std::vector<std::string> command = {THRONE_PLAYER_PATH, "--hidden", "--frames", std::to_string(frames),
+                                            "--screenshot", png.string(), "--data-dir", (folder.Path() / name).string(),
+                                            "--screen", std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+        command.insert(command.end(), args.begin(), args.end());
+        auto file = [&](const std::string& what, const std::string& text) {
+            const std::filesystem::path path = folder.Path() / (name + "." + what + ".json");
+            std::ofstream(path) << text;
+            command.push_back("--" + what);
+            command.push_back(path.string());
+        };
+        if (!script.empty()) file("script", script);
+        if (!ads.empty()) file("ads", ads);
+        const testsupport::ProgramResult run = testsupport::RunProgram(command);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Picture picture;
+        int channels = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> data(
+            stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 3), stbi_image_free);
+        if (!data) {
+            ADD_FAILURE() << "no picture " << png << "\n" << run.output;
+            return picture;
+        }
+        picture.rgb.assign(data.get(), data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
+        EXPECT_EQ(picture.width, kWidth);
+        EXPECT_EQ(picture.height, kHeight);
+        return picture;
+    }
+};
+
+// The scene loaded in this process at the player's screen size, to ask the layout and the camera
+// where things are.
+struct SceneProbe {
+    Engine engine;
+    explicit SceneProbe(const std::string& file) {
+        engine.Settings().screenWidth = kWidth;
+        engine.Settings().screenHeight = kHeight;
+        Resources::AddSearchFolder(kSource + "/content");
+        engine.Boot(SceneFiles::AddToBuildList(file));
+        engine.Step(1);
+    }
+    static GameObject& At(const std::string& path) {
+        const size_t slash = path.find('/');
+        GameObject* root = GameObject::Find(path.substr(0, slash));
+        Transform* t = root && slash != std::string::npos ? root->GetTransform().Find(path.substr(slash + 1)) : nullptr;
+        if (!t && root && slash == std::string::npos) return *root;
+        if (!t) throw std::runtime_error("no object " + path);
+        return t->GetGameObject();
+    }
+};
+
+TEST_F(PlayerPictures, MainMenuButtonsStandWhereTheirRectTransformsSay) {
+    struct Probe {
+        std::string path;
+        Rect rect;
+        Color color;
+    };
+    std::vector<Probe> buttons;
+    {
+        TempDataFolder probeData;
+        SceneProbe menu(kSource + "/content/MainMenu.scene.json");
+        for (const char* path : {"Canvas/Screen0/StartBtn", "Canvas/Screen0/SoundOnBtn", "Canvas/Screen0/RateUsBtn",
+                                 "Canvas/Screen0/QuitBtn"}) {
+            GameObject& o = SceneProbe::At(path);
+            buttons.push_back({path, o.GetComponent<RectTransform>()->ScreenRect(), o.GetComponent<Image>()->color});
+        }
+    }
+    const Picture shot = Shoot("menu", {"--scene", "MainMenu"}, 10);
+    ASSERT_FALSE(shot.rgb.empty());
+    for (const Probe& b : buttons) {
+        SCOPED_TRACE(b.path);
+        const float midY = b.rect.y + b.rect.height * 0.5f;
+        // Inside, clear of the centred label: the button's colour; just outside: something else.
+        for (float x : {b.rect.x + 6, b.rect.x + b.rect.width - 7}) EXPECT_LT(Distance(shot.At(x, midY), b.color), 0.08f);
+        EXPECT_LT(Distance(shot.At(b.rect.x + b.rect.width * 0.5f, b.rect.y + 5), b.color), 0.08f);
+        EXPECT_GT(Distance(shot.At(b.rect.x - 6, midY), b.color), 0.25f);
+        EXPECT_GT(Distance(shot.At(b.rect.x + b.rect.width * 0.5f, b.rect.y + b.rect.height + 6), b.color), 0.25f);
+    }
+}
+
+TEST_F(PlayerPictures, LevelShowsFloorWallsAndTheKingInFrontOfTheCamera) {
+    Vector3 king, floor, wall, sky;
+    {
+        TempDataFolder probeData;
+        SceneProbe level(kFixture);
+        const Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        const Vector3 base = SceneProbe::At("King").GetTransform().Position();
+        king = camera->WorldToScreenPoint(base + Vector3(0, 1, 0));
+        floor = camera->WorldToScreenPoint({-4, 0, 6});
+        wall = camera->WorldToScreenPoint({-6, 2.5f, 14.5f});
+        sky = camera->WorldToScreenPoint({0, 12, 14});
+    }
+    const Picture shot = Shoot("level", {"--scene", kFixture}, 5);
+    ASSERT_FALSE(shot.rgb.empty());
+    for (float dx : {-12.0f, 0.0f, 12.0f}) EXPECT_TRUE(KingPurple(shot.At(king.x + dx, king.y - 20))) << "king at " << king.x;
+    EXPECT_TRUE(Warm(shot.At(floor.x, floor.y)));
+    EXPECT_TRUE(Warm(shot.At(wall.x, wall.y)));
+    EXPECT_TRUE(Sky(shot.At(sky.x, std::min(sky.y, kHeight - 100.0f))));
+    EXPECT_FALSE(KingPurple(shot.At(floor.x, floor.y)));
+}
+
+TEST_F(PlayerPictures, WalkingForwardBringsTheKingCloser) {
+    auto kingPixels = [](const Picture& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; y += 4)
+            for (int x = 0; x < p.width; x += 4) n += KingPurple(p.At(static_cast<float>(x), static_cast<float>(y)));
+        return n;
+    };
+    const Picture standing = Shoot("standing", {"--scene", kFixture}, 50);
+    const Picture walked =
+        Shoot("walked", {"--scene", kFixture}, 50, R"([{"frame": 2, "axis": "Vertical", "value": 1}])");
+    ASSERT_FALSE(standing.rgb.empty() || walked.rgb.empty());
+    EXPECT_GT(kingPixels(standing), 100);
+    EXPECT_GT(kingPixels(walked), kingPixels(standing) * 5 / 4);
+}
+
+TEST_F(PlayerPictures, FailureScreenCoversTheLevelAfterItsTimeOut) {
+    auto failureRed = [](const Rgb& p) { return p.r > p.g + 0.2f && p.r > p.b + 0.2f; };
+    // The fixture's countdown is 2 s: still playing after 1 s, the failure screen at 3 s.
+    const Picture playing = Shoot("playing", {"--scene", kFixture}, 50);
+    const Picture failed = Shoot("failed", {"--scene", kFixture}, 150);
+    ASSERT_FALSE(playing.rgb.empty() || failed.rgb.empty());
+    EXPECT_TRUE(Sky(playing.At(100, kHeight - 100)));
+    EXPECT_FALSE(failureRed(playing.At(100, kHeight - 100)));
+    EXPECT_TRUE(failureRed(failed.At(100, kHeight - 100)));
+    EXPECT_TRUE(failureRed(failed.At(100, 100)));
+}
+
+TEST_F(PlayerPictures, FullScreenTestAdCoversTheScreenAndGoesAway) {
+    const std::string ads = R"({"initialization": {"seconds": 0.1}, "loadSeconds": 0.1, "showSeconds": 1.0})";
+    const std::string script = R"([{"frame": 2, "showAd": "Android_Interstitial"}])";
+    const Picture before = Shoot("before", {"--scene", "Demo"}, 5, script, ads);
+    const Picture during = Shoot("during", {"--scene", "Demo"}, 40, script, ads);
+    const Picture after = Shoot("after", {"--scene", "Demo"}, 100, script, ads);
+    ASSERT_FALSE(before.rgb.empty() || during.rgb.empty() || after.rgb.empty());
+    const Color adScreen{0.08f, 0.08f, 0.12f, 1};
+    int covered = 0, total = 0;
+    for (int y = 10; y < kHeight; y += 40)
+        for (int x = 10; x < kWidth; x += 40, total++)
+            covered += Distance(during.At(static_cast<float>(x), static_cast<float>(y)), adScreen) < 0.05f;
+    EXPECT_GT(covered, total * 8 / 10);
+    for (const Picture* p : {&before, &after}) {
+        EXPECT_TRUE(Sky(p->At(50, kHeight - 50)));
+        EXPECT_GT(Distance(p->At(kWidth * 0.5f, kHeight * 0.5f), adScreen), 0.2f);
+    }
+}
+
+}  // namespace
+
+#endif  // THRONE_PLAYER_PATH

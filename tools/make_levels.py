@@ -1,0 +1,673 @@
+#!/usr/bin/env python3
+"""Writes content/Level 1..6.scene.json from the compact castle plans below.
+
+Each level keeps the UI canvas ("Canvas") of the scene file it replaces: its screens, buttons,
+countdown and prize label stay wired as they are; only the texts this script names are set. The
+rest of the scene (floor, walls, doors, throne, the five kings, the level's pranks) is built here.
+
+    tools/make_levels.py            rewrite the six level scenes
+    tools/make_levels.py --check    exit 1 when a scene file differs from what the plans give
+
+Units are metres; +Y is up, +Z is the player's forward at the start.
+"""
+import copy
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+CONTENT = os.path.join(ROOT, "content")
+
+WALL_HEIGHT = 4.0
+WALL_THICKNESS = 0.5
+
+STONE = [0.55, 0.53, 0.5, 1]
+FLOOR = [0.36, 0.3, 0.26, 1]
+WOOD = [0.45, 0.28, 0.14, 1]
+GOLD = [0.95, 0.78, 0.2, 1]
+IRON = [0.3, 0.32, 0.36, 1]
+RED = [0.8, 0.12, 0.1, 1]
+BONE = [0.92, 0.9, 0.82, 1]
+
+# The characters of the shop, by index: robe colour, crown colour, crown shape.
+CHARACTERS = [
+    ("King0", [0.65, 0.1, 0.12, 1], GOLD, "Cylinder"),
+    ("King1", [0.15, 0.3, 0.75, 1], [0.85, 0.85, 0.9, 1], "Box"),
+    ("King2", [0.15, 0.55, 0.2, 1], GOLD, "Sphere"),
+    ("King3", [0.45, 0.15, 0.6, 1], [0.95, 0.55, 0.1, 1], "Capsule"),
+    ("King4", [0.12, 0.12, 0.12, 1], [0.9, 0.1, 0.1, 1], "Cylinder"),
+]
+
+
+def mesh(shape, size, color, center=(0, 0, 0)):
+    filt = {"type": "MeshFilter", "fields": {"shape": shape, "size": list(size)}}
+    if any(center):
+        filt["fields"]["center"] = list(center)
+    return [filt, {"type": "MeshRenderer", "fields": {"color": list(color)}}]
+
+
+def box_collider(size, trigger=False, center=None):
+    fields = {"size": list(size)}
+    if trigger:
+        fields["isTrigger"] = True
+    if center:
+        fields["center"] = list(center)
+    return {"type": "BoxCollider", "fields": fields}
+
+
+def obj(name, position=None, components=None, children=None, tag=None, active=True, rotation=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = list(position)
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def solid(name, position, size, color, shape="Box", obstacle=True, tag=None, extra=None, children=None, active=True):
+    """A visible block that stops the player; an obstacle the kings path around."""
+    comps = [box_collider(size)]
+    if obstacle:
+        comps.append({"type": "NavigationArea", "fields": {"walkable": False}})
+    comps += mesh(shape, size, color)
+    comps += extra or []
+    return obj(name, position, comps, children, tag=tag, active=active)
+
+
+def listener(target, component, operation, argument=None):
+    item = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        item["argument"] = argument
+    return item
+
+
+def floor(x0, x1, z0, z1):
+    size = [x1 - x0, 1, z1 - z0]
+    comps = [box_collider(size), {"type": "NavigationArea"}] + mesh("Box", size, FLOOR)
+    return obj("Floor", [(x0 + x1) / 2, -0.5, (z0 + z1) / 2], comps)
+
+
+def walls(segments):
+    """Axis-aligned wall segments (x0, z0, x1, z1); a doorway is a gap between two segments."""
+    out = []
+    for i, (x0, z0, x1, z1) in enumerate(segments):
+        if x0 == x1:
+            size = [WALL_THICKNESS, WALL_HEIGHT, abs(z1 - z0) + WALL_THICKNESS]
+        else:
+            size = [abs(x1 - x0) + WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS]
+        out.append(solid("Wall%d" % (i + 1), [(x0 + x1) / 2, WALL_HEIGHT / 2, (z0 + z1) / 2], size, STONE))
+    return out
+
+
+def throne(position, facing, extra_children=()):
+    """The throne; its second child is the seat pose the king is put on."""
+    x, y, z = position
+    children = [
+        obj("Back", [0, 1.5, -0.45], mesh("Box", [1.4, 3, 0.3], GOLD)),
+        obj("Seat", [0, 0.5, 0], rotation=[0, facing, 0]),
+        obj("SeatSpikes", [0, 0.62, 0], mesh("Box", [1, 0.15, 1], IRON), active=False),
+        obj("Cushion", [0, 0.25, 0], mesh("Box", [1.2, 0.5, 1.2], RED)),
+    ] + list(extra_children)
+    return obj("Throne", [x, y, z], children=children, rotation=[0, facing, 0])
+
+
+def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None):
+    name, robe, crown, crown_shape = CHARACTERS[index]
+    clips = ["Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump", "Terrified", "KnockOut"]
+    fields = {
+        "LEVELCOMPLETE": [listener("LevelComplete", "GameObject", "SetActive", True)],
+        "distance": 3,
+        "mainPlayer": "trollerdyFPSController",
+        "mainThrone": throne_path,
+        "snakes": "Snakes",
+        "kingScream": name + "/Scream",
+        "kingLauging": name + "/Laugh",
+        "descriptionText1": "Canvas/Screen1/KingHint1",
+        "descriptionText2": "Canvas/Screen1/KingHint2",
+        "descriptionText3": "Canvas/Screen1/KingHint3",
+        "descriptionText4": "Canvas/Screen1/KingHint4",
+    }
+    if fanoos:
+        fields["fanoos"] = fanoos
+    comps = [
+        {"type": "NavMeshAgent", "fields": {"speed": speed, "stoppingDistance": 0.5}},
+        {"type": "Rigidbody", "fields": {"isKinematic": True}},
+        box_collider([1, 2, 1], trigger=True, center=[0, 1, 0]),
+        {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Ouch"}},
+        {"type": "Animation", "fields": {"playAutomatically": False,
+                                         "clips": [{"name": c, "length": 1, "loop": True} for c in clips]}},
+        {"type": "King", "fields": fields},
+    ] + mesh("Capsule", [0.9, 1.6, 0.9], robe, center=[0, 0.8, 0])
+    head = obj("Head", [0, 1.8, 0], mesh("Sphere", [0.5, 0.5, 0.5], [0.96, 0.8, 0.66, 1]),
+               children=[obj("Crown", [0, 0.32, 0], mesh(crown_shape, [0.42, 0.25, 0.42], crown))])
+    children = [
+        obj("BarCanvas", [0, 2.6, 0], children=[obj("BarBack", children=[
+            obj("Bar", components=[{"type": "Image", "fields": {"fillAmount": 1}}])])]),
+        obj("KingCam", components=[{"type": "Camera", "enabled": False}]),
+        head,
+        obj("Scream", components=[{"type": "AudioSource", "enabled": False, "fields": {"clip": "Scream"}}]),
+        obj("Laugh", components=[{"type": "AudioSource", "enabled": False, "fields": {"clip": "Laugh"}}]),
+    ]
+    return obj(name, position, comps, children, rotation=rotation)
+
+
+def kings(position, **kw):
+    return [king(i, position, **kw) for i in range(len(CHARACTERS))]
+
+
+def pedestal(name, x, z, top=1.35):
+    return solid(name, [x, top / 2, z], [0.7, top, 0.7], STONE, obstacle=False)
+
+
+def pickup(name, position, size, color, shape="Box", gravity=True, extra=None, children=None, active=True):
+    comps = [box_collider(size), {"type": "Rigidbody", "fields": {"useGravity": gravity, "mass": 1}}]
+    comps += mesh(shape, size, color) + (extra or [])
+    return obj(name, position, comps, children, tag="PickUp", active=active)
+
+
+def skull(position, reachable=True):
+    """The skull; its first child, the model, is named "Skull" too, which is what the king fears."""
+    model = obj("Skull", components=mesh("Sphere", [0.45, 0.45, 0.45], BONE))
+    if reachable:
+        return pickup("Skull", position, [0.45, 0.45, 0.45], BONE, shape="Sphere", children=[model])
+    # Out of reach on a high ledge: decoration only.
+    comps = [box_collider([0.45, 0.45, 0.45]), {"type": "Rigidbody", "fields": {"isKinematic": True}}]
+    return obj("Skull", position, comps, [model])
+
+
+def bridge_gate(position, size=(2, 3, 0.3), rotation=None):
+    comps = [box_collider(size), {"type": "NavigationArea", "fields": {"walkable": False}},
+             {"type": "Animation", "fields": {"playAutomatically": False,
+                                              "clips": [{"name": "Open", "length": 1}], "clip": "Open"}}]
+    comps += mesh("Box", size, WOOD)
+    return obj("BridgeGate", position, comps, rotation=rotation)
+
+
+def objective_canvas(text):
+    label = obj("Objective", components=[
+        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                             "anchoredPosition": [0, -110], "sizeDelta": [1200, 44]}},
+        {"type": "Text", "fields": {"text": text, "fontSize": 28, "color": [1, 1, 1, 1]}}])
+    return obj("ObjectiveCanvas", components=[{"type": "Canvas"}], children=[label])
+
+
+def level_complete():
+    return obj("LevelComplete", active=False, components=[{"type": "LEVEL"}])
+
+
+def light(position, color=(1, 0.95, 0.85, 1), name="Light", extra=None):
+    return obj(name, position, [{"type": "Light", "fields": {"color": list(color)}}] + (extra or []))
+
+
+# ---- the player and the canvas --------------------------------------------------------------
+
+def player(original, position, controller_fields, rotation=None):
+    p = copy.deepcopy(original)
+    p["position"] = list(position)
+    if rotation is not None:
+        p["rotation"] = list(rotation)
+    for comp in p["components"]:
+        if comp["type"] == "PlayerPosition":
+            fields = comp["fields"]
+            for key in ("Key", "spikeBtn", "Spikes", "descriptionChange5", "ringTheBell", "performAction",
+                        "slidingDoor1", "slidingDoor2"):
+                fields.pop(key, None)
+            fields.update(controller_fields)
+            fields["angryKing"] = [c[0] for c in CHARACTERS]
+    return p
+
+
+def set_text(canvas, path, text):
+    node = canvas
+    for part in path.split("/"):
+        node = next(ch for ch in node["children"] if ch["name"] == part)
+    for comp in node["components"]:
+        if comp["type"] == "Text":
+            comp["fields"]["text"] = text
+            return
+    raise KeyError(path)
+
+
+# ---- the canvas' layout (anchors are fractions of the screen, positions and sizes pixels) ----
+
+WHITE = [1, 1, 1, 1]
+BUTTON = [0.32, 0.26, 0.46, 0.95]
+HINT = [1, 0.93, 0.7, 1]
+SHADE = [0.05, 0.04, 0.08, 0.6]
+# Hint texts of the in-play screen, one row each from the top left.
+HINTS = ["KingHint1", "KingHint2", "KingHint3", "KingHint4", "FindTheBell", "KeyDescription",
+         "SpikeDescription", "RescueDescription", "Hint5", "KeyFound"]
+
+
+def child(node, name):
+    return next((ch for ch in node.get("children", []) if ch["name"] == name), None)
+
+
+def component(node, kind):
+    comps = node.setdefault("components", [])
+    found = next((c for c in comps if c["type"] == kind), None)
+    if found is None:
+        found = {"type": kind}
+        # The rect first, as a laid-out UI object has it.
+        comps.insert(0 if kind == "RectTransform" else len(comps), found)
+    found.setdefault("fields", {})
+    return found["fields"]
+
+
+def place(node, anchor, position, size):
+    rect = component(node, "RectTransform")
+    rect.update({"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(position),
+                 "sizeDelta": list(size)})
+
+
+def stretch(node, bottom=0, top=1, height=0):
+    rect = component(node, "RectTransform")
+    rect.update({"anchorMin": [0, bottom], "anchorMax": [1, top], "anchoredPosition": [0, 0],
+                 "sizeDelta": [0, height]})
+
+
+def style_text(node, size, color=WHITE):
+    fields = component(node, "Text")
+    fields.update({"fontSize": size, "color": list(color)})
+
+
+def style_button(node, anchor, position, color=BUTTON):
+    place(node, anchor, position, [240, 90])
+    component(node, "Image")["color"] = list(color)
+    label = child(node, "Label")
+    if label:
+        style_text(label, 30)
+
+
+def lay_out(canvas):
+    play = child(canvas, "Screen1")
+    place(child(play, "Timer"), [0.5, 1], [0, -50], [300, 70])
+    style_text(child(play, "Timer"), 46)
+    for i, name in enumerate(["PickBtn", "DropBtn", "SpikeBtn"]):
+        if child(play, name):
+            style_button(child(play, name), [1, 0], [-170, 380 - 110 * i])
+    style_button(child(play, "PauseBtn"), [1, 1], [-150, -60])
+    # Nothing moves the objective pointer yet: it stays out of sight.
+    component(child(play, "Pointer"), "Image")["color"] = [1, 0.85, 0.2, 0]
+    row = 0
+    for name in HINTS:
+        hint = child(play, name)
+        if hint:
+            place(hint, [0, 1], [340, -150 - 36 * row], [640, 36])
+            style_text(hint, 26, HINT)
+            row += 1
+    if child(play, "KeyImage"):
+        place(child(play, "KeyImage"), [0, 1], [60, -60], [60, 30])
+        component(child(play, "KeyImage"), "Image")["color"] = list(GOLD)
+    for index in (2, 3, 4, 5, 6):
+        screen = child(canvas, "Screen%d" % index)
+        stretch(screen)
+        component(screen, "Image")["color"] = list(SHADE)
+        place(child(screen, "Title"), [0.5, 0.68], [0, 0], [1100, 100])
+        style_text(child(screen, "Title"), 60)
+        buttons = [ch for ch in screen["children"] if ch["name"] != "Title"]
+        for i, button in enumerate(buttons):
+            style_button(button, [0.5, 0.5], [0, 40 - 110 * i])
+    place(child(canvas, "Prize"), [0, 1], [120, -55], [200, 60])
+    style_text(child(canvas, "Prize"), 40, GOLD)
+    stretch(child(canvas, "LoadingBar"), bottom=0, top=0, height=24)
+    component(child(canvas, "LoadingBar"), "Image")["color"] = list(GOLD)
+
+
+def timer_text(seconds):
+    return "%02d:%02d" % (seconds // 60, seconds % 60)
+
+
+# ---- the six levels -------------------------------------------------------------------------
+
+def level1():
+    """The skull. A throne hall and its armoury; the king chases slowly."""
+    world = [floor(-6, 18, 0, 22)]
+    world += walls([
+        (-6, 0, 18, 0), (-6, 22, 6, 22), (-6, 0, -6, 22),        # hall: south, north, west
+        (6, 0, 6, 7), (6, 9, 6, 22),                             # hall east wall, armoury door z 7..9
+        (6, 14, 18, 14), (18, 0, 18, 14),                        # armoury north and east walls
+    ])
+    world += [
+        solid("Pillar1", [-2.5, 2, 12], [1, 4, 1], STONE, shape="Cylinder"),
+        solid("Pillar2", [2.5, 2, 12], [1, 4, 1], STONE, shape="Cylinder"),
+        solid("Ledge", [-5.4, 3, 4], [0.7, 0.2, 1.2], STONE),
+        throne([0, 0, 20], 180),
+        pedestal("SkullStand", 17.3, 8),
+        skull([17.3, 1.6, 8]),
+        solid("WeaponRack", [12, 1, 13.4], [3, 2, 0.4], WOOD, obstacle=False),
+        bridge_gate([-5.7, 1.5, 16], rotation=[0, 90, 0]),
+        obj("Snakes", active=False),
+        light([0, 6, 10]),
+    ]
+    world += kings([0, 0, 17], speed=0.6)
+    return dict(
+        time=90, prize=100, start=[0, 1, 8], yaw=0, world=world,
+        objective="Drop the armoury's skull in the king's way",
+        hints=["Drop the skull where the king will walk", "The king is coming!", "", ""],
+        fields={"allObjectives": ["Skull"], "skull": "Skull", "bridgeDoor": "BridgeGate", "Throne2": "Throne"})
+
+
+def level2():
+    """The key and the fire trap: the burning pit brings the portcullis down... or rather up."""
+    world = [floor(-14, 14, 0, 32)]
+    world += walls([
+        (-6, 0, 6, 0), (-6, 0, -6, 8), (-6, 10, -6, 24), (6, 0, 6, 16), (6, 18, 6, 24),   # hall
+        (-6, 24, -1.5, 24), (1.5, 24, 6, 24),                                              # hall north, corridor gap
+        (-1.5, 24, -1.5, 31), (1.5, 24, 1.5, 31), (-1.5, 31, 1.5, 31),                     # bridge corridor
+        (-14, 5, -6, 5), (-14, 13, -6, 13), (-14, 5, -14, 13),                             # key room
+        (6, 13, 14, 13), (6, 21, 14, 21), (14, 13, 14, 21),                                # throne room
+    ])
+    # The fire pit lies in the hall; its parent is the portcullis of the bridge corridor, whose
+    # collider the fire disables. The portcullis' bars are drawn by the pit's child, so they go
+    # with the fire.
+    portcullis = [0, 2, 24.6]
+    pit = [0, 0.1, 13]
+    bars_local = [portcullis[i] - pit[i] for i in range(3)]
+    fire = obj("FireTrap", [pit[i] - portcullis[i] for i in range(3)],
+               [box_collider([2, 0.6, 2], trigger=True)] + mesh("Box", [2, 0.2, 2], [1, 0.45, 0.05, 1]),
+               [obj("PortcullisBars", bars_local, mesh("Box", [3, 4, 0.2], IRON))])
+    world += [
+        obj("Portcullis", portcullis, [box_collider([3, 4, 0.3])], [fire]),
+        throne([10, 0, 19.5], 180),
+        pedestal("KeyStand", -9.5, 9),
+        pickup("Key", [-9.5, 1.6, 9], [0.5, 0.2, 0.2], GOLD, gravity=False),
+        bridge_gate([0, 1.5, 28], size=(3, 3, 0.3)),
+        skull([-5.4, 3.2, 2.5], reachable=False),
+        solid("Ledge", [-5.4, 2.9, 2.5], [0.7, 0.2, 1.2], STONE),
+        obj("Snakes", active=False),
+        light([0, 6, 12]),
+    ]
+    world += kings([10, 0, 17], speed=0.8)
+    return dict(
+        time=90, prize=150, start=[0, 1, 9], yaw=0, world=world,
+        objective="Take the key, lure the king into the fire pit, open the bridge gate",
+        hints=["Find the gate key", "Lure the king into the fire", "", ""],
+        fields={"allObjectives": ["Key", "Portcullis/FireTrap", "BridgeGate"], "skull": "Skull",
+                "bridgeDoor": "BridgeGate", "Throne2": "Throne",
+                "Key": [listener("Canvas/Screen1/KingHint1", "GameObject", "SetActive", False)]})
+
+
+def enemy(position):
+    """A skeleton guard: it grabs a player who touches it, and the level fails."""
+    comps = [box_collider([1.2, 2, 1.2], trigger=True),
+             {"type": "Animation", "fields": {"playAutomatically": False,
+                                              "clips": [{"name": "Grab", "length": 1}], "clip": "Grab"}},
+             {"type": "levelComplete", "fields": {"LvlComplete": [
+                 listener("Canvas/Screen1", "GameObject", "SetActive", False),
+                 listener("trollerdyFPSController", "PlayerPosition", "LevelFailed")]}}]
+    comps += mesh("Capsule", [0.6, 1.9, 0.6], BONE, center=[0, 0, 0])
+    skull_head = obj("SkeletonHead", [0, 1.15, 0], mesh("Sphere", [0.4, 0.4, 0.4], BONE))
+    return obj("Enemies", position, comps, [skull_head])
+
+
+def level3():
+    """The key-finding zone, the skeletons of the gallery and the chapel portal."""
+    world = [floor(-12, 8, 0, 40)]
+    world += walls([
+        (-4, 0, 4, 0), (-4, 0, -4, 30), (4, 0, 4, 12), (4, 15, 4, 30),          # gallery, throne room door z 12..15
+        (-4, 30, -1.5, 30), (1.5, 30, 4, 30),                                    # library door x -1.5..1.5
+        (-6, 30, -4, 30), (4, 30, 6, 30), (-6, 30, -6, 40), (6, 30, 6, 40), (-6, 40, 6, 40),  # library
+        (4, 8, 8, 8), (4, 19, 8, 19), (8, 8, 8, 19),                            # throne room
+        (-12, 3, -4, 3), (-12, 9, -4, 9), (-12, 3, -12, 9),                     # chapel (arrival)
+    ])
+    world += [
+        solid("Shelf1", [-4.8, 1.5, 35], [1.4, 3, 4], WOOD, obstacle=True),
+        solid("Shelf2", [4.8, 1.5, 35], [1.4, 3, 4], WOOD, obstacle=True),
+        obj("FindtheKey", [0, 1, 33], [box_collider([4, 2, 2], trigger=True)]),
+        obj("Portal5", [0, 1.25, 38.5], [box_collider([2.4, 2.5, 0.6])] +
+            mesh("Box", [2.4, 2.5, 0.3], [0.35, 0.2, 0.95, 0.85]), active=False),
+        obj("PortalExit", [-8, 1, 3.5]),
+        throne([6.5, 0, 13.5], 270),
+        enemy([0, 1, 12]),
+        enemy([-2.6, 1, 20]),
+        enemy([-0.2, 1, 26]),
+        skull([-3.5, 3.2, 6], reachable=False),
+        solid("Ledge", [-3.5, 2.9, 6], [0.7, 0.2, 1.2], STONE),
+        bridge_gate([-11.7, 1.5, 6], rotation=[0, 90, 0]),
+        obj("Snakes", active=False),
+        light([0, 6, 20]),
+        light([0, 6, 35], (0.7, 0.75, 1, 1), name="ChapelLight"),
+    ]
+    world += kings([7.2, 0, 17.5], speed=0.9)
+    return dict(
+        time=75, prize=200, start=[0, 1, 2], yaw=0, world=world,
+        objective="Slip past the skeletons, search the library, take the portal",
+        hints=["Search the library", "The portal opens...", "", ""], later_hints=[2],
+        fields={"allObjectives": ["FindtheKey", "Portal5"], "skull": "Skull", "bridgeDoor": "BridgeGate",
+                "Throne2": "Throne", "spawnPosition": ["PortalExit"],
+                "ringTheBell": [listener("Portal5", "GameObject", "SetActive", True)]})
+
+
+def level4():
+    """The bell, the spiked throne and the soldiers."""
+    world = [floor(-16, 16, 0, 28)]
+    world += walls([
+        (-6, 0, 6, 0), (-6, 0, -6, 13), (-6, 17, -6, 20), (6, 0, 6, 10), (6, 12, 6, 20),  # hall
+        (-6, 20, -1.5, 20), (1.5, 20, 6, 20),                                              # bell tower gap x -1.5..1.5
+        (-1.5, 20, -1.5, 27), (1.5, 20, 1.5, 27), (-1.5, 27, 1.5, 27),                     # bell tower
+        (6, 5, 16, 5), (6, 17, 16, 17), (16, 5, 16, 17),                                   # throne room
+        (-16, 8, -6, 8), (-16, 22, -6, 22), (-16, 8, -16, 22),                             # west wing
+    ])
+    thone2 = obj("Thone2", [0, 0.9, 0], [box_collider([1.4, 1.8, 1.4])])
+    world += [
+        solid("ThroneRoomDoor", [6, 1.75, 11], [0.4, 3.5, 2], WOOD),
+        throne([13, 0, 11], 270, extra_children=[thone2]),
+        solid("Table", [-3, 0.65, 8], [1.6, 1.3, 1], WOOD, obstacle=False),
+        obj("KeyChest", [-3, 1.55, 8], [box_collider([0.8, 0.5, 0.5]),
+                                        {"type": "KEy", "fields": {"keyPickUp": [
+                                            listener("Canvas/Screen1/KeyFound", "GameObject", "SetActive", True)]}}]
+            + mesh("Box", [0.8, 0.5, 0.5], WOOD)),
+        pickup("Key2", [-3, 1.6, 7.2], [0.5, 0.2, 0.2], GOLD, gravity=False),
+        solid("SpikesOnFloor", [0, 1, 20.3], [3, 2, 0.4], IRON, obstacle=False),
+        obj("bell", [0, 1.6, 24], [box_collider([1.2, 1, 1.2]),
+                                   {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Bell"}},
+                                   {"type": "Animation", "enabled": False,
+                                    "fields": {"playAutomatically": False,
+                                               "clips": [{"name": "Swing", "length": 1, "loop": True}],
+                                               "clip": "Swing"}}] + mesh("Cylinder", [0.8, 0.8, 0.8], GOLD),
+            tag="PickUp"),
+        obj("DescriptionCube", [0, 1, 2]),
+        obj("BellLevel", components=[{"type": "RIngTheBell", "fields": {
+            "descriptionCube": "DescriptionCube", "findTheBell": "Canvas/Screen1/FindTheBell", "Bell": "bell",
+            "Soldier1": "Soldier1", "Soldier2": "Soldier2"}}]),
+        obj("Spikes", components=[{"type": "Spikes", "fields": {
+            "Spke": "SpikesOnFloor", "spkeSeat": "Throne/SeatSpikes",
+            "spikeDescription": "Canvas/Screen1/SpikeDescription",
+            "rescueDescription": "Canvas/Screen1/RescueDescription",
+            "keyDescription": "Canvas/Screen1/KeyDescription", "Key2": "Key2",
+            "KeyImage": "Canvas/Screen1/KeyImage"}}]),
+        skull([-5.4, 3.2, 3], reachable=False),
+        solid("Ledge", [-5.4, 2.9, 3], [0.7, 0.2, 1.2], STONE),
+        bridge_gate([0, 1.5, 0.4]),
+        obj("Snakes", active=False),
+        light([0, 6, 10]),
+    ]
+    for i, x in enumerate((-4.5, 4.5)):
+        world.append(obj("Soldier%d" % (i + 1), [x, 0, 18.5], [
+            {"type": "NavMeshAgent", "fields": {"speed": 2}},
+            {"type": "Animation", "fields": {"playAutomatically": False,
+                                             "clips": [{"name": "KnightRunning", "length": 1, "loop": True}]}}]
+            + mesh("Capsule", [0.7, 1.8, 0.7], [0.55, 0.55, 0.6, 1], center=[0, 0.9, 0])))
+    world += kings([-14.5, 0, 20.5], speed=0.7)
+    return dict(
+        time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
+        objective="Take the key, spike the king's throne, ring the bell",
+        hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""],
+        fields={"allObjectives": ["Key2", "Throne/Thone2", "bell"], "skull": "Skull", "bridgeDoor": "BridgeGate",
+                "Throne2": "Throne", "spikeBtn": "Canvas/Screen1/SpikeBtn", "Spikes": "SpikesOnFloor",
+                "descriptionChange5": "Canvas/Screen1/Hint5",
+                "Key": [listener("ThroneRoomDoor", "GameObject", "SetActive", False)]})
+
+
+def knight(position, rotation=None):
+    comps = [box_collider([1.6, 2, 1.6], trigger=True),
+             {"type": "Animation", "fields": {"playAutomatically": False,
+                                              "clips": [{"name": "Strike", "length": 1}], "clip": "Strike"}},
+             {"type": "KnightAttackEnemy", "fields": {"playerDying": "Knight/Dying",
+                                                      "mainPlayer": "trollerdyFPSController",
+                                                      "knight": "Knight/Figure"}}]
+    figure = obj("Figure", [0, 0, 0], [{"type": "Animation", "fields": {
+        "playAutomatically": False, "clips": [{"name": "Attack", "length": 1}], "clip": "Attack"}}]
+        + mesh("Capsule", [0.9, 2, 0.9], IRON),
+        children=[obj("Sword", [0.6, 0.2, 0.4], mesh("Box", [0.1, 0.1, 1.4], [0.8, 0.8, 0.85, 1]))])
+    dying = obj("Dying", components=[{"type": "AudioSource", "enabled": False, "fields": {"clip": "PlayerDying"}}])
+    return obj("Knight", position, comps, [figure, dying], rotation=rotation)
+
+
+def level5():
+    """The door button, the sliding doors, the knight and the lamp over the sleeping king."""
+    world = [floor(-7, 14, 0, 28)]
+    world += walls([
+        (-5, 0, 5, 0), (-5, 0, -5, 10), (5, 0, 5, 1.5), (5, 4.5, 5, 10),  # guard room; knight passage z 1.5..4.5
+        (-5, 10, -1.5, 10), (1.5, 10, 5, 10),                              # throne hall door x -1.5..1.5
+        (-7, 10, -7, 26), (7, 10, 7, 26), (-7, 26, 7, 26), (-7, 10, -5, 10), (5, 10, 7, 10),  # throne hall
+        (5, 1.5, 14, 1.5), (5, 4.5, 12, 4.5), (14, 1.5, 14, 8), (12, 4.5, 12, 8), (12, 8, 14, 8),  # knight passage
+    ])
+    fanoos_chains = ["Chain1", "Chain2", "Chain3"]
+    world += [
+        obj("SlidingDoor2", [0, 1.75, 10], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
+        obj("SlidingDoor1", [5, -2, 3], [box_collider([0.4, 3.5, 3])] + mesh("Box", [0.4, 3.5, 3], IRON)),
+        obj("Button", [-4.6, 1.6, 5], [box_collider([0.3, 0.5, 0.5])] + mesh("Box", [0.3, 0.5, 0.5], RED),
+            tag="PickUp"),
+        knight([9, 1, 3]),
+        throne([0, 0, 23], 180),
+        obj("Fanoos", [0, 3.6, 23], [box_collider([0.9, 0.6, 0.9]),
+                                     {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False}}]
+            + mesh("Sphere", [0.9, 0.6, 0.9], GOLD)),
+        obj("Chain1", [-0.4, 0.15, 21.6], [box_collider([0.2, 0.3, 0.2])] + mesh("Box", [0.2, 0.3, 0.2], IRON)),
+        obj("Chain2", [0.4, 0.15, 21.6], [box_collider([0.2, 0.3, 0.2])] + mesh("Box", [0.2, 0.3, 0.2], IRON)),
+        obj("Chain3", [0, 0.15, 24.4], [box_collider([0.2, 0.3, 0.2])] + mesh("Box", [0.2, 0.3, 0.2], IRON)),
+        obj("RopeCleat", [-6.6, 1.5, 16], mesh("Box", [0.3, 0.8, 0.3], WOOD)),
+        obj("LampRope", [-5.8, 1, 16], [box_collider([1.5, 2, 1.5], trigger=True),
+                                        {"type": "levelComplete", "fields": {"LvlComplete": [
+                                            listener("Fanoos", "Rigidbody", "SetUseGravity", True),
+                                            listener("Fanoos", "Rigidbody", "WakeUp"),
+                                            listener("LampRope", "BoxCollider", "SetEnabled", False)]}}]),
+        skull([-4.4, 3.2, 1.5], reachable=False),
+        solid("Ledge", [-4.4, 2.9, 1.5], [0.7, 0.2, 1.2], STONE),
+        bridge_gate([0, 1.5, 0.4]),
+        obj("Snakes", active=False),
+        light([0, 6, 5]),
+        light([0, 6, 18], (1, 0.85, 0.6, 1), name="HallLight"),
+    ]
+    # The king sleeps on his throne: he is put on the seat pose.
+    sleepers = kings([0, 0.5, 23], speed=1.0, fanoos=fanoos_chains, rotation=[0, 180, 0])
+    for k in sleepers:
+        # Asleep on the seat, off the navigation mesh: his agent stays off.
+        next(c for c in k["components"] if c["type"] == "NavMeshAgent")["enabled"] = False
+    world += sleepers
+    return dict(
+        time=90, prize=300, start=[0, 1, 5], yaw=0, world=world,
+        objective="Press the door button, pull the lamp's rope. Mind the knight",
+        hints=["The king is asleep", "Pull the lamp's rope", "", ""],
+        fields={"allObjectives": ["Button", "LampRope"], "skull": "Skull", "bridgeDoor": "BridgeGate",
+                "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
+
+
+def level6():
+    """The red room, the cage door, the knight and the end zone."""
+    world = [floor(-8, 22, 0, 30)]
+    world += walls([
+        (-5, 0, 5, 0), (-5, 0, -5, 8), (5, 0, 5, 3), (5, 7, 5, 8),               # start room; east door z 3..7
+        (-5, 8, -1.5, 8), (1.5, 8, 5, 8),                                          # red room door x -1.5..1.5
+        (-5, 8, -5, 18), (5, 8, 5, 18), (-5, 18, -1.5, 18), (1.5, 18, 5, 18),      # red room; throne door
+        (-5, 18, -5, 28), (5, 18, 5, 28), (-5, 28, 5, 28),                         # throne room
+        (5, 0, 20, 0), (5, 8, 13, 8), (20, 0, 20, 8), (17, 8, 20, 8),             # knight's hall
+        (13, 8, 13, 12), (17, 8, 17, 12),                                          # passage to the cell
+        (11, 12, 13, 12), (17, 12, 19, 12), (11, 12, 11, 19), (19, 12, 19, 19), (11, 19, 19, 19),  # cell
+    ])
+    # The cage door's opening clip switches its collider and drawing off half-way.
+    cage = obj("CageDoor", [15, 1.5, 12], [
+        box_collider([4, 3, 0.3]),
+        {"type": "Animation", "fields": {"playAutomatically": False, "clip": "Open", "clips": [
+            {"name": "Open", "length": 0.5, "events": [{"time": 0.25, "operation": "SetEnabled", "intParameter": 0}]}]}},
+    ] + mesh("Box", [4, 3, 0.15], IRON), tag="PickUp")
+    world += [
+        obj("RedRoomCube", [0, 0.4, 13.5], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
+        obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"color": [0.2, 0.2, 0.2, 1]}},
+                                        {"type": "lightiningEnvironment"}]),
+        obj("Snakes", [0, 0.1, 14], active=False,
+            children=[obj("Snake%d" % i, [x, 0, z], mesh("Capsule", [0.2, 1.2, 0.2], [0.2, 0.6, 0.1, 1]))
+                      for i, (x, z) in enumerate(((-1.5, -1), (1.2, 0.5), (-0.3, 1.8)))]),
+        obj("SlidingDoor1", [0, 4.6, 8], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
+        obj("SlidingDoor2", [5, 1.75, 5], [box_collider([0.4, 3.5, 4])] + mesh("Box", [0.4, 3.5, 4], IRON)),
+        knight([10, 1, 2.2]),
+        cage,
+        obj("Exit", [15, 1, 15.5], [box_collider([4, 2, 3], trigger=True),
+                                    {"type": "levelComplete", "fields": {"LvlComplete": [
+                                        listener("LevelComplete", "GameObject", "SetActive", True)]}}]
+            + mesh("Plane", [4, 1, 3], [0.3, 0.9, 0.4, 1])),
+        throne([0, 0, 26], 180),
+        skull([-4.4, 3.2, 1.5], reachable=False),
+        solid("Ledge", [-4.4, 2.9, 1.5], [0.7, 0.2, 1.2], STONE),
+        bridge_gate([0, 1.5, 0.4]),
+        light([0, 6, 4]),
+    ]
+    world += kings([0, 0, 24], speed=1.1)
+    return dict(
+        time=90, prize=400, start=[0, 1, 5], yaw=0, world=world,
+        objective="Lure the king onto the red cube, pass the knight, open the cage",
+        hints=["Lure the king into the red room", "", "", "Open the cage and escape"],
+        fields={"allObjectives": ["RedRoomCube", "CageDoor", "Exit"], "skull": "Skull", "bridgeDoor": "BridgeGate",
+                "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
+
+
+LEVELS = [level1, level2, level3, level4, level5, level6]
+
+
+def build(number, existing):
+    plan = LEVELS[number - 1]()
+    objects = {o["name"]: o for o in existing["objects"]}
+    canvas = copy.deepcopy(objects["Canvas"])
+    lay_out(canvas)
+    set_text(canvas, "Screen1/Timer", timer_text(plan["time"]))
+    set_text(canvas, "Prize", str(plan["prize"]))
+    for i, text in enumerate(plan["hints"]):
+        set_text(canvas, "Screen1/KingHint%d" % (i + 1), text)
+    # Hints the level's events bring up later are hidden at the start.
+    for hint in plan.get("later_hints", []):
+        child(child(canvas, "Screen1"), "KingHint%d" % hint)["active"] = False
+    fields = dict(plan["fields"])
+    fields["totaltimeRemaining"] = plan["time"]
+    fields.setdefault("spawnPosition", ["SpawnPoint"])
+    start = plan["start"]
+    # The player first: his level controller's start picks the selected king and switches the
+    # other characters off before any other component's start looks for "the" king.
+    scene = [player(objects["trollerdyFPSController"], start, fields, rotation=[0, plan["yaw"], 0]),
+             canvas, objective_canvas(plan["objective"]), level_complete(), obj("SpawnPoint", start)]
+    scene += plan["world"]
+    return {"name": "Level %d" % number, "objects": scene}
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for number in range(1, len(LEVELS) + 1):
+        path = os.path.join(CONTENT, "Level %d.scene.json" % number)
+        with open(path) as f:
+            existing = json.load(f)
+        text = json.dumps(build(number, existing), indent=1) + "\n"
+        with open(path) as f:
+            if f.read() == text:
+                continue
+        stale.append(path)
+        if not check:
+            with open(path, "w") as f:
+                f.write(text)
+    if check and stale:
+        print("out of date: " + ", ".join(stale) + " (run tools/make_levels.py)")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
