@@ -316,6 +316,10 @@ private:
     void InterstitialAdLoadedNowShowIt();
     void RewardedAdLoadedNowShowIt();
     void InterstitialSplashAdLoadedNowShowIt();
+    // The load step of one type: through the gate, then its load per listed Unity entry while
+    // nothing is loading or ready.
+    void LoadStep(const char* operation, const engine::Ref<SO_AdType>& soAdType, bool loading, bool ready,
+                  void (AdsManager::*load)(), const std::optional<std::vector<AdNetworks>>& ads);
     // The show step shared by interstitial and splash requests; the trace texts differ.
     struct ShowStepTexts;
     void ShowInterstitialStep(const ShowStepTexts& texts, const engine::Ref<SO_AdType>& soAdType,

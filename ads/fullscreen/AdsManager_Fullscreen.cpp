@@ -39,37 +39,32 @@ struct AdsManager::ShowStepTexts {
 
 // ---- load steps ----
 
-void AdsManager::FncLoadInterstitialAd(std::optional<Networks> ads) {
+void AdsManager::LoadStep(const char* operation, const engine::Ref<SO_AdType>& soAdType, bool loading, bool ready,
+                          void (AdsManager::*load)(), const std::optional<Networks>& ads) {
     try {
-        DebugLog("FncLoadInterstitialAd()");
-        if (!IsAdAllowed(_clsSoAdTypes.InterstitialAd) || _isInterstitialAdLoading) return;
+        DebugLog(std::string(operation) + "()");
+        if (!IsAdAllowed(soAdType) || loading) return;
+        // Every Unity entry of the list that has none ready, without stopping at the first.
         for (AdNetworks network : ResolveAdNetworks(ads))
-            if (IsUnity(network) && !isUnityInterstitialAdReady) LoadUnityInterstitialAd();
+            if (IsUnity(network) && !ready) (this->*load)();
     } catch (const std::exception&) {
-        DebugLogError("Exception in FncLoadInterstitialAd()");
+        DebugLogError(std::string("Exception in ") + operation + "()");
     }
+}
+
+void AdsManager::FncLoadInterstitialAd(std::optional<Networks> ads) {
+    LoadStep("FncLoadInterstitialAd", _clsSoAdTypes.InterstitialAd, _isInterstitialAdLoading,
+             isUnityInterstitialAdReady, &AdsManager::LoadUnityInterstitialAd, ads);
 }
 
 void AdsManager::FncLoadInterstitialSplashAd(std::optional<Networks> ads) {
-    try {
-        DebugLog("FncLoadInterstitialSplashAd()");
-        if (!IsAdAllowed(_clsSoAdTypes.InterstitialSplashAd) || _isInterstitialSplashAdLoading) return;
-        for (AdNetworks network : ResolveAdNetworks(ads))
-            if (IsUnity(network) && !isUnityInterstitialAdReady) LoadUnityInterstitialAd();
-    } catch (const std::exception&) {
-        DebugLogError("Exception in FncLoadInterstitialSplashAd()");
-    }
+    LoadStep("FncLoadInterstitialSplashAd", _clsSoAdTypes.InterstitialSplashAd, _isInterstitialSplashAdLoading,
+             isUnityInterstitialAdReady, &AdsManager::LoadUnityInterstitialAd, ads);
 }
 
 void AdsManager::FncLoadRewardedAd(std::optional<Networks> ads) {
-    try {
-        DebugLog("FncLoadRewardedAd()");
-        if (!IsAdAllowed(_clsSoAdTypes.RewardedAd) || _isRewardedAdLoading) return;
-        for (AdNetworks network : ResolveAdNetworks(ads))
-            if (IsUnity(network) && !isUnityRewardedAdReady) LoadUnityRewardedAd();
-    } catch (const std::exception&) {
-        DebugLogError("Exception in FncLoadRewardedAd()");
-    }
+    LoadStep("FncLoadRewardedAd", _clsSoAdTypes.RewardedAd, _isRewardedAdLoading, isUnityRewardedAdReady,
+             &AdsManager::LoadUnityRewardedAd, ads);
 }
 
 // ---- show requests, one frame later ----

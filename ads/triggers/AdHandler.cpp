@@ -93,23 +93,8 @@ void AdHandler::InterstitialRewardAdCloseCallbackRecieved() {
 }
 
 void AdHandler::RewardCallbackHandler(AdShowResults result) {
-    Guarded("RewardCallbackHandler", [this, result] {
-        if (!Enabled()) return;
-        switch (result) {
-            case AdShowResults::Finished:
-                if (isDebugBuild) engine::Log::Info("The ad was successfully shown.");
-                RewardAdCallbackResultFinished.Invoke();
-                break;
-            case AdShowResults::Skipped:
-                if (isDebugBuild) engine::Log::Info("The ad was skipped before reaching the end.");
-                RewardAdCallbackResultSkipped.Invoke();
-                break;
-            case AdShowResults::Failed:
-                DebugLogError("The ad failed to be shown.");
-                RewardAdCallbackResultFailed.Invoke();
-                break;
-        }
-    });
+    RelayRewardResult(result, isDebugBuild, RewardAdCallbackResultFinished, RewardAdCallbackResultSkipped,
+                      RewardAdCallbackResultFailed);
 }
 
 const bool AdHandler::registered_ = [] {

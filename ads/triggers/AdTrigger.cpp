@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 
 namespace VeltoAdScripts {
@@ -84,5 +85,26 @@ AdsManager& AdTrigger::Manager() {
 }
 
 bool AdTrigger::IsDebugBuildNow() { return engine::Application::IsDebugBuild(); }
+
+void AdTrigger::RelayRewardResult(AdShowResults result, bool debugBuild, engine::UnityEvent& finished,
+                                  engine::UnityEvent& skipped, engine::UnityEvent& failed) {
+    Guarded("RewardCallbackHandler", [&] {
+        if (!Enabled()) return;
+        switch (result) {
+            case AdShowResults::Finished:
+                if (debugBuild) engine::Log::Info("The ad was successfully shown.");
+                finished.Invoke();
+                break;
+            case AdShowResults::Skipped:
+                if (debugBuild) engine::Log::Info("The ad was skipped before reaching the end.");
+                skipped.Invoke();
+                break;
+            case AdShowResults::Failed:
+                DebugLogError("The ad failed to be shown.");
+                failed.Invoke();
+                break;
+        }
+    });
+}
 
 }  // namespace VeltoAdScripts

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/core/ActionTypes.h"
+#include "ads/core/AdShowResults.h"
 #include "engine/core/Component.h"
 #include "engine/core/DesignerEvent.h"
 
@@ -49,6 +50,10 @@ protected:
     // The one ads manager; throws engine::MissingReferenceError when there can be none.
     static AdsManager& Manager();
     static bool IsDebugBuildNow();
+    // A rewarded video's result to its event, with its log line; ignored while disabled.
+    // debugBuild gates the info lines.
+    void RelayRewardResult(AdShowResults result, bool debugBuild, engine::UnityEvent& finished,
+                           engine::UnityEvent& skipped, engine::UnityEvent& failed);
 
 private:
     void RunAction();

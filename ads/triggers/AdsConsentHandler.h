@@ -34,6 +34,8 @@ protected:
     void Start() override;
 
 private:
+    friend class AdsConsentHandlerTestAccess;
+
     // onComplete first, then the panel's own updates.
     std::function<void(const std::string&)> CompletionFor(Completion onComplete);
     void UpdatePrivacyButton();

@@ -28,23 +28,8 @@ void RewardedAdHandler::Action() {
 }
 
 void RewardedAdHandler::RewardCallbackHandler(AdShowResults result) {
-    Guarded("RewardCallbackHandler", [this, result] {
-        if (!Enabled()) return;
-        switch (result) {
-            case AdShowResults::Finished:
-                DebugLog("The ad was successfully shown.");
-                RewardAdCallbackResultFinished.Invoke();
-                break;
-            case AdShowResults::Skipped:
-                DebugLog("The ad was skipped before reaching the end.");
-                RewardAdCallbackResultSkipped.Invoke();
-                break;
-            case AdShowResults::Failed:
-                DebugLogError("The ad failed to be shown.");
-                RewardAdCallbackResultFailed.Invoke();
-                break;
-        }
-    });
+    RelayRewardResult(result, isDebugBuild, RewardAdCallbackResultFinished, RewardAdCallbackResultSkipped,
+                      RewardAdCallbackResultFailed);
 }
 
 const bool RewardedAdHandler::registered_ = [] {

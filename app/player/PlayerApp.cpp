@@ -95,6 +95,8 @@ struct PlayerApp::State {
     int width = 0, height = 0;  // window (screen) pixels
     int frames = 0;
     bool screenshotFailed = false;
+    bool pictureAsked = false;  // F12: a picture of the next frame
+    int picturesTaken = 0;
     Clock::time_point lastFrame;
     double tickSeconds = 0, drawSeconds = 0;
     int activeScene = -1;
@@ -120,6 +122,10 @@ struct PlayerApp::State {
     void OnKey(int key, int action) {
         if (action == GLFW_REPEAT) return;
         const bool pressed = action == GLFW_PRESS;
+        if (key == GLFW_KEY_F12) {
+            pictureAsked = pictureAsked || pressed;
+            return;
+        }
         switch (key) {
             case GLFW_KEY_A: case GLFW_KEY_LEFT: left = pressed; break;
             case GLFW_KEY_D: case GLFW_KEY_RIGHT: right = pressed; break;
@@ -338,6 +344,15 @@ bool PlayerApp::Frame() {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
+    if (s.pictureAsked) {
+        s.pictureAsked = false;
+        const std::string file = "throne-player-" + std::to_string(++s.picturesTaken) + ".png";
+        std::string error;
+        if (WriteScreenshot(file, fbWidth, fbHeight, error))
+            engine::Log::Info("Player, frame " + std::to_string(s.engine->FrameCount()) + ": picture " + file);
+        else
+            engine::Log::Warning("Player: " + error);
+    }
     const bool last = (s.options.framesGiven && s.frames >= run.frames) || s.engine->HasQuit();
     if (last && !s.options.screenshot.empty()) {
         std::string error;

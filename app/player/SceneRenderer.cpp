@@ -13,24 +13,13 @@ namespace player {
 namespace {
 
 // One body for both profiles; only kGlslVersion differs.
+// One body for both profiles; only kGlslVersion differs. Light and fog are worked out per vertex:
+// the software renderer the tests and benchmarks run on is bound by the pixels it shades.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -38,16 +27,28 @@ uniform vec3 uAmbient;
 uniform vec3 uCamera;
 uniform vec3 uSky;
 uniform vec2 uFog;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toCamera = uCamera - vWorld;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(uModel) * aNormal);
+    vec3 toCamera = uCamera - world.xyz;
     // Both sides of a surface are lit as the side the camera sees.
     if (dot(n, toCamera) < 0.0) n = -n;
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse);
+    // Hemisphere ambient: surfaces facing up catch more of the sky than those facing down.
+    vec3 ambient = uAmbient * (0.75 + 0.35 * n.y);
+    vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse);
     float fog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uSky, fog), uColor.a);
+    vColor = vec4(mix(lit, uSky, fog), uColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 

@@ -1,6 +1,7 @@
 #include "app/runner/RunnerOptions.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace runner {
 
@@ -17,9 +18,31 @@ int ParseInt(const std::string& option, const std::string& text, int min) {
 float ParsePositive(const std::string& option, const std::string& text) {
     float value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0))
+    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0) || !std::isfinite(value))
         throw UsageError(option + " expects a positive number, not '" + text + "'");
     return value;
+}
+
+// A frame of 0.1 ms to 10 s: shorter frames make no progress a run could show, longer ones step
+// physics and timers by more than any frame of the game.
+constexpr float kMinFrameSeconds = 0.0001f;
+constexpr float kMaxFrameSeconds = 10.0f;
+
+float ParseFrameSeconds(const std::string& option, const std::string& text) {
+    const float value = ParsePositive(option, text);
+    if (value < kMinFrameSeconds || value > kMaxFrameSeconds)
+        throw UsageError(option + " expects seconds from 0.0001 to 10, not '" + text + "'");
+    return value;
+}
+
+// Options are those the usage text lists, so that the two cannot disagree.
+bool IsListed(const std::string& option) {
+    const std::string usage = RunnerOptions::Usage();
+    for (size_t at = usage.find("  " + option); at != std::string::npos; at = usage.find("  " + option, at + 1)) {
+        const char after = at + 2 + option.size() < usage.size() ? usage[at + 2 + option.size()] : '\n';
+        if (after == ' ' || after == '\n') return true;
+    }
+    return false;
 }
 
 bool ParseBool(const std::string& option, const std::string& text) {
@@ -37,7 +60,7 @@ const char* RunnerOptions::Usage() {
            "                         (a path, or a name in the content folder; default: build index 0,\n"
            "                         the splash, or Demo when the content folder has no build list)\n"
            "  --frames N             frames to run (default 100; fewer when the game quits)\n"
-           "  --dt SECONDS           real seconds per frame (default 0.02)\n"
+           "  --dt SECONDS           real seconds per frame, 0.0001 to 10 (default 0.02)\n"
            "  --script FILE          JSON list of timed actions, each {\"frame\": N, ...} with one of:\n"
            "                           \"call\": PATH, \"component\": TYPE, \"operation\": NAME, \"argument\": VALUE\n"
            "                           \"click\": PATH                  (the Button on that object)\n"
@@ -77,6 +100,7 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& args, const s
             continue;
         }
         if (option.rfind("--", 0) != 0) throw UsageError("unexpected argument '" + option + "'");
+        if (!IsListed(option)) throw UsageError("unknown option " + option);
         if (!hasValue) {
             if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
             value = args[++i];
@@ -93,7 +117,7 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& args, const s
         } else if (option == "--frames") {
             o.frames = ParseInt(option, value, 0);
         } else if (option == "--dt") {
-            o.dt = ParsePositive(option, value);
+            o.dt = ParseFrameSeconds(option, value);
         } else if (option == "--script") {
             if (value.empty()) throw UsageError("--script needs a file");
             o.script = value;

@@ -1,7 +1,11 @@
 #include "app/runner/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/advertising/AdService.h"
 #include "engine/core/Component.h"
@@ -110,6 +114,12 @@ ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& list, const st
                 action.argument = item.value("argument", nlohmann::json());
                 if (action.argument.is_object() || action.argument.is_array())
                     throw std::runtime_error(where + ": an argument is a number, a truth value or a string");
+                // Operations take an int or a float: a number beyond them would arrive as another.
+                const nlohmann::json& a = action.argument;
+                if ((a.is_number_unsigned() && a.get<uint64_t>() > INT32_MAX) ||
+                    (a.is_number_integer() && !a.is_number_unsigned() && !std::in_range<int>(a.get<int64_t>())) ||
+                    (a.is_number_float() && !(std::abs(a.get<double>()) <= std::numeric_limits<float>::max())))
+                    throw std::runtime_error(where + ": the argument " + a.dump() + " is out of range");
             }
             script.actions.push_back(std::move(action));
             continue;

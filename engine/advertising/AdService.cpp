@@ -169,6 +169,7 @@ void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     current_.listener = listener;
     current_.completionSequence = sequence_;
     current_.endsAt = Engine::Current().RealTime() + static_cast<double>(settings_.showSeconds);
+    current_.closed = false;
 }
 
 void AdService::ScheduleCompletion(const std::string& placementId, AdShowListener* listener,
@@ -190,7 +191,7 @@ AdService::FullscreenState AdService::Fullscreen() const {
     state.placementId = current_.placementId;
     state.secondsLeft = static_cast<float>(std::max(0.0, current_.endsAt - Engine::Current().RealTime()));
     state.rewarded = IsRewardedPlacement(current_.placementId);
-    state.skippable = !state.rewarded;
+    state.skippable = !state.rewarded && !current_.closed;
     return state;
 }
 
@@ -205,6 +206,7 @@ bool AdService::CloseFullscreen() {
     ScheduleCompletion(current_.placementId, current_.listener, AdShowCompletionState::Skipped, 0);
     current_.completionSequence = sequence_;
     current_.endsAt = Engine::Current().RealTime();
+    current_.closed = true;
     return true;
 }
 

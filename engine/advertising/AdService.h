@@ -125,6 +125,7 @@ private:
         AdShowListener* listener = nullptr;
         uint64_t completionSequence = 0;
         double endsAt = 0;  // real time
+        bool closed = false;  // the viewer closed it; its completion is on its way
     };
     CurrentShow current_;
     CompletedShow lastCompleted_;

@@ -1,5 +1,7 @@
 #include "engine/advertising/AdServiceSettings.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -22,7 +24,8 @@ void CheckMembers(const json& object, const std::string& where, std::initializer
 }
 
 float Seconds(const json& value, const std::string& where) {
-    if (!value.is_number() || value.get<double>() < 0) Refuse(where, "expected seconds, a number of at least 0");
+    if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= std::numeric_limits<float>::max()))
+        Refuse(where, "expected seconds, a number of at least 0");
     return value.get<float>();
 }
 
@@ -71,7 +74,8 @@ AdPlacementBehaviour Behaviour(const json& object, const std::string& where) {
     if (object.contains("show")) behaviour.shows = Outcomes<AdShowOutcome>(object["show"], where + ".show", ShowOutcome);
     if (object.contains("clicks")) {
         const json& clicks = object["clicks"];
-        if (!clicks.is_number_integer() || clicks.get<int>() < 0) Refuse(where + ".clicks", "expected a whole number of at least 0");
+        if (!clicks.is_number_integer() || clicks.get<int64_t>() < 0 || clicks.get<int64_t>() > INT32_MAX)
+            Refuse(where + ".clicks", "expected a whole number of at least 0");
         if (behaviour.shows.empty()) behaviour.shows.push_back({});
         for (AdShowOutcome& show : behaviour.shows) show.clicks = clicks.get<int>();
     }

@@ -38,8 +38,9 @@ public:
     static bool IsQuitting();
     static bool QuitRequested();
 
-    // Opens an http or https URL (anything else is refused with a warning). Headless: recorded.
-    // Otherwise started as a process without a shell.
+    // Opens a well-formed http or https URL with a host and no control characters (anything else
+    // is refused with a warning, false). Headless: recorded. Otherwise xdg-open is started without
+    // a shell and reaped when it exits; the link is recorded once it has started.
     static bool OpenURL(const std::string& url);
     static const std::vector<std::string>& OpenedUrls();
 };

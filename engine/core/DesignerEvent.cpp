@@ -43,8 +43,17 @@ Ref<Object> ReadObjectArgument(const nlohmann::json& j, FieldContext& ctx) {
 OperationArgument ReadArgument(const nlohmann::json& j, FieldContext& ctx) {
     if (j.is_null()) return std::monostate{};
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    // Through the field codecs, which refuse numbers beyond an int or a float.
+    if (j.is_number_integer()) {
+        int value = 0;
+        FieldCodec<int>::Read(value, j, ctx);
+        return value;
+    }
+    if (j.is_number()) {
+        float value = 0;
+        FieldCodec<float>::Read(value, j, ctx);
+        return value;
+    }
     if (j.is_string()) return j.get<std::string>();
     if (j.is_object()) return ReadObjectArgument(j, ctx);
     throw FieldError("an argument must be a number, a truth value or a string");

@@ -60,8 +60,12 @@ Engine::~Engine() {
     scheduler_.Clear();
     graveyard_.clear();
     objects_.clear();
-    while (!systems_.empty()) systems_.pop_back();
-    systemIndex_.clear();
+    // Systems go in reverse order of creation; one that is gone is no longer found.
+    while (!systems_.empty()) {
+        std::unique_ptr<EngineSystem> last = std::move(systems_.back());
+        systems_.pop_back();
+        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+    }
     current = nullptr;
 }
 
@@ -102,6 +106,11 @@ void Engine::Step(int frames, float dt) {
 
 void Engine::Tick(float realSeconds) {
     if (quitDone_) return;
+    if (ticking_) {
+        // The frame under way walks its lists; a frame inside it would change them under the walk.
+        Log::Error("Engine: Tick was called from inside a frame and was refused");
+        return;
+    }
     if (!std::isfinite(realSeconds) || realSeconds < 0) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(realSeconds));
@@ -109,6 +118,11 @@ void Engine::Tick(float realSeconds) {
                    " seconds was refused: a frame time is a finite number of seconds, 0 or more");
         return;
     }
+    ticking_ = true;
+    struct EndOfTick {
+        bool& ticking;
+        ~EndOfTick() { ticking = false; }
+    } endOfTick{ticking_};
     frame_++;
     // 1. Scene changes asked for during the last frame.
     LoadPendingScene();

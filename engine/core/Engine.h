@@ -233,6 +233,7 @@ private:
     std::vector<Component*> added_;
     int locked_ = 0;
     bool listsDirty_ = false;
+    bool ticking_ = false;
     std::vector<Component*> startQueue_;
     std::vector<Component*> buildQueue_;  // awaiting creation/enable at the end of a build
     int buildDepth_ = 0;

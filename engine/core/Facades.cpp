@@ -3,6 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <thread>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,15 +44,54 @@ void Application::Quit() { Engine::Current().RequestQuit(); }
 bool Application::IsQuitting() { return Engine::Current().IsQuitting(); }
 bool Application::QuitRequested() { return Engine::Current().QuitRequested(); }
 
+namespace {
+
+// An http or https link with a host: "scheme://[user@]host[:port][/path][?query][#fragment]".
+// No control characters (a NUL would cut the link short, CR or LF would start another line of
+// whatever the opener passes it to) and no spaces in the host.
+bool IsWebLink(const std::string& url) {
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return false;
+    size_t rest = 0;
+    for (const char* scheme : {"http://", "https://"}) {
+        const size_t n = std::char_traits<char>::length(scheme);
+        if (url.size() >= n && std::equal(scheme, scheme + n, url.begin(), [](char s, char u) {
+                return s == std::tolower(static_cast<unsigned char>(u));
+            }))
+            rest = n;
+    }
+    if (rest == 0) return false;
+    std::string authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
+    if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    std::string host = authority;
+    if (!host.empty() && host[0] == '[') {  // an IPv6 address
+        const size_t close = host.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        if (host.find_first_not_of("0123456789abcdefABCDEF:.", 1) != close) return false;
+        authority.erase(0, close + 1);
+        host.clear();
+    } else {
+        authority = host.find(':') == std::string::npos ? "" : host.substr(host.find(':'));
+        host.resize(host.size() - authority.size());
+        if (host.empty()) return false;
+        for (unsigned char c : host)
+            if (!std::isalnum(c) && c != '-' && c != '.' && c != '_' && c != '~' && c != '%' && c < 0x80) return false;
+    }
+    // What is left is the port: nothing, or ':' and digits.
+    if (authority.empty()) return true;
+    return authority[0] == ':' && authority.size() > 1 && authority.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+}  // namespace
+
 bool Application::OpenURL(const std::string& url) {
-    const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!web) {
-        Log::Warning("Refused to open '" + url + "': only http and https links are opened");
+    if (!IsWebLink(url)) {
+        Log::Warning("Refused to open '" + url + "': only http and https links with a host are opened");
         return false;
     }
     Engine& e = Engine::Current();
-    e.OpenedUrls().push_back(url);
     if (e.Settings().headless) {
+        e.OpenedUrls().push_back(url);
         Log::Info("Open URL: " + url);
         return true;
     }
@@ -54,9 +100,16 @@ bool Application::OpenURL(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
     if (rc != 0) {
-        Log::Warning("Could not start the browser for " + url);
+        Log::Warning("Could not start the browser for " + url + ": " + std::strerror(rc));
         return false;
     }
+    e.OpenedUrls().push_back(url);
+    // The opener may wait for the browser it starts, so it is reaped apart from the frame.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

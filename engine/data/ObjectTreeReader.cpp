@@ -16,7 +16,14 @@ namespace {
 Vector3 ReadVector(const nlohmann::json& j, const std::string& path, const char* member, const char* what) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
         throw DataFileError({.object = path, .field = member}, std::string("expected ") + what);
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    float v[3];
+    NoReferences none;
+    try {
+        for (int i = 0; i < 3; i++) FieldCodec<float>::Read(v[i], j[i], none);
+    } catch (const FieldError& e) {
+        throw DataFileError({.object = path, .field = member}, e.what());
+    }
+    return {v[0], v[1], v[2]};
 }
 
 ObjectPlan::ComponentPlan ReadComponent(const nlohmann::json& j, const std::string& path, size_t index) {

@@ -1,7 +1,11 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -50,11 +54,14 @@ InputScript InputScript::FromJson(const nlohmann::json& list) {
             return item[key].get<std::string>();
         };
         auto code = [&](const char* key) {
-            if (!item[key].is_number_integer()) throw std::invalid_argument(where + "\"" + key + "\" must be an integer");
+            if (!item[key].is_number_integer() || !std::in_range<int>(item[key].get<int64_t>()) ||
+                (item[key].is_number_unsigned() && item[key].get<uint64_t>() > INT32_MAX))
+                throw std::invalid_argument(where + "\"" + key + "\" must be an integer");
             return item[key].get<int>();
         };
         if (item.contains("axis")) {
-            if (!item.contains("value") || !item["value"].is_number())
+            if (!item.contains("value") || !item["value"].is_number() ||
+                !(std::abs(item["value"].get<double>()) <= std::numeric_limits<float>::max()))
                 throw std::invalid_argument(where + "an axis needs a numeric \"value\"");
             script.SetAxis(frame, name("axis"), item["value"].get<float>());
         } else if (item.contains("press")) {

@@ -165,8 +165,7 @@ void PhysicsSystem::Sync() {
         Quaternion q = t.Rotation();
         // Code moved the object since the last step: the body follows.
         if (!SamePose(p, e.lastPosition) || q != e.lastRotation) {
-            world_.SetPosition(e.body, p);
-            world_.SetRotation(e.body, q);
+            world_.SetPose(e.body, p, q);
             e.lastPosition = p;
             e.lastRotation = q;
         }

@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PrimitiveSweeps.h"
 
 namespace engine {
 namespace {
@@ -612,6 +613,151 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btVector3 point{0.0f, 0.0f, 0.0f};
 };
 
+// The nearest hit of a sphere (radius 0: a ray) among the broad phase's candidates. Boxes,
+// spheres and capsules, alone or in a compound, are swept exactly (PrimitiveSweeps); meshes and
+// hulls by Bullet's own casts, one object at a time. Candidates come in the broad phase's order and
+// a hit replaces the best only when nearer, as with Bullet's closest-hit callbacks.
+class PrimitiveCast : public btBroadphaseRayCallback {
+    // A ray this close to a surface touches it: rounding in the change of frame must not turn a
+    // ray along a face (a look ray at the height of a box's top) into a miss.
+    static constexpr float kRayGraze = 1e-4f;
+
+public:
+    PrimitiveCast(glm::vec3 origin, glm::vec3 unit, float length, float radius, int ignoredSlot,
+                  bool hitTriggers)
+        : origin_(origin), unit_(unit), length_(length), radius_(radius), ignoredSlot_(ignoredSlot),
+          hitTriggers_(hitTriggers), best_(length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = unit[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / unit[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = length;
+    }
+
+    void Run(btCollisionWorld& world) {
+        const btVector3 grow(radius_, radius_, radius_);
+        world.getBroadphase()->rayTest(ToBt(origin_), ToBt(origin_ + unit_ * length_), *this, -grow,
+                                       grow);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (Skip(const_cast<btBroadphaseProxy*>(proxy), ignoredSlot_, hitTriggers_)) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (!Sweepable(shape)) {
+            Bullet(object);
+            return true;
+        }
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+            Sweep(*shape, object->getWorldTransform(), object, -1);
+            return true;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            Sweep(*compound->getChildShape(i),
+                  object->getWorldTransform() * compound->getChildTransform(i), object, i);
+        return true;
+    }
+
+    const btCollisionObject* object = nullptr;
+    int childIndex = -1;
+    float distance = 0.0f;
+    glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
+
+private:
+    static bool Primitive(int type) {
+        return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE ||
+               type == CAPSULE_SHAPE_PROXYTYPE;
+    }
+    static bool Sweepable(const btCollisionShape* shape) {
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return Primitive(shape->getShapeType());
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!Primitive(compound->getChildShape(i)->getShapeType())) return false;
+        return true;
+    }
+
+    void Keep(const btCollisionObject* o, int child, float d, glm::vec3 n, glm::vec3 p) {
+        if (object && d >= distance) return;
+        object = o;
+        childIndex = child;
+        distance = d;
+        normal = n;
+        point = p;
+    }
+
+    void Sweep(const btCollisionShape& shape, const btTransform& pose, const btCollisionObject* o,
+               int child) {
+        // Into the shape's frame; rotations keep lengths, so distances carry over.
+        const glm::vec3 from = ToGlm(pose.invXform(ToBt(origin_)));
+        const glm::vec3 along = ToGlm(pose.getBasis().transpose() * ToBt(unit_));
+        sweeps::Shape primitive;
+        switch (shape.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                // Sphere casts see Bullet's box rounded by its margin, rays the sharp box.
+                const auto& box = static_cast<const btBoxShape&>(shape);
+                primitive.core = sweeps::Shape::Core::Box;
+                primitive.half = ToGlm(radius_ > 0.0f ? box.getHalfExtentsWithoutMargin()
+                                                      : box.getHalfExtentsWithMargin());
+                primitive.rounding = radius_ > 0.0f ? box.getMargin() : 0.0f;
+                break;
+            }
+            case SPHERE_SHAPE_PROXYTYPE:
+                primitive.rounding = static_cast<const btSphereShape&>(shape).getRadius();
+                break;
+            default: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+                primitive.core = sweeps::Shape::Core::Segment;
+                primitive.b[capsule.getUpAxis()] = capsule.getHalfHeight();
+                primitive.a = -primitive.b;
+                primitive.rounding = capsule.getRadius();
+            }
+        }
+        const std::optional<sweeps::Hit> hit =
+            radius_ > 0.0f ? sweeps::SphereCast(from, along, length_, radius_, primitive)
+                           : sweeps::RayCast(from, along, best_, primitive, kRayGraze);
+        if (!hit) return;
+        // A ray's touch is where it stops, as Bullet reports it.
+        const glm::vec3 point = radius_ > 0.0f ? ToGlm(pose * ToBt(hit->point)) : origin_ + unit_ * hit->distance;
+        Keep(o, child, hit->distance, ToGlm(pose.getBasis() * ToBt(hit->normal)), point);
+        best_ = std::min(best_, hit->distance);
+    }
+
+    // One object of another shape, by Bullet's cast for it alone.
+    void Bullet(const btCollisionObject* o) {
+        const btTransform from(btQuaternion::getIdentity(), ToBt(origin_));
+        const btTransform to(btQuaternion::getIdentity(), ToBt(origin_ + unit_ * length_));
+        if (radius_ > 0.0f) {
+            btSphereShape sphere(radius_);
+            ClosestSweep sweep(ignoredSlot_, hitTriggers_);
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, const_cast<btCollisionObject*>(o),
+                                                o->getCollisionShape(), o->getWorldTransform(),
+                                                sweep, 0.0f);
+            if (sweep.object)
+                Keep(o, sweep.childIndex, sweep.m_closestHitFraction * length_, ToGlm(sweep.normal),
+                     ToGlm(sweep.point));
+        } else {
+            ClosestRay ray(ignoredSlot_, hitTriggers_);
+            btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o),
+                                            o->getCollisionShape(), o->getWorldTransform(), ray);
+            if (ray.hasHit()) {
+                const float d = ray.m_closestHitFraction * length_;
+                Keep(o, ray.childIndex, d, ToGlm(ray.normal), origin_ + unit_ * d);
+            }
+        }
+        if (object) best_ = std::min(best_, distance);
+    }
+
+    glm::vec3 origin_;
+    glm::vec3 unit_;
+    float length_;
+    float radius_;
+    int ignoredSlot_;
+    bool hitTriggers_;
+    float best_;  // no farther hit can win
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -707,6 +853,15 @@ void PhysicsWorld::SetRotation(BodyId id, glm::quat rotation) {
     Body* body = impl_->Find(id);
     if (!body) return;
     btTransform pose = body->rigid->getWorldTransform();
+    pose.setRotation(ToRotation(rotation));
+    impl_->SetPose(*body, pose);
+}
+
+void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, glm::quat rotation) {
+    Body* body = impl_->Find(id);
+    if (!body) return;
+    btTransform pose = body->rigid->getWorldTransform();
+    if (IsFinite(position)) pose.setOrigin(ToBt(position));
     pose.setRotation(ToRotation(rotation));
     impl_->SetPose(*body, pose);
 }
@@ -888,12 +1043,10 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
     glm::vec3 unit = direction / length;
     impl_->CatchUp(true);
 
-    ClosestRay ray(impl_->IgnoredSlot(ignore), hitTriggers);
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * maxDistance), ray);
-    if (!ray.hasHit()) return std::nullopt;
-    float distance = ray.m_closestHitFraction * maxDistance;
-    return impl_->MakeHit(ray.m_collisionObject, ray.childIndex, origin + unit * distance,
-                          ToGlm(ray.normal), distance);
+    PrimitiveCast ray(origin, unit, maxDistance, 0.0f, impl_->IgnoredSlot(ignore), hitTriggers);
+    ray.Run(impl_->world);
+    if (!ray.object) return std::nullopt;
+    return impl_->MakeHit(ray.object, ray.childIndex, ray.point, ray.normal, ray.distance);
 }
 
 std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
@@ -907,15 +1060,11 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
     glm::vec3 unit = direction / length;
     impl_->CatchUp(true);
 
-    btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * maxDistance));
-    ClosestSweep sweep(impl_->IgnoredSlot(ignore), hitTriggers);
-    impl_->world.convexSweepTest(&sphere, from, to, sweep);
+    PrimitiveCast sweep(origin, unit, maxDistance, radius, impl_->IgnoredSlot(ignore), hitTriggers);
+    sweep.Run(impl_->world);
     if (!sweep.object) return std::nullopt;
-    float distance = sweep.m_closestHitFraction * maxDistance;
-    return impl_->MakeHit(sweep.object, sweep.childIndex, ToGlm(sweep.point), ToGlm(sweep.normal),
-                          distance);
+    return impl_->MakeHit(sweep.object, sweep.childIndex, sweep.point, sweep.normal,
+                          sweep.distance);
 }
 
 }  // namespace engine

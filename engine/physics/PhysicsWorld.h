@@ -50,6 +50,8 @@ public:
     void SetPosition(BodyId body, glm::vec3 position);
     glm::quat GetRotation(BodyId body) const;
     void SetRotation(BodyId body, glm::quat rotation);
+    // Both at once: the same as SetPosition then SetRotation, for the cost of one move.
+    void SetPose(BodyId body, glm::vec3 position, glm::quat rotation);
 
     // m/s and rad/s. Setting velocities applies to dynamic bodies only (kinematic bodies take
     // theirs from how they are moved) and leaves frozen axes at zero.

@@ -57,6 +57,7 @@ DrawList BuildDrawList(int width, int height) {
         list.view.lightColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
         break;
     }
+    std::vector<std::pair<float, DrawItem>> opaque;
     std::vector<std::pair<float, DrawItem>> translucent;
     for (const MeshRenderer* renderer : GameObject::FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->Enabled() || renderer->color.a <= 0) continue;
@@ -72,13 +73,12 @@ DrawList BuildDrawList(int width, int height) {
             item.heightOverDiameter = filter->size.x > 0 ? std::max(filter->size.y / filter->size.x, 1.0f) : 1.0f;
         item.model = WorldMatrix(t.Position(), t.Rotation(), t.LossyScale()) *
                      glm::translate(glm::mat4(1), filter->center) * glm::scale(glm::mat4(1), ShapeScale(*filter));
-        if (item.color.a >= 1) {
-            list.opaque.push_back(item);
-        } else {
-            const glm::vec3 centre = glm::vec3(item.model[3]);
-            translucent.emplace_back(glm::length(centre - list.view.cameraPosition), item);
-        }
+        const float distance = glm::length(glm::vec3(item.model[3]) - list.view.cameraPosition);
+        (item.color.a >= 1 ? opaque : translucent).emplace_back(distance, item);
     }
+    // Near opaque shapes first, so that the depth test spares the shading of what they hide.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [distance, item] : opaque) list.opaque.push_back(item);
     std::stable_sort(translucent.begin(), translucent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [distance, item] : translucent) list.translucent.push_back(item);

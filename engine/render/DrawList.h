@@ -20,7 +20,7 @@ struct FrameView {
     Vector3 cameraPosition{0, 0, 0};
     Vector3 lightDirection{0, -1, 0};  // the direction the light travels, unit length
     Color lightColor{1, 1, 1, 1};      // colour times intensity
-    Color ambientColor{0.35f, 0.35f, 0.4f, 1};
+    Color ambientColor{0.45f, 0.45f, 0.5f, 1};
     Color skyColor{0.53f, 0.68f, 0.85f, 1};
     // Fog blends toward the sky colour from fogStart to fogEnd metres from the camera.
     float fogStart = 25;
@@ -39,8 +39,8 @@ struct DrawItem {
     Color color{1, 1, 1, 1};
 };
 
-// Everything a frame draws in 3D: opaque items in scene order, then translucent ones (alpha below
-// 1) from the farthest to the nearest.
+// Everything a frame draws in 3D: opaque items from the nearest to the farthest (by their centres),
+// then translucent ones (alpha below 1) from the farthest to the nearest.
 struct DrawList {
     FrameView view;
     std::vector<DrawItem> opaque;

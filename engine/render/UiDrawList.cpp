@@ -51,6 +51,7 @@ struct Walk {
             UiElement e = base;
             e.color = Scaled(image->color, 1, alpha);
             e.fill = image->FillAmount();
+            e.raycastTarget = blocks && image->raycastTarget;
             list.elements.push_back(e);
         }
         if (const Slider* slider = object.GetComponent<Slider>();
@@ -77,6 +78,9 @@ struct Walk {
         if (const Text* text = object.GetComponent<Text>(); text && text->Enabled() && !text->text.empty()) {
             UiElement e = base;
             e.kind = UiElement::Kind::Text;
+            // Labels never take the pointer: a press on a button's label reaches the button's
+            // picture under it, and a hint over the view does not swallow presses.
+            e.raycastTarget = false;
             e.color = Scaled(text->color, 1, alpha);
             e.text = text->text;
             e.fontSize = text->fontSize;
@@ -97,8 +101,13 @@ bool IsRootCanvas(const GameObject& object) {
 }  // namespace
 
 const UiElement* UiDrawList::HitTest(const Vector2& point) const {
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (it->raycastTarget && Contains(it->rect, point)) return &*it;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!it->raycastTarget) continue;
+        // A bar takes the pointer where it is filled: an empty one covers nothing.
+        Rect area = it->rect;
+        area.width *= std::clamp(it->fill, 0.0f, 1.0f);
+        if (Contains(area, point)) return &*it;
+    }
     return nullptr;
 }
 

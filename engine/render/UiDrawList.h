@@ -28,7 +28,8 @@ struct UiElement {
     float fontSize = 28;   // Text: pixels
     float cornerRadius = 0;
     // What the pointer reaches at this element: the Button (and Slider) on its object or above
-    // it; raycastTarget is false under a canvas group that does not block raycasts.
+    // it; raycastTarget is false for labels, for pictures that do not take the pointer and under a
+    // canvas group that does not block raycasts.
     GameObject* object = nullptr;
     Button* button = nullptr;
     Slider* slider = nullptr;
@@ -48,7 +49,8 @@ struct UiPointer {
 struct UiDrawList {
     std::vector<UiElement> elements;
 
-    // The topmost element under the point that takes the pointer (raycastTarget), or nullptr.
+    // The topmost element under the point that takes the pointer (raycastTarget), or nullptr. A
+    // filled bar takes it only over its filled share.
     const UiElement* HitTest(const Vector2& point) const;
 };
 

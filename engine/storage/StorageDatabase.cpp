@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <nlohmann/json.hpp>  // Required for: Quote()
 #include <optional>
@@ -195,6 +197,73 @@ int OpenChecked(const fs::path& file, sqlite3*& db, std::string& error) {
     return code;
 }
 
+// The columns each table of kSetup must have, in order, for the queries to read and write it.
+struct ExpectedColumn {
+    const char* name;
+    const char* type;
+    bool key;
+};
+struct ExpectedTable {
+    const char* name;
+    std::array<ExpectedColumn, 2> columns;
+};
+constexpr std::array<ExpectedTable, 2> kTables{{
+    {"prefs", {{{"key", "BLOB", true}, {"value", "INTEGER", false}}}},
+    {"records", {{{"key", "BLOB", true}, {"json", "TEXT", false}}}},
+}};
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text != nullptr ? text : "";
+}
+
+// What keeps the file's tables from being the store's, or nothing when they are (a table that is
+// missing is created by Setup). A file written by another program can hold a view, another
+// column type, a column more or one less under the same names; every later write would fail.
+std::string SchemaProblem(sqlite3* db) {
+    for (const ExpectedTable& table : kTables) {
+        sqlite3_stmt* statement = nullptr;
+        std::string kind;
+        if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_master WHERE name = ?1", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, table.name, -1, SQLITE_STATIC);
+            if (sqlite3_step(statement) == SQLITE_ROW) kind = ColumnText(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        if (kind.empty()) continue;
+        if (kind != "table") return "\"" + std::string(table.name) + "\" is a " + kind + ", not a table";
+
+        // Rows of cid, name, type, notnull, dflt_value, pk.
+        const std::string pragma = "PRAGMA table_info(" + std::string(table.name) + ")";
+        std::string columns;
+        std::size_t count = 0;
+        bool matches = true;
+        statement = nullptr;
+        if (sqlite3_prepare_v2(db, pragma.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            for (; sqlite3_step(statement) == SQLITE_ROW; ++count) {
+                const std::string name = ColumnText(statement, 1);
+                const std::string type = ColumnText(statement, 2);
+                const bool key = sqlite3_column_int(statement, 5) > 0;
+                columns += (count == 0 ? "" : ", ") + name + " " + type;
+                matches = matches && count < table.columns.size() && SameText(name, table.columns[count].name) &&
+                          SameText(type, table.columns[count].type) && key == table.columns[count].key;
+            }
+        }
+        sqlite3_finalize(statement);
+        if (!matches || count != table.columns.size())
+            return "table \"" + std::string(table.name) + "\" has the columns (" + columns + "), not (" +
+                   table.columns[0].name + " " + table.columns[0].type + " PRIMARY KEY, " + table.columns[1].name +
+                   " " + table.columns[1].type + ")";
+    }
+    return {};
+}
+
 int Setup(sqlite3* db, std::string& error) {
     char* message = nullptr;
     int code = sqlite3_exec(db, kSetup, nullptr, nullptr, &message);
@@ -296,14 +365,18 @@ void Open(Connection& c, PendingLog& log) {
     int code = OpenChecked(file, c.db, error);
 
     Salvage salvage;
-    if (IsDamaged(code)) {
+    // A damaged file, or one whose tables are not the store's, is kept aside for whoever wants
+    // to look at it, and a fresh file takes its place.
+    std::string wrongSchema = code == SQLITE_OK ? SchemaProblem(c.db) : "";
+    if (IsDamaged(code) || !wrongSchema.empty()) {
         if ((code & 0xff) == SQLITE_CORRUPT) salvage = Salvage::Read(c.db);
         c.Close();
+        const std::string what = wrongSchema.empty() ? "is damaged (" + error + ")"
+                                                     : "does not hold the store's tables (" + wrongSchema + ")";
         std::string moveError;
         if (std::optional<fs::path> moved = MoveAside(file, moveError)) {
-            std::string line = "storage: " + file.string() + " is damaged (" + error +
-                               "); it was moved to " + moved->string() +
-                               " and a fresh database is used";
+            std::string line = "storage: " + file.string() + " " + what + "; it was moved to " +
+                               moved->string() + " and a fresh database is used";
             if (salvage.Count() > 0)
                 line += ", holding the " + std::to_string(salvage.Count()) +
                         " entries that could still be read from it";
@@ -311,6 +384,10 @@ void Open(Connection& c, PendingLog& log) {
             error.clear();
             code = OpenChecked(file, c.db, error);
         } else {
+            if (!wrongSchema.empty()) {
+                error = wrongSchema;
+                code = SQLITE_ERROR;
+            }
             error += "; it could not be moved aside: " + moveError;
         }
     }

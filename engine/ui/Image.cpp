@@ -8,6 +8,7 @@ const bool registered = [] {
     RegisterComponent<Image>("Image")
         .Field("color", &Image::color)
         .Field("sprite", &Image::sprite)
+        .Field("raycastTarget", &Image::raycastTarget)
         .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount);
     return true;
 }();

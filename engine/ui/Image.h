@@ -13,6 +13,9 @@ class Image : public Component {
 public:
     Color color{1, 1, 1, 1};
     std::string sprite;  // resource name; empty draws a plain rectangle
+    // Whether the picture takes pointer presses (and so hides what lies under it from them); a
+    // crosshair or a decoration sets it false.
+    bool raycastTarget = true;
 
     // The filled part of the bar, 0 (empty) to 1 (full).
     float FillAmount() const { return fillAmount_; }

@@ -70,6 +70,7 @@ TEST_P(AdRun, AWatchedVideoPaysAThousandCoinsOnceAlsoAfterARestart) {
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(Occurrences(run.output, "[info] The ad was successfully shown.\n"), 1u) << run.output;
         EXPECT_TRUE(PanelWasClosed(run.output)) << run.output;
+        PlayerPrefs::Close();  // read what the runner wrote, not this process's copy
         EXPECT_EQ(PlayerPrefs::GetInt("Currency"), coins);
     }
 }

@@ -98,6 +98,9 @@ TEST(Runner, RefusesABadCommandLineWithTheReasonAndTheUsage) {
     const auto vertical = folder.Write("vertical.json", R"([{"frame": 2, "axis": "vertical", "value": 1}])");
     const auto fire = folder.Write("fire.json", R"([{"frame": 2, "press": "Jump"}, {"frame": 3, "release": "Fire"}])");
     const auto key = folder.Write("key.json", R"([{"frame": 2, "pressKey": 9999}])");
+    const auto outOfRange = folder.Write("range.json", R"([{"frame": 1, "call": "A", "component": "B", "operation": "C", "argument": 1099511627776}])");
+    const auto keyBeyondAnInt = folder.Write("keybig.json", R"([{"frame": 1, "press": "Jump"}, {"frame": 1, "pressKey": 4294967323}])");
+    const auto hugeNumber = folder.Write("huge.json", R"([{"frame": 1e400, "press": "Jump"}])");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -106,11 +109,21 @@ TEST(Runner, RefusesABadCommandLineWithTheReasonAndTheUsage) {
         {{"--dt=0"}, "throne_runner: --dt expects a positive number, not '0'"},
         {{"--screen", "800"}, "throne_runner: --screen expects WIDTHxHEIGHT, not '800'"},
         {{"--internet", "yes"}, "throne_runner: --internet expects true or false, not 'yes'"},
-        {{"--fast"}, "throne_runner: --fast needs a value"},
+        {{"--fast"}, "throne_runner: unknown option --fast"},
+        {{"--frames"}, "throne_runner: --frames needs a value"},
+        {{"--dt", "inf"}, "throne_runner: --dt expects a positive number, not 'inf'"},
+        {{"--dt", "nan"}, "throne_runner: --dt expects a positive number, not 'nan'"},
+        {{"--dt", "1e30"}, "throne_runner: --dt expects seconds from 0.0001 to 10, not '1e30'"},
+        {{"--dt=1e-30"}, "throne_runner: --dt expects seconds from 0.0001 to 10, not '1e-30'"},
+        {{"--dpi", "inf"}, "throne_runner: --dpi expects a positive number, not 'inf'"},
+        {{"--script", hugeNumber.string()}, "malformed JSON at line 1, column 12: number overflow parsing '1e400'"},
+        {{"--ads", hugeNumber.string()}, "throne_runner: --ads: '" + hugeNumber.string() + "': malformed JSON at line 1"},
         {{"--fast", "1"}, "throne_runner: unknown option --fast"},
         {{"--scene", "Nowhere"}, "throne_runner: --scene: no scene file 'Nowhere'"},
         {{"--script", (folder.Path() / "none.json").string()}, "cannot be read"},
         {{"--script", badScript.string()}, "item 0: expected \"frame\" as a frame number from 1"},
+        {{"--script", outOfRange.string()}, "item 0: the argument 1099511627776 is out of range"},
+        {{"--script", keyBeyondAnInt.string()}, "item 1: \"pressKey\" must be an integer"},
         {{"--script", unknownAction.string()}, "item 0: needs one of axis, press, release"},
         {{"--script", mouseX.string()}, "item 0: unknown axis \"MouseX\""},
         {{"--script", vertical.string()}, "item 0: unknown axis \"vertical\""},

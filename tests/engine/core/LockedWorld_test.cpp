@@ -90,6 +90,25 @@ TEST(LockedWorld, AFrameTimeThatIsNotAFiniteNumberOfSecondsIsRefused) {
     EXPECT_EQ(engine.FrameCount(), 2u) << "a frame of no time is a frame";
 }
 
+struct NestedTicker : Component {
+    int updates = 0;
+    void Update() override {
+        updates++;
+        Engine::Current().Tick(0.02f);
+    }
+};
+
+TEST(LockedWorld, AFrameCalledFromInsideAFrameIsRefused) {
+    Engine engine;
+    LogCapture log;
+    auto* nested = GameObject::Create("nested")->AddComponent<NestedTicker>();
+    engine.Step(3);
+    EXPECT_EQ(nested->updates, 3);
+    EXPECT_EQ(engine.FrameCount(), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Engine: Tick was called from inside a frame and was refused"));
+}
+
 // ---- error boundaries ----
 
 struct Thrower : Component {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
+#include "tests/engine/storage/RawDatabase.h"
 #include "tests/engine/storage/TempDataFolder.h"
 
 namespace engine {
@@ -37,6 +38,13 @@ std::string Garbage(std::size_t size) {
     return bytes;
 }
 
+// Closes the store and removes its file and the first file moved aside, for the next case.
+void RemoveStore(const fs::path& file) {
+    PlayerPrefs::Close();
+    fs::remove(file);
+    fs::remove(WithSuffix(file, ".corrupt-1"));
+}
+
 using StorageDatabaseTest = StorageTest;
 
 TEST_F(StorageDatabaseTest, GarbageFileIsReportedMovedAsideAndReplaced) {
@@ -52,9 +60,7 @@ TEST_F(StorageDatabaseTest, GarbageFileIsReportedMovedAsideAndReplaced) {
     const fs::path file = folder_.DatabaseFile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayerPrefs::Close();
-        fs::remove(file);
-        fs::remove(WithSuffix(file, ".corrupt-1"));
+        RemoveStore(file);
         WriteBytes(file, c.bytes);
 
         LogCapture capture;
@@ -70,6 +76,46 @@ TEST_F(StorageDatabaseTest, GarbageFileIsReportedMovedAsideAndReplaced) {
         PlayerPrefs::SetInt("Currency", 5);
         PlayerPrefs::Close();
         EXPECT_EQ(PlayerPrefs::GetInt("Currency", 7), 5);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    }
+}
+
+// A database of other tables under the store's names would lose or refuse every later write.
+TEST_F(StorageDatabaseTest, FileWithOtherTablesIsReportedMovedAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"text value column", "CREATE TABLE prefs(key BLOB PRIMARY KEY, value TEXT NOT NULL)",
+         "table \"prefs\" has the columns (key BLOB, value TEXT), not (key BLOB PRIMARY KEY, value INTEGER)"},
+        {"view", "CREATE TABLE t(key BLOB, value INTEGER); CREATE VIEW prefs AS SELECT * FROM t",
+         "\"prefs\" is a view, not a table"},
+        {"extra NOT NULL column", "CREATE TABLE prefs(key BLOB PRIMARY KEY, value INTEGER NOT NULL, owner TEXT NOT NULL)",
+         "table \"prefs\" has the columns (key BLOB, value INTEGER, owner TEXT)"},
+        {"records without json", "CREATE TABLE records(key BLOB PRIMARY KEY, text TEXT)",
+         "table \"records\" has the columns (key BLOB, text TEXT), not (key BLOB PRIMARY KEY, json TEXT)"},
+        {"key that is no key", "CREATE TABLE records(key BLOB, json TEXT)", "table \"records\" has the columns"},
+    };
+    const fs::path file = folder_.DatabaseFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveStore(file);
+        RawDatabase(file).Exec(c.sql);
+
+        LogCapture capture;
+        PlayerPrefs::SetInt("Currency", 5);
+        SaveFile::Save("ClsDB", json{{"version", 2}});
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(capture.HasFragment(LogLevel::Error, file.string() + " does not hold the store's tables (" + c.problem));
+        EXPECT_TRUE(capture.HasFragment(LogLevel::Error, "moved to " + file.string() + ".corrupt-1 and a fresh database is used"));
+        EXPECT_TRUE(fs::exists(WithSuffix(file, ".corrupt-1")));
+
+        // Kept in the fresh file, in this run and the next.
+        PlayerPrefs::Close();
+        EXPECT_EQ(PlayerPrefs::GetInt("Currency", 7), 5);
+        EXPECT_EQ(SaveFile::Load("ClsDB", json::object()), (json{{"version", 2}}));
         EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     }
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds, runs every benchmark of bench/ and prints each figure beside its target.
+#   scripts/bench.sh              all figures (about a minute)
+#   BENCH_MIN_TIME=2 scripts/bench.sh   longer runs, steadier figures on a busy machine
+# Ratios are taken from CPU time of benchmarks run one right after the other; the raw results of
+# each program are kept in build/default/bench/results/NAME.csv.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh default >/dev/null
+bench=build/default/bench
+results="$bench/results"
+mkdir -p "$results"
+rm -f "$results"/*.csv
+min_time="${BENCH_MIN_TIME:-0.5}"
+
+# One process per benchmark, in the order each program lists them (a level's frame, then its
+# floor): the CSV output needs the same counters in every row.
+for source in bench/*_bench.cpp; do
+    name=$(basename "$source" .cpp)
+    program="$bench/$name"
+    echo "running $name ..." >&2
+    : >"$results/$name.csv"
+    for test in $("$program" --benchmark_list_tests 2>/dev/null); do
+        "$program" --benchmark_format=csv --benchmark_min_time="$min_time" --benchmark_filter="^$test\$" \
+            2>/dev/null >>"$results/$name.csv" || echo "$name $test failed" >&2
+    done
+done
+
+# Every row of every program as: program name cpu_time unit counter=value...
+rows() {
+    for file in "$results"/*.csv; do
+        awk -F, -v program="$(basename "$file" .csv)" '
+            /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); column[i] = $i }; next }
+            /^"/ {
+                gsub(/"/, "")
+                line = program " " $1 " " $4 " " $5
+                for (i = 11; i <= NF; i++) if ($i != "") line = line " " column[i] "=" $i
+                if ($9 == "true") line = line " error=" $10
+                print line
+            }' "$file"
+    done
+}
+
+rows | awk '
+    function counter(key,   i, kv) {
+        for (i = 5; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) return kv[2] }
+        return ""
+    }
+    function show(figure, measured, target, ratio) {
+        printf "%-46s %14s %16s %8s\n", figure, measured, target, ratio
+    }
+    function ratio(value, target) { return target > 0 ? sprintf("%.2f", value / target) : "-" }
+    BEGIN { show("figure", "measured", "target", "ratio"); show("------", "--------", "------", "-----") }
+    {
+        program = $1; name = $2; time = $3; unit = $4
+        if (counter("error") != "") { show(name, "failed", "", ""); next }
+        level = name; sub(/.*level:/, "", level)
+        if (name ~ /^BM_LevelFrame\//) { frame[level] = time; frameAllocs[level] = counter("allocs/frame"); unitOf = unit }
+        else if (name ~ /^BM_LevelFloor\//) floor[level] = time
+        else if (name ~ /^BM_LevelLoad\//) {
+            show("level load, Level " level, sprintf("%.2f %s", time, unit), "<= 15 ms", unit == "ms" ? ratio(time, 15) : "-")
+            if (counter("warnings/load") + 0 > 0) show("  (its baked navigation mesh is not used)", "", "", "")
+        }
+        else if (name ~ /^BM_MenuFrame/) {
+            show("menu frame", sprintf("%.2f %s", time, unit), "", "")
+            show("  its heap allocations a frame", sprintf("%.3f", counter("allocs/frame")), "0", "")
+        }
+        else if (name ~ /^BM_GetInt$/) show("preference read (known key)", sprintf("%.3f %s", time, unit), "no SQLite work", "")
+        else if (name ~ /^BM_GetIntUnwritten$/) show("preference read (unwritten key)", sprintf("%.3f %s", time, unit), "no SQLite work", "")
+        else if (name ~ /^BM_SetInt$/) show("preference write (committed)", sprintf("%.1f %s", time, unit), "", "")
+        else if (program == "frame_bench") {
+            allocs = counter("allocs_per_frame"); if (allocs == "") allocs = counter("allocs/frame")
+            if (name ~ /1000([^0-9]|$)/ && unit == "us") show("engine frame, " name, sprintf("%.1f us", time), "<= 20 us", ratio(time, 20))
+            else show("engine frame, " name, sprintf("%.1f %s", time, unit), "", "")
+            if (allocs != "") show("  its heap allocations a frame", sprintf("%.3f", allocs), "0", "")
+        }
+        else show(program ": " name, sprintf("%.2f %s", time, unit), "", "")
+    }
+    END {
+        for (level = 1; level <= 6; level++) {
+            if (!(level in frame) || !(level in floor)) continue
+            r = frame[level] / floor[level]
+            show("level frame / floor, Level " level, sprintf("%.2f (%.1f/%.1f)", r, frame[level], floor[level]), "<= 1.15", ratio(r, 1.15))
+            show("  its heap allocations a frame", sprintf("%.4f", frameAllocs[level]), "0", "")
+        }
+    }'

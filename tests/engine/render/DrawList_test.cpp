@@ -1,0 +1,178 @@
+#include "engine/render/DrawList.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ShapeMesh.h"
+
+using namespace engine;
+
+namespace {
+
+struct DrawListTest : ::testing::Test {
+    Engine engine;
+    GameObject* cameraObject = GameObject::Create("Camera");
+    Camera* camera = cameraObject->AddComponent<Camera>();
+
+    void SetUp() override {
+        engine.Settings().screenWidth = 1280;
+        engine.Settings().screenHeight = 720;
+        cameraObject->SetTag("MainCamera");
+        cameraObject->GetTransform().SetPosition({1, 2, -3});
+        cameraObject->GetTransform().SetEulerAngles({10, 25, 0});
+    }
+
+    MeshRenderer* Shape(const std::string& name, PrimitiveShape shape, Vector3 position, Color color = {1, 1, 1, 1}) {
+        GameObject* o = GameObject::Create(name);
+        o->GetTransform().SetPosition(position);
+        o->AddComponent<MeshFilter>()->shape = shape;
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->color = color;
+        return r;
+    }
+};
+
+// Where the draw list's matrices put a world point, in pixels (y up), as the GPU would.
+Vector3 Project(const FrameView& v, const Vector3& world) {
+    const glm::vec4 clip = v.projection * v.view * glm::vec4(world, 1);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * 1280, (ndc.y * 0.5f + 0.5f) * 720, ndc.z};
+}
+
+TEST_F(DrawListTest, MatricesPutPointsWhereTheCameraSaysTheyAre) {
+    const DrawList list = BuildDrawList(1280, 720);
+    ASSERT_TRUE(list.view.hasCamera);
+    for (const Vector3 p : {Vector3{1, 2, 5}, Vector3{-2, 0.5f, 8}, Vector3{4, 3, 20}, Vector3{0, -1, 2}}) {
+        const Vector3 expected = camera->WorldToScreenPoint(p);
+        const Vector3 got = Project(list.view, p);
+        EXPECT_NEAR(got.x, expected.x, 0.05f) << p.x << " " << p.y << " " << p.z;
+        EXPECT_NEAR(got.y, expected.y, 0.05f);
+        EXPECT_GT(got.z, -1);  // in front, inside the depth range
+        EXPECT_LT(got.z, 1);
+    }
+    // Behind the camera is outside the depth range.
+    const glm::vec4 behind = list.view.projection * list.view.view * glm::vec4(camera->GetTransform().Position() -
+                                                                               camera->GetTransform().Forward(), 1);
+    EXPECT_LT(behind.w, 0);
+}
+
+TEST_F(DrawListTest, OnlyShownRenderersAreDrawnAndTranslucentOnesFarthestFirst) {
+    Shape("shown", PrimitiveShape::Box, {0, 0, 5});
+    Shape("disabled", PrimitiveShape::Box, {0, 0, 5})->SetEnabled(false);
+    Shape("inactive", PrimitiveShape::Box, {0, 0, 5})->GetGameObject().SetActive(false);
+    Shape("invisible", PrimitiveShape::Box, {0, 0, 5}, {1, 1, 1, 0});
+    GameObject::Create("no filter")->AddComponent<MeshRenderer>();
+    auto* emptyMesh = Shape("empty mesh", PrimitiveShape::Mesh, {0, 0, 5});
+    (void)emptyMesh;
+    Shape("glass near", PrimitiveShape::Sphere, {1, 2, 2}, {1, 1, 1, 0.5f});
+    Shape("glass far", PrimitiveShape::Sphere, {1, 2, 30}, {1, 1, 1, 0.5f});
+    Shape("glass middle", PrimitiveShape::Sphere, {1, 2, 10}, {1, 1, 1, 0.5f});
+
+    const DrawList list = BuildDrawList(1280, 720);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    ASSERT_EQ(list.translucent.size(), 3u);
+    EXPECT_FLOAT_EQ(list.translucent[0].model[3].z, 30);
+    EXPECT_FLOAT_EQ(list.translucent[1].model[3].z, 10);
+    EXPECT_FLOAT_EQ(list.translucent[2].model[3].z, 2);
+}
+
+TEST(DrawListShapes, SizesFollowTheMeshFilterConventions) {
+    // The world extent of each shape's unit primitive after the item's model matrix.
+    const struct {
+        PrimitiveShape shape;
+        Vector3 size;
+        Vector3 scale;
+        Vector3 extent;
+    } cases[] = {
+        {PrimitiveShape::Box, {1, 2, 3}, {1, 1, 1}, {1, 2, 3}},
+        {PrimitiveShape::Box, {1, 2, 3}, {2, 1, 0.5f}, {2, 2, 1.5f}},
+        {PrimitiveShape::Sphere, {2, 5, 7}, {1, 1, 1}, {2, 2, 2}},
+        {PrimitiveShape::Cylinder, {0.5f, 3, 9}, {1, 1, 1}, {0.5f, 3, 0.5f}},
+        {PrimitiveShape::Capsule, {1, 3, 9}, {1, 1, 1}, {1, 3, 1}},
+        {PrimitiveShape::Capsule, {2, 1, 9}, {1, 1, 1}, {2, 2, 2}},  // never shorter than it is wide
+        {PrimitiveShape::Plane, {4, 9, 6}, {1, 1, 1}, {4, 0, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(PrimitiveShapeName(c.shape)) + " " + std::to_string(c.size.x) + "x" +
+                     std::to_string(c.size.y));
+        Engine fresh;
+        GameObject* o = GameObject::Create("shape");
+        o->GetTransform().SetPosition({3, 4, 5});
+        o->GetTransform().SetLocalScale(c.scale);
+        auto* filter = o->AddComponent<MeshFilter>();
+        filter->shape = c.shape;
+        filter->size = c.size;
+        filter->center = {0, 1, 0};
+        o->AddComponent<MeshRenderer>();
+        const DrawList list = BuildDrawList(100, 100);
+        ASSERT_EQ(list.opaque.size(), 1u);
+        const DrawItem& item = list.opaque[0];
+        const ShapeMesh mesh = BuildPrimitiveMesh(item.shape, item.heightOverDiameter);
+        Vector3 lo(1e9f), hi(-1e9f);
+        for (size_t i = 0; i < mesh.vertices.size(); i += 6) {
+            const Vector3 p = Vector3(item.model * glm::vec4(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2], 1));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (int axis = 0; axis < 3; axis++) EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-3f) << "axis " << axis;
+        // The centre is in the object's own frame, scaled with it.
+        EXPECT_NEAR((hi.y + lo.y) * 0.5f, 4 + c.scale.y, 1e-3f);
+    }
+}
+
+TEST_F(DrawListTest, TheFirstEnabledLightGivesDirectionAndColourAndNoCameraDrawsOnlySky) {
+    GameObject* off = GameObject::Create("off");
+    off->AddComponent<Light>()->SetEnabled(false);
+    GameObject* sun = GameObject::Create("sun");
+    sun->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+    auto* light = sun->AddComponent<Light>();
+    light->color = {1, 0.5f, 0.25f, 1};
+    light->intensity = 2;
+    DrawList list = BuildDrawList(1280, 720);
+    EXPECT_NEAR(list.view.lightDirection.y, -1, 1e-5f);
+    EXPECT_FLOAT_EQ(list.view.lightColor.r, 2);
+    EXPECT_FLOAT_EQ(list.view.lightColor.b, 0.5f);
+
+    cameraObject->SetTag("Untagged");
+    Shape("box", PrimitiveShape::Box, {0, 0, 5});
+    list = BuildDrawList(1280, 720);
+    EXPECT_FALSE(list.view.hasCamera);
+}
+
+TEST(ShapeMeshTest, TriangleMeshesKeepGoodTrianglesWithFlatUnitNormals) {
+    const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 2, 2};
+    int skipped = -1;
+    // One good triangle, one naming a missing vertex, one negative index, one degenerate, a stray index.
+    const ShapeMesh mesh = BuildTriangleMesh(positions, {0, 1, 2, 0, 1, 9, 0, -1, 2, 0, 0, 1, 3}, &skipped);
+    EXPECT_EQ(skipped, 3);
+    ASSERT_EQ(mesh.VertexCount(), 3);
+    EXPECT_FLOAT_EQ(std::abs(mesh.vertices[5]), 1);  // normal along z
+    EXPECT_FLOAT_EQ(mesh.vertices[3], 0);
+}
+
+TEST(ShapeMeshTest, PrimitivesHaveUnitNormalsAndStayInsideTheirUnitBounds) {
+    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
+                                 PrimitiveShape::Capsule, PrimitiveShape::Plane}) {
+        SCOPED_TRACE(std::string(PrimitiveShapeName(shape)));
+        const ShapeMesh mesh = BuildPrimitiveMesh(shape, 3);
+        ASSERT_GT(mesh.VertexCount(), 0);
+        EXPECT_EQ(mesh.VertexCount() % 3, 0);
+        const float halfHeight = shape == PrimitiveShape::Capsule ? 1.5f : 0.5f;
+        for (size_t i = 0; i < mesh.vertices.size(); i += 6) {
+            const Vector3 p(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2]);
+            const Vector3 n(mesh.vertices[i + 3], mesh.vertices[i + 4], mesh.vertices[i + 5]);
+            EXPECT_NEAR(glm::length(n), 1, 1e-4f);
+            EXPECT_LE(std::abs(p.x), 0.5f + 1e-5f);
+            EXPECT_LE(std::abs(p.y), halfHeight + 1e-5f);
+            EXPECT_LE(std::abs(p.z), 0.5f + 1e-5f);
+        }
+    }
+    EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Mesh).VertexCount(), 0);
+}
+
+}  // namespace
