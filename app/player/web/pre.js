@@ -83,3 +83,15 @@ Module.throneSaves = { requested: 0, done: 0 };
     canvas.addEventListener(type, handle, { capture: true, passive: false });
   });
 })();
+
+// The level asks for the pointer lock at once; the browser grants it only after a click on the
+// page, where Emscripten's GLFW asks again. The first, refused request is no error of the game's.
+(function () {
+  var canvas = Module.canvas, request = canvas.requestPointerLock;
+  if (!request) return;
+  canvas.requestPointerLock = function () {
+    var answer = request.apply(canvas, arguments);
+    if (answer && answer.catch) answer.catch(function () {});
+    return answer;
+  };
+})();
