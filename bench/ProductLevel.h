@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>  // Required for: getpid()
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -32,10 +33,12 @@ inline const std::filesystem::path kContent = std::filesystem::path(THRONE_SOURC
 // Build index of "Level 1"; level k is at k + 2.
 constexpr int kFirstLevel = 3;
 constexpr float kFrame = 0.02f;
-// The player turns this many degrees a frame at full speed: a circle of about 4.6 m radius.
-constexpr float kTurnAxis = 1.0f;
-// The king is put back at his start this often, so that he chases without ever catching up.
-constexpr int kChaseFrames = 200;
+// The look stick held this far: with the default sensitivity the player turns 4 degrees a frame,
+// walking a circle of about 2 m radius, which fits the smallest room of a level.
+constexpr float kTurnAxis = 2.0f;
+// The king is put back at his start each time he has walked about this far, so that he chases
+// without ever catching up (he catches the player within 3 m).
+constexpr float kChaseMetres = 1.0f;
 
 // One engine playing the product's scenes on a data folder of its own, removed afterwards.
 class ProductGame {
@@ -68,13 +71,15 @@ private:
 };
 
 // The chase both level benchmarks run: the player walks a circle on the side away from the king,
-// the king follows him on the navigation mesh and goes back to his start every kChaseFrames frames.
+// the king follows him on the navigation mesh and goes back to his start every restartFrames
+// frames.
 struct Chase {
     engine::GameObject* player = nullptr;
     engine::GameObject* king = nullptr;
     engine::Vector3 kingStart{0, 0, 0};
     // +1 turns right, -1 left.
     float turn = 1;
+    int restartFrames = 100;
 
     // Finds the level's player and king after the level has loaded; false when either is missing.
     bool Find() {
@@ -86,7 +91,22 @@ struct Chase {
         kingStart = king->GetTransform().Position();
         const engine::Transform& t = player->GetTransform();
         turn = glm::dot(kingStart - t.Position(), t.Right()) > 0 ? -1.0f : 1.0f;
+        const auto* agent = king->GetComponent<engine::NavMeshAgent>();
+        if (!agent) return false;
+        restartFrames = std::max(20, static_cast<int>(kChaseMetres / (std::max(agent->speed, 0.1f) * kFrame)));
+        Restart();
         return true;
+    }
+    // Sends the king after the player again from his start: chasing, not resting, caught or
+    // kept off his agent by the level's story.
+    void Restart() const {
+        King* kingComponent = king->GetComponent<King>();
+        kingComponent->kingStamina = 0;
+        engine::Transform& bar = king->GetTransform().GetChild(0).GetChild(0).GetChild(0);
+        if (auto* image = bar.GetGameObject().GetComponent<engine::Image>()) image->SetFillAmount(1);
+        auto* agent = king->GetComponent<engine::NavMeshAgent>();
+        agent->SetEnabled(true);
+        agent->Warp(kingStart);
     }
     // The touch controls of a walking, turning player.
     void Walk() const {

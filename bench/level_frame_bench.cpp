@@ -17,15 +17,6 @@ using engine::Vector3;
 
 int LevelOf(const benchmark::State& state) { return kFirstLevel + static_cast<int>(state.range(0)) - 1; }
 
-// Sends the king after the player again from his start, chasing (not resting or caught).
-void RestartChase(const Chase& chase) {
-    King* king = chase.king->GetComponent<King>();
-    king->kingStamina = 0;
-    engine::Transform& bar = chase.king->GetTransform().GetChild(0).GetChild(0).GetChild(0);
-    if (auto* image = bar.GetGameObject().GetComponent<engine::Image>()) image->SetFillAmount(1);
-    chase.king->GetComponent<engine::NavMeshAgent>()->Warp(chase.kingStart);
-}
-
 void BM_LevelFrame(benchmark::State& state) {
     ProductGame game;
     Chase chase;
@@ -40,7 +31,7 @@ void BM_LevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         // The countdown never ends.
         level->totaltimeRemaining = 600;
-        if (frames % kChaseFrames == 0) RestartChase(chase);
+        if (frames % chase.restartFrames == 0) chase.Restart();
         const Vector3 p = player.Position(), k = king.Position();
         engine.Tick(kFrame);
         walked += glm::distance(p, player.Position());
@@ -83,7 +74,7 @@ void BM_LevelFloor(benchmark::State& state) {
     double walked = 0, kingWalked = 0;
     const long long before = allocations.load();
     for (auto _ : state) {
-        if (frames % kChaseFrames == 0) navigation.Warp(kingAgent, kingFeet);
+        if (frames % chase.restartFrames == 0) navigation.Warp(kingAgent, kingFeet);
         const Vector3 p = world.GetPosition(playerBody), k = world.GetPosition(kingBody);
         facing = turn * facing;
         world.SetRotation(playerBody, facing);

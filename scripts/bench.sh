@@ -33,9 +33,9 @@ rows() {
             /^name,/ { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); column[i] = $i }; next }
             /^"/ {
                 gsub(/"/, "")
+                if ($9 == "true") { gsub(/ /, "_", $10); print program " " $1 " 0 - error=" $10; next }
                 line = program " " $1 " " $4 " " $5
                 for (i = 11; i <= NF; i++) if ($i != "") line = line " " column[i] "=" $i
-                if ($9 == "true") line = line " error=" $10
                 print line
             }' "$file"
     done
@@ -53,7 +53,7 @@ rows | awk '
     BEGIN { show("figure", "measured", "target", "ratio"); show("------", "--------", "------", "-----") }
     {
         program = $1; name = $2; time = $3; unit = $4
-        if (counter("error") != "") { show(name, "failed", "", ""); next }
+        if (counter("error") != "") { why = counter("error"); gsub(/_/, " ", why); print program ": " name ": not measured: " why; next }
         level = name; sub(/.*level:/, "", level)
         if (name ~ /^BM_LevelFrame\//) { frame[level] = time; frameAllocs[level] = counter("allocs/frame"); unitOf = unit }
         else if (name ~ /^BM_LevelFloor\//) floor[level] = time
@@ -78,7 +78,7 @@ rows | awk '
     }
     END {
         for (level = 1; level <= 6; level++) {
-            if (!(level in frame) || !(level in floor)) continue
+            if (!(level in frame) || !(level in floor) || floor[level] <= 0) continue
             r = frame[level] / floor[level]
             show("level frame / floor, Level " level, sprintf("%.2f (%.1f/%.1f)", r, frame[level], floor[level]), "<= 1.15", ratio(r, 1.15))
             show("  its heap allocations a frame", sprintf("%.4f", frameAllocs[level]), "0", "")

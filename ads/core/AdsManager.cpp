@@ -110,6 +110,11 @@ void AdsManager::ExecuteInUpdate(std::function<void()> newJob) {
 void AdsManager::Update() { RunJobs(); }
 
 void AdsManager::RunJobs() {
+    {
+        // The usual frame has nothing handed over; a deque allocates even when empty.
+        std::lock_guard lock(jobsMutex_);
+        if (jobs.empty()) return;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(jobsMutex_);
