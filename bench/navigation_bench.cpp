@@ -1,34 +1,11 @@
 // Navigation mesh build times and the per-frame cost of a few agents, with a check that a frame
-// in steady state allocates nothing.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// in steady state allocates nothing (every heap allocation of the process counts, Detour's too).
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationWorld.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counts every allocation so the frame benchmark can prove it makes none. GCC cannot see that
-// these replacements pair malloc with free and would warn at each inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -122,9 +99,9 @@ void BM_UpdateFiveAgents(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) frame();
 
     arrivals = 0;
-    const long before = allocations.load();
+    const long long before = benchsupport::allocations.load();
     for (auto _ : state) frame();
-    const long allocated = allocations.load() - before;
+    const long long allocated = benchsupport::allocations.load() - before;
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocated) /
                                                         static_cast<double>(state.iterations()));
     // Shows the agents keep walking rather than standing stuck.

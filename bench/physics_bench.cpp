@@ -1,32 +1,12 @@
 // One fixed physics step of a walled room with 50 dynamic boxes, while they tumble and once they
-// have come to rest. "allocs/step" counts heap allocations through operator new during the timed
-// steps; it should stay 0 once the world has warmed up (Bullet's own pools are not counted).
+// have come to rest. "allocs/step" counts heap allocations of the whole process (Bullet's too)
+// during the timed steps; it should stay 0 once the world has warmed up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// GCC sees free() on memory from a new-expression and warns, not knowing this operator new is
-// malloc underneath.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -72,7 +52,7 @@ void BM_StepRoomActive(benchmark::State& state) {
     constexpr int kStepsPerRoom = 100;
     auto world = MakeRoom();
     int steps = 0;
-    long allocations = 0;
+    long long allocations = 0;
     long timedSteps = 0;
     for (auto _ : state) {
         if (steps == kStepsPerRoom) {
@@ -81,12 +61,12 @@ void BM_StepRoomActive(benchmark::State& state) {
             steps = 0;
             state.ResumeTiming();
         }
-        long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = benchsupport::allocations.load();
         world->Step(kDt);
         benchmark::DoNotOptimize(world->Events().data());
         // The first steps of a room fill Bullet's pair and manifold arrays; count the rest.
         if (steps >= 10) {
-            allocations += gAllocations.load(std::memory_order_relaxed) - before;
+            allocations += benchsupport::allocations.load() - before;
             ++timedSteps;
         }
         ++steps;
@@ -100,7 +80,7 @@ BENCHMARK(BM_StepRoomActive)->Unit(benchmark::kMicrosecond);
 void BM_StepRoomResting(benchmark::State& state) {
     auto world = MakeRoom();
     for (int i = 0; i < 1000; ++i) world->Step(kDt);
-    long before = gAllocations.load(std::memory_order_relaxed);
+    const long long before = benchsupport::allocations.load();
     long steps = 0;
     for (auto _ : state) {
         world->Step(kDt);
@@ -108,7 +88,7 @@ void BM_StepRoomResting(benchmark::State& state) {
         ++steps;
     }
     state.counters["allocs/step"] =
-        static_cast<double>(gAllocations.load(std::memory_order_relaxed) - before) /
+        static_cast<double>(benchsupport::allocations.load() - before) /
         static_cast<double>(steps ? steps : 1);
 }
 BENCHMARK(BM_StepRoomResting)->Unit(benchmark::kMicrosecond);
