@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     VeltoAdScripts::SO_AdsData adsData;
     adsData.FncLoadData();
+    adsData.FncSaveData();  // what was loaded is written back whole, or reported
     engine::SaveFile::Load("SO_Firebase", VeltoScripts::SO_Firebase::ClsDB());
     engine::SaveFile::Load("ClsAdmob", ClassAdmob());
     engine::SaveFile::Load("ClsUnity", ClassUnity());

@@ -1,11 +1,11 @@
 #include "scenes/SceneLoader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/ObjectTemplate.h"
@@ -21,13 +21,6 @@ namespace VeltoAdScripts {
 namespace {
 constexpr const char* kTemplateName = "SceneLoader_Ads";
 constexpr int kMainMenu = 1;
-
-// The shortest text that reads back as the same float ("0.5", "1").
-std::string ShortestDecimal(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 }  // namespace
 
 SceneLoader* SceneLoader::Instance() {
@@ -133,7 +126,7 @@ engine::Routine SceneLoader::LoadInBackground(int sceneId) {
 void SceneLoader::ShowProgress() {
     if (engine::Slider* slider = Ui.SdrProgressBar.Get()) slider->SetValue(progress);
     if (engine::Image* bar = Ui.ImgBarFg.Get()) bar->SetFillAmount(progress);
-    if (engine::Text* text = Ui.TxtProgress.Get()) text->text = ShortestDecimal(progress);
+    if (engine::Text* text = Ui.TxtProgress.Get()) text->text = engine::ShortestText(progress);
 }
 
 // Throws engine::MissingReferenceError when the canvas is not assigned.

@@ -22,8 +22,9 @@ pids=()
 for harness in "${!seeds[@]}"; do
   corpus="$out/corpus/$harness"
   mkdir -p "$corpus"
+  # Inputs that once broke a reader are seeds of every harness.
   # shellcheck disable=SC2086  # the patterns are meant to expand
-  for seed in ${seeds[$harness]}; do [ -f "$seed" ] && cp "$seed" "$corpus/"; done
+  for seed in ${seeds[$harness]} fuzz/seeds/regressions/*; do [ -f "$seed" ] && cp "$seed" "$corpus/"; done
   # A hang is an input that takes over 10 s; the memory limit leaves room for four at once.
   "$out/fuzz/$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -dict=fuzz/json.dict -artifact_prefix="$out/artifacts/$harness-" "$corpus" >"$out/logs/$harness.log" 2>&1 &

@@ -6,6 +6,7 @@
 #include "ads/core/Temp.h"
 #include "engine/advertising/ConsentService.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Register.h"
 #include "engine/ui/Button.h"
@@ -74,6 +75,7 @@ void AdsConsentHandler::UpdateErrorPopup(std::string message) {
         AdsConsentHandler* live = self.Get();
         if (!live || message.empty()) return;
         if (engine::Canvas* canvas = live->myCanvas.Get()) canvas->SetEnabled(true);
+        if (engine::GameObject* popup = live->_errorPopup.Get()) popup->SetActive(true);
         if (engine::Text* text = live->_errorText.Get()) text->text = message;
     });
 }

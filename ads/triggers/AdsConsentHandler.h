@@ -45,7 +45,7 @@ private:
 
     engine::Ref<engine::Canvas> myCanvas;
     engine::Ref<engine::Button> _privacyButton;
-    engine::Ref<engine::GameObject> _errorPopup;  // not used: the panel shows the error
+    engine::Ref<engine::GameObject> _errorPopup;  // shown with the error, when assigned
     engine::Ref<engine::Text> _errorText;
 
     static const bool registered_;

@@ -297,6 +297,9 @@ bool PlayerApp::Init(PlayerOptions options) {
     if (runner::SetUpSession(*s.engine, std::move(s.options.session)) < 0) return false;
     s.engine->GetSystem<PointerClicks>();
     s.engineBooted = true;
+    engine::Log::Info("Player: a window of " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                      (s.options.framesGiven ? ", frames of fixed length" : ", on real time until it is closed") +
+                      (s.options.touch ? ", touch controls" : ""));
     s.lastFrame = Clock::now();
     return true;
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
+
 namespace runner {
 
 namespace {
@@ -17,8 +19,7 @@ int ParseInt(const std::string& option, const std::string& text, int min) {
 
 float ParsePositive(const std::string& option, const std::string& text) {
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0) || !std::isfinite(value))
+    if (!engine::ParseFloat(text, value) || !(value > 0) || !std::isfinite(value))
         throw UsageError(option + " expects a positive number, not '" + text + "'");
     return value;
 }

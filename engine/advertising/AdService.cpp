@@ -250,8 +250,13 @@ void AdService::BeginFrame() {
     // the initialisation sees what the callback reports.
     for (Pending& p : due)
         if (p.effect) p.effect();
-    if (settings_.callbackThread == AdServiceSettings::CallbackThread::Worker) DeliverOnWorker(due);
-    else DeliverOnMainThread(due);
+#if !defined(THRONE_NO_WORKER_THREADS)
+    if (settings_.callbackThread == AdServiceSettings::CallbackThread::Worker) {
+        DeliverOnWorker(due);
+        return;
+    }
+#endif
+    DeliverOnMainThread(due);
 }
 
 void AdService::DeliverOnMainThread(std::vector<Pending>& batch) {
@@ -265,6 +270,7 @@ void AdService::DeliverOnMainThread(std::vector<Pending>& batch) {
     }
 }
 
+#if !defined(THRONE_NO_WORKER_THREADS)
 void AdService::DeliverOnWorker(std::vector<Pending>& batch) {
     std::vector<std::string> errors;
     // The main thread waits for the worker: the listeners run on another thread, yet the frame
@@ -282,5 +288,6 @@ void AdService::DeliverOnWorker(std::vector<Pending>& batch) {
     worker.join();
     for (const std::string& line : errors) Log::Error(line);
 }
+#endif
 
 }  // namespace engine

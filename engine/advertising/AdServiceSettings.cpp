@@ -95,7 +95,11 @@ AdServiceSettings AdServiceSettings::FromJson(const json& document) {
     if (document.contains("callbacks")) {
         const std::string thread = Text(document["callbacks"], "callbacks");
         if (thread == "main") settings.callbackThread = CallbackThread::Main;
+#if defined(THRONE_NO_WORKER_THREADS)
+        else if (thread == "worker") Refuse("callbacks", "\"worker\" needs threads, which this build has not");
+#else
         else if (thread == "worker") settings.callbackThread = CallbackThread::Worker;
+#endif
         else Refuse("callbacks", "expected \"main\" or \"worker\"");
     }
     if (document.contains("initialization")) {

@@ -34,6 +34,8 @@ struct AdPlacementBehaviour {
 // The outcomes and timings of the test-mode advertising service. Latencies are seconds of real
 // time (they go on while the game is paused). Plain value; any thread.
 struct AdServiceSettings {
+    // Worker is missing from builds without threads (THRONE_NO_WORKER_THREADS: the browser
+    // build), where "worker" is refused.
     enum class CallbackThread { Main, Worker };
 
     // Whether the service runs on a mobile platform; it never runs on others.

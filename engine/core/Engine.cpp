@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/advertising/AdService.h"
+#include "engine/advertising/ConsentService.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
@@ -39,6 +40,7 @@ Engine::Engine() : mainThread_(std::this_thread::get_id()), runId_(++lastRunId) 
     GetSystem<AnimationSystem>();
     GetSystem<AudioSystem>();
     GetSystem<InputSystem>();
+    GetSystem<ConsentService>();
     GetSystem<AdService>();
     componentRoutines_.SetIsRunningQuery([this](RoutineHandle h) {
         return componentRoutines_.IsRunning(h) || scheduler_.IsRunning(h);

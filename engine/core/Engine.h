@@ -74,7 +74,8 @@ public:
     //   AnimationSystem   AfterUpdate: clips and animators advance after the agents moved
     //   AudioSystem       BeginFrame: sources advance by the unscaled delta
     //   InputSystem       BeginFrame: this frame's input, before any component reads it
-    //   AdService         BeginFrame: due ad callbacks, after this frame's input
+    //   ConsentService    BeginFrame: due consent answers, after this frame's input
+    //   AdService         BeginFrame: due ad callbacks, after the consent they may depend on
     // then the host's own systems (GetSystem of any other type), in the order they were created.
     //
     // The world is locked while the frame walks its lists: the systems, the components of each

@@ -1,7 +1,11 @@
 // The static facades (Time, Application, Screen, QualitySettings, SceneManager) over the current
 // engine.
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>  // Required for: EM_ASM (links open in a new browser tab)
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +20,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+#if !defined(__EMSCRIPTEN__)
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -95,6 +101,11 @@ bool Application::OpenURL(const std::string& url) {
         Log::Info("Open URL: " + url);
         return true;
     }
+#if defined(__EMSCRIPTEN__)
+    // The browser opens it in a new tab that cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#else
     // Started directly, without a shell, so nothing in the link is interpreted.
     pid_t pid = 0;
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -111,6 +122,7 @@ bool Application::OpenURL(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 const std::vector<std::string>& Application::OpenedUrls() { return Engine::Current().OpenedUrls(); }

@@ -24,12 +24,12 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(float x, float y, float z) {
-    // A turn of 0 is the identity, exactly: leaving it out gives the same rotation without its sine
-    // and cosine (most rotations set from code turn about one axis).
-    Quaternion q = y != 0 ? AngleAxis(y, Up) : Quaternion(1, 0, 0, 0);
-    if (x != 0) q = q * AngleAxis(x, Right);
-    if (z != 0) q = q * AngleAxis(z, Forward);
-    return q;
+    // A turn of +0 about a unit axis is exactly the identity: taking it as such spares its sine and
+    // cosine (most rotations set from code turn about one axis) and gives the same bits.
+    auto turn = [](float degrees, const Vector3& axis) {
+        return degrees == 0 && !std::signbit(degrees) ? Quaternion(1, 0, 0, 0) : AngleAxis(degrees, axis);
+    };
+    return turn(y, Up) * turn(x, Right) * turn(z, Forward);
 }
 
 Vector3 EulerAngles(const Quaternion& q) {

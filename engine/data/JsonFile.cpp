@@ -1,13 +1,14 @@
 #include "engine/data/JsonFile.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>  // Required for: strtod()
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "engine/core/FloatText.h"
 #include "engine/data/DataFileError.h"
 
 namespace engine {
@@ -129,11 +130,8 @@ nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {
             const double d = j.get<double>();
             const float f = static_cast<float>(d);
             if (static_cast<double>(f) != d) return d;
-            char text[32];
-            auto [end, ec] = std::to_chars(text, text + sizeof text, f);
-            double shortest = d;
-            if (ec == std::errc()) std::from_chars(text, end, shortest);
-            return shortest;
+            // The double nearest to the float's shortest text: 0.1f is written 0.1.
+            return std::strtod(engine::ShortestText(f).c_str(), nullptr);
         }
         case Kind::number_integer: return j.get<int64_t>();
         case Kind::number_unsigned: return j.get<uint64_t>();

@@ -1,5 +1,8 @@
 #include "engine/navigation/NavigationWorld.h"
 
+// Builds with Detour; NavigationWorldStraight.cpp stands in where it is missing.
+#if !defined(THRONE_NO_DETOUR)
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -28,12 +31,7 @@ constexpr unsigned short kWalkFlag = 0x01;
 // Without it an agent with no stopping distance would creep towards its goal forever: the crowd
 // slows agents in proportion to the distance left.
 constexpr float kArrivalTolerance = 0.05f;
-constexpr float kMaxStep = 1.0f / 30.0f;
-constexpr int kMaxSubSteps = 8;
 constexpr int kMaxGridCells = 4096 * 4096;
-constexpr std::uint32_t kIndexBits = 16;
-constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
-
 const dtQueryFilter& Filter() {
     static const dtQueryFilter filter;
     return filter;
@@ -308,16 +306,6 @@ dtCrowdAgentParams ToCrowdParams(const AgentParams& p, bool finalApproach) {
     return c;
 }
 
-AgentParams Sanitised(AgentParams p) {
-    auto nonNegative = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
-    p.speed = nonNegative(p.speed);
-    p.acceleration = nonNegative(p.acceleration);
-    p.stoppingDistance = nonNegative(p.stoppingDistance);
-    p.radius = std::max(nonNegative(p.radius), 0.01f);
-    p.height = std::max(nonNegative(p.height), 0.01f);
-    return p;
-}
-
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
 }  // namespace
@@ -327,19 +315,6 @@ void NavigationWorld::DetourDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
 }
 void NavigationWorld::DetourDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
-
-NavigationWorld::NavigationWorld() : NavigationWorld(Options{}) {}
-
-NavigationWorld::NavigationWorld(const Options& options) : options_(options) {
-    options_.maxAgents = std::clamp(options_.maxAgents, 1, static_cast<int>(kIndexMask));
-    slots_.resize(options_.maxAgents);
-    freeSlots_.reserve(options_.maxAgents);
-    // Hand out low slots first.
-    for (int i = options_.maxAgents - 1; i >= 0; --i)
-        freeSlots_.push_back(static_cast<std::uint16_t>(i));
-}
-
-NavigationWorld::~NavigationWorld() = default;
 
 bool NavigationWorld::BuildTile(const NavBuildInput& input, std::vector<unsigned char>& tile) {
     tile.clear();
@@ -413,6 +388,8 @@ bool NavigationWorld::Adopt(unsigned char* data, int dataSize, const NavBuildSet
     return true;
 }
 
+bool NavigationWorld::HasMesh() const { return navMesh_ != nullptr; }
+
 void NavigationWorld::Clear() {
     for (AgentSlot& slot : slots_)
         if (slot.used) Detach(slot);
@@ -461,52 +438,10 @@ bool NavigationWorld::FindPath(const glm::vec3& from, const glm::vec3& to,
     return true;
 }
 
-AgentId NavigationWorld::AddAgent(const glm::vec3& position, const AgentParams& params) {
-    if (freeSlots_.empty()) {
-        Log::Warning("navigation: agent limit reached");
-        return {};
-    }
-    const std::uint16_t index = freeSlots_.back();
-    freeSlots_.pop_back();
-    AgentSlot& slot = slots_[index];
-    slot.used = true;
-    slot.active = true;
-    slot.hasDestination = false;
-    slot.crowdIndex = -1;
-    slot.params = Sanitised(params);
-    slot.position = position;
-    ++agentCount_;
-    Attach(slot);
-    return AgentId{(static_cast<std::uint32_t>(slot.generation) << kIndexBits) | index};
-}
-
-void NavigationWorld::RemoveAgent(AgentId id) {
-    AgentSlot* slot = Find(id);
-    if (!slot) return;
-    Detach(*slot);
-    slot->used = false;
-    // Generation 0 is skipped so no handle ever encodes to the empty id.
-    slot->generation = static_cast<std::uint16_t>(slot->generation + 1);
-    if (slot->generation == 0) slot->generation = 1;
-    freeSlots_.push_back(static_cast<std::uint16_t>(slot - slots_.data()));
-    --agentCount_;
-}
-
-bool NavigationWorld::IsValid(AgentId id) const { return Find(id) != nullptr; }
-
-void NavigationWorld::SetParams(AgentId id, const AgentParams& params) {
-    AgentSlot* slot = Find(id);
-    if (!slot) return;
-    slot->params = Sanitised(params);
-    if (slot->crowdIndex >= 0) {
-        const dtCrowdAgentParams crowdParams = ToCrowdParams(slot->params, slot->finalApproach);
-        crowd_->updateAgentParameters(slot->crowdIndex, &crowdParams);
-    }
-}
-
-AgentParams NavigationWorld::GetParams(AgentId id) const {
-    const AgentSlot* slot = Find(id);
-    return slot ? slot->params : AgentParams{};
+void NavigationWorld::ApplyParams(AgentSlot& slot) {
+    if (slot.crowdIndex < 0) return;
+    const dtCrowdAgentParams crowdParams = ToCrowdParams(slot.params, slot.finalApproach);
+    crowd_->updateAgentParameters(slot.crowdIndex, &crowdParams);
 }
 
 bool NavigationWorld::SetDestination(AgentId id, const glm::vec3& target) {
@@ -552,32 +487,6 @@ void NavigationWorld::Stop(AgentId id) {
     SetFinalApproach(*slot, false);
 }
 
-bool NavigationWorld::Warp(AgentId id, const glm::vec3& position) {
-    AgentSlot* slot = Find(id);
-    if (!slot) return false;
-    Detach(*slot);
-    slot->position = position;
-    Attach(*slot);
-    return slot->crowdIndex >= 0;
-}
-
-void NavigationWorld::SetAgentActive(AgentId id, bool active) {
-    AgentSlot* slot = Find(id);
-    if (!slot || slot->active == active) return;
-    if (active) {
-        slot->active = true;
-        Attach(*slot);
-    } else {
-        Detach(*slot);
-        slot->active = false;
-    }
-}
-
-bool NavigationWorld::IsAgentActive(AgentId id) const {
-    const AgentSlot* slot = Find(id);
-    return slot && slot->active;
-}
-
 glm::vec3 NavigationWorld::GetPosition(AgentId id) const {
     const AgentSlot* slot = Find(id);
     if (!slot) return glm::vec3{0.0f};
@@ -599,38 +508,14 @@ float NavigationWorld::RemainingDistance(AgentId id) const {
     return PathLengthLeft(slot->crowdIndex);
 }
 
-bool NavigationWorld::HasPath(AgentId id) const {
-    const AgentSlot* slot = Find(id);
-    return slot && slot->crowdIndex >= 0 && slot->hasDestination;
-}
-
-bool NavigationWorld::IsOnMesh(AgentId id) const {
-    const AgentSlot* slot = Find(id);
-    return slot && slot->crowdIndex >= 0;
-}
-
 void NavigationWorld::Update(float dt) {
     if (!crowd_ || !std::isfinite(dt) || dt <= 0.0f) return;
-    const float wanted = std::ceil(dt / kMaxStep);
-    const int steps = wanted >= kMaxSubSteps ? kMaxSubSteps : std::max(1, static_cast<int>(wanted));
-    const float step = dt / static_cast<float>(steps);
+    float step = 0.0f;
+    const int steps = SubSteps(dt, step);
     for (int i = 0; i < steps; ++i) {
         crowd_->update(step, nullptr);
         SettleAgents();
     }
-}
-
-NavigationWorld::AgentSlot* NavigationWorld::Find(AgentId id) {
-    return const_cast<AgentSlot*>(std::as_const(*this).Find(id));
-}
-
-const NavigationWorld::AgentSlot* NavigationWorld::Find(AgentId id) const {
-    const std::uint32_t index = id.value & kIndexMask;
-    const std::uint32_t generation = id.value >> kIndexBits;
-    if (index >= slots_.size()) return nullptr;
-    const AgentSlot& slot = slots_[index];
-    if (!slot.used || slot.generation != generation) return nullptr;
-    return &slot;
 }
 
 void NavigationWorld::Attach(AgentSlot& slot) {
@@ -733,3 +618,5 @@ float NavigationWorld::PathLengthLeft(int crowdIndex) const {
 }
 
 }  // namespace engine
+
+#endif  // !defined(THRONE_NO_DETOUR)

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>  // Required for: Quote()
 #include <optional>
@@ -92,6 +93,11 @@ struct DatabaseState {
     std::atomic<std::uint64_t> session{0};
     ~DatabaseState() { connection.Close(); }
 };
+
+std::function<void()>& CommitListener() {
+    static std::function<void()> listener;
+    return listener;
+}
 
 DatabaseState& State() {
     static DatabaseState state;
@@ -420,22 +426,39 @@ void Open(Connection& c, PendingLog& log) {
 StorageDatabase::Result StorageDatabase::Run(Query query, const std::string& key,
                                              const Value& value) {
     PendingLog log;  // declared before the lock, so written after it is released
-    DatabaseState& s = State();
-    std::lock_guard lock(s.mutex);
-    Connection& c = s.connection;
-    if (c.db == nullptr) {
-        Open(c, log);
-        s.session.fetch_add(1);
-    }
+    Result result;
+    {
+        DatabaseState& s = State();
+        std::lock_guard lock(s.mutex);
+        Connection& c = s.connection;
+        if (c.db == nullptr) {
+            Open(c, log);
+            s.session.fetch_add(1);
+        }
 
-    const std::uint64_t session = s.session.load();
-    StepResult step = Execute(c, query, key, value);
-    if (step.code == SQLITE_ROW) return {Outcome::Row, std::move(step.first), session};
-    if (step.code == SQLITE_DONE) return {Outcome::NoRow, {}, session};
-    const QueryText& text = kQueries[static_cast<std::size_t>(query)];
-    log.Add(LogLevel::Error, std::string("storage: could not ") + text.action + " " + Quote(key) +
-                                 " in " + c.location + ": " + step.error + "; " + text.fallback);
-    return {Outcome::Failed, {}, session};
+        const std::uint64_t session = s.session.load();
+        StepResult step = Execute(c, query, key, value);
+        if (step.code == SQLITE_ROW) {
+            result = {Outcome::Row, std::move(step.first), session};
+        } else if (step.code == SQLITE_DONE) {
+            result = {Outcome::NoRow, {}, session};
+        } else {
+            const QueryText& text = kQueries[static_cast<std::size_t>(query)];
+            log.Add(LogLevel::Error, std::string("storage: could not ") + text.action + " " +
+                                         Quote(key) + " in " + c.location + ": " + step.error +
+                                         "; " + text.fallback);
+            return {Outcome::Failed, {}, session};
+        }
+    }
+    // Outside the lock, so that the listener may use the store.
+    const bool write = query == Query::SetInt || query == Query::SetRecord ||
+                       query == Query::DeleteRecord;
+    if (write && CommitListener()) CommitListener()();
+    return result;
+}
+
+void StorageDatabase::SetCommitListener(std::function<void()> listener) {
+    CommitListener() = std::move(listener);
 }
 
 void StorageDatabase::Close() {

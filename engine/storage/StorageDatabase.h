@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,6 +41,11 @@ public:
     // Runs the query with key bound as its first parameter and value as its second (SetInt,
     // SetRecord). A failure has been written to the log when this returns Outcome::Failed.
     static Result Run(Query query, const std::string& key, const Value& value = {});
+
+    // Called after every write (SetInt, SetRecord, DeleteRecord) that was committed, once the
+    // database lock is released; the browser build saves its data folder there. Set it before
+    // the first write, from the main thread; an empty function removes it.
+    static void SetCommitListener(std::function<void()> listener);
 
     // Closes the connection (a no-op when none is open); the next Run opens it again.
     static void Close();

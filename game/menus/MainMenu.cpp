@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/DesignerList.h"
+#include "game/menus/Coins.h"
 #include "game/menus/OpenProductLink.h"
 
 using engine::PlayerPrefs;
@@ -336,7 +337,7 @@ void MainMenu::Rewardpanel() {
 }
 
 void MainMenu::OncompleteAd() {
-    PlayerPrefs::SetInt("Currency", PlayerPrefs::GetInt("Currency") + RewardCoinsAmount);
+    PlayerPrefs::SetInt("Currency", coins::Add(PlayerPrefs::GetInt("Currency"), RewardCoinsAmount));
     Show(RewbuyBtn, false);
     Show(RewardPanel, false);
     engine::Time::SetTimeScale(1);

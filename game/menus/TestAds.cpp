@@ -1,9 +1,9 @@
 #include "game/menus/TestAds.h"
 
-#include <charconv>  // Required for: std::to_chars()
 
 #include "ads/fullscreen/StaticMethods.h"
 #include "engine/core/Application.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/Register.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,14 +23,6 @@ const bool registered = [] {
         .Operation("HideCanvasGroup", &TestAds::HideCanvasGroup);
     return true;
 }();
-
-// The shortest decimal text that reads back as the same float: 20 shows "20", 2.5 "2.5".
-std::string Decimal(float value) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;  // a float always fits
-    return std::string(buffer, end);
-}
 }  // namespace
 
 
@@ -38,7 +30,7 @@ void TestAds::RewardedAdWasSuccessful(std::string _msg) { txtRewardedAdResult->t
 
 void TestAds::AddRewardAmount(float _val) {
     *totalCash += _val;
-    txtTotalCash->text = Decimal(totalCash);
+    txtTotalCash->text = engine::ShortestText(totalCash);
     ShowCanvasGroup(cgRewardedAdResult);
 }
 

@@ -23,6 +23,7 @@ public:
         h.myCanvas = canvas;
         h._privacyButton = privacy;
         h._errorText = error;
+        h._errorPopup = &error->GetGameObject();
     }
     static void UpdateErrorPopup(AdsConsentHandler& h, std::string message) { h.UpdateErrorPopup(std::move(message)); }
 };
@@ -81,10 +82,12 @@ TEST_F(AdsConsentHandlerTest, AnErrorOpensThePanelWithItsMessageAndAnEmptyOneCha
     settings.gather = ConsentSettings::Gather::Error;
     settings.errorMessage = "Consent service unreachable";
     service.Configure(settings);
+    error->GetGameObject().SetActive(false);
     handler->GatherConsent(Record());
     f.Step(5);
     EXPECT_EQ(answers, std::vector<std::string>{"Consent service unreachable"});
     EXPECT_TRUE(canvas->Enabled());
+    EXPECT_TRUE(error->GetGameObject().ActiveSelf()) << "the error popup shows";
     EXPECT_EQ(error->text, "Consent service unreachable");
 
     handler->Close();

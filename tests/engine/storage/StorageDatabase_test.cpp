@@ -194,5 +194,27 @@ TEST(StorageDatabaseQuote, EscapesWhatWouldConfuseALogLine) {
     EXPECT_EQ(StorageDatabase::Quote(std::string("a\0b", 3)), "\"a\\u0000b\"");
 }
 
+// The browser build saves its data folder from the commit listener: it must hear of every
+// committed write, after the commit (a read in it sees the value), and of nothing else.
+TEST_F(StorageDatabaseTest, CommitListenerHearsEveryCommittedWriteAndNoRead) {
+    std::vector<int> seenCurrency;
+    StorageDatabase::SetCommitListener([&] {
+        const auto stored = StorageDatabase::Run(StorageDatabase::Query::GetInt, "Currency");
+        const auto* value = std::get_if<std::int64_t>(&stored.value);
+        seenCurrency.push_back(value ? static_cast<int>(*value) : -1);
+    });
+    PlayerPrefs::SetInt("Currency", 1000);
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 1000);
+    EXPECT_TRUE(PlayerPrefs::HasKey("Currency"));
+    SaveFile::Save("ClsUnity", json{{"a", 1}});
+    EXPECT_TRUE(SaveFile::Exists("ClsUnity"));
+    SaveFile::Load("ClsUnity", json::object());
+    SaveFile::Delete("ClsUnity");
+    PlayerPrefs::SetInt("Currency", 1100);
+    StorageDatabase::SetCommitListener({});
+    PlayerPrefs::SetInt("Currency", 1200);
+    EXPECT_EQ(seenCurrency, (std::vector<int>{1000, 1000, 1000, 1100}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -76,6 +76,11 @@ TEST_F(RewardPanelTest, AFinishedVideoPaysAThousandCoinsAndTheOthersOnlyCloseThe
     EXPECT_FALSE(panel->ActiveSelf());
     EXPECT_FALSE(offer->ActiveSelf());
     EXPECT_EQ(Time::TimeScale(), 1.0f);
+
+    // On a full purse the reward is held at the largest balance instead of wrapping.
+    PlayerPrefs::SetInt("Currency", INT32_MAX - 10);
+    menu->OncompleteAd();
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), INT32_MAX);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// What the web page (web/pre.js, web/shell.html) calls into: the data folder's save after every
+// committed write, and what the page test asks: where a button is on screen, what a label says.
+// Browser build only.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/ObjectPath.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/storage/StorageDatabase.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// Every committed write is followed by a save of the data folder to IndexedDB (web/pre.js
+// coalesces saves that overlap), so a tab closed after a write reported done loses nothing.
+const bool saveAfterWrites = [] {
+    engine::StorageDatabase::SetCommitListener([] { EM_ASM({ if (Module.throneSaveData) Module.throneSaveData(); }); });
+    return true;
+}();
+
+}  // namespace
+
+// The centre of the button on the object at path ("Canvas/Screen1/PlayBtn") in page pixels from
+// the canvas's top left, as "x y"; empty when it is not on screen or there is no engine. The page
+// test clicks there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* throne_button_position(const char* path) {
+    static std::string answer;
+    answer.clear();
+    if (!engine::Engine::HasCurrent()) return answer.c_str();
+    engine::GameObject* object = engine::ObjectPath::FindLoaded(path);
+    if (!object) return answer.c_str();
+    const engine::PlatformSettings& screen = engine::Engine::Current().Settings();
+    const engine::UiDrawList list = engine::BuildUiDrawList(screen.screenWidth, screen.screenHeight, {});
+    for (const engine::UiElement& element : list.elements) {
+        if (element.object != object || !element.button) continue;
+        const engine::Rect& r = element.rect;
+        char text[64];
+        std::snprintf(text, sizeof text, "%g %g", r.x + r.width / 2,
+                      static_cast<float>(screen.screenHeight) - (r.y + r.height / 2));
+        answer = text;
+        break;
+    }
+    return answer.c_str();
+}
+
+// The text of the label on the object at path ("Canvas/Balance"); empty when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* throne_label_text(const char* path) {
+    static std::string answer;
+    answer.clear();
+    if (!engine::Engine::HasCurrent()) return answer.c_str();
+    if (engine::GameObject* object = engine::ObjectPath::FindLoaded(path))
+        if (engine::Text* text = object->GetComponent<engine::Text>()) answer = text->text;
+    return answer.c_str();
+}
+
+#endif

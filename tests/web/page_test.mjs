@@ -1,0 +1,212 @@
+// The web page in headless Chromium: the splash hands on to the menu, a coin balance written in the
+// menu survives a reload, the level button and the play button load level 1, and the picture shows
+// the level. Prints the page's load time to the first menu frame and a level's frames per second.
+//   node page_test.mjs BUILD_FOLDER OUTPUT_FOLDER
+// Needs THRONE_PLAYWRIGHT (a folder holding node_modules/playwright-core) and CHROMIUM (the
+// browser to run); scripts/test-web.sh sets both.
+import { createRequire } from 'node:module';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { serve } from '../../app/player/web/serve.mjs';
+
+const require = createRequire(join(process.env.THRONE_PLAYWRIGHT, 'package.json'));
+const { chromium } = require('playwright-core');
+const { PNG } = require('pngjs');
+
+const [buildFolder, outFolder] = process.argv.slice(2);
+const width = 1280, height = 720;
+let failures = 0, passes = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  ok ? passes++ : failures++;
+  return ok;
+}
+
+const server = await serve(buildFolder, 0);
+const url = `http://127.0.0.1:${server.address().port}/throne.html?mouse`;
+const profile = mkdtempSync(join(tmpdir(), 'throne-chromium-'));
+const flags = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+  // WebGL 2 on the CPU (SwiftShader), as no GPU is used.
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: process.env.CHROMIUM, headless: true, args: flags,
+  viewport: { width, height }, chromiumSandbox: false,
+});
+const touchProfile = mkdtempSync(join(tmpdir(), 'throne-chromium-touch-'));
+let touchContext = null;
+let page = context.pages()[0] || await context.newPage();
+function watch(p) {
+  p.on('console', (m) => { if (m.type() === 'error') console.log(`  page error: ${m.text()}`); });
+  p.on('pageerror', (e) => console.log(`  page exception: ${e.message}`));
+}
+watch(page);
+
+// The player's log lines with the page's clock (performance.now()), from the page itself.
+async function lineTime(pattern, timeout) {
+  const handle = await page.waitForFunction((source) => {
+    const re = new RegExp(source);
+    const line = (window.throneLines || []).find(([, text]) => re.test(text));
+    return line ? line[0] : null;
+  }, pattern.source, { timeout, polling: 100 });
+  return handle.jsonValue();
+}
+const ask = (fn, arg) => page.evaluate(([f, a]) => Module.ccall(f, 'string', ['string'], [a]), [fn, arg]);
+
+// Clicks a button by its object path once it is on screen and has stood still for three looks
+// (menu pages slide), as a person would.
+async function click(path, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let last = '', still = 0;
+  while (Date.now() < end) {
+    const at = await ask('throne_button_position', path);
+    const [x, y] = at.split(' ').map(Number);
+    const onScreen = at !== '' && x >= 0 && x < width && y >= 0 && y < height;
+    still = onScreen && at === last ? still + 1 : 0;
+    last = at;
+    if (still >= 3) {
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.waitForTimeout(80);
+      await page.mouse.up();
+      await page.waitForTimeout(300);
+      return true;
+    }
+    await page.waitForTimeout(250);
+  }
+  return false;
+}
+
+// Share of pixels of a screenshot that pass a test; colours as 0..1.
+function share(png, test, region = { x0: 0, y0: 0, x1: 1, y1: 1 }) {
+  let n = 0, hit = 0;
+  for (let y = Math.floor(region.y0 * png.height); y < region.y1 * png.height; y += 2)
+    for (let x = Math.floor(region.x0 * png.width); x < region.x1 * png.width; x += 2) {
+      const i = (y * png.width + x) * 4;
+      n++;
+      if (test(png.data[i] / 255, png.data[i + 1] / 255, png.data[i + 2] / 255)) hit++;
+    }
+  return hit / n;
+}
+async function shot(name) {
+  const bytes = await page.screenshot({ path: join(outFolder, name) });
+  return PNG.sync.read(bytes);
+}
+
+try {
+  // 1. A fresh profile: the splash, then the loading screen, then the menu, on their own.
+  await page.goto(url);
+  const firstFrame = await lineTime(/scene 'Splash' loaded/, 60000);
+  const splash = await shot('splash.png');
+  check(share(splash, (r, g, b) => r + g + b > 0.3) > 0.05, 'the splash is drawn');
+  const menuFrame = await lineTime(/scene 'MainMenu' loaded/, 90000);
+  check(true, `the splash hands on to the menu (${((menuFrame - firstFrame) / 1000).toFixed(1)} s of intro and loading screen)`);
+  await page.waitForTimeout(500);
+  const menu = await shot('menu.png');
+  // The play button (yellow) stands where its layout says, and the picture around it is another.
+  const [px, py] = (await ask('throne_button_position', 'Canvas/Screen0/StartBtn')).split(' ').map(Number);
+  const yellow = (r, g, b) => r > 0.8 && g > 0.6 && b < 0.4;
+  const button = share(menu, yellow, { x0: (px - 60) / width, y0: (py + 25) / height, x1: (px + 60) / width, y1: (py + 45) / height });
+  const around = share(menu, yellow, { x0: 0, y0: (py + 80) / height, x1: 1, y1: 1 });
+  check(button > 0.9 && around < 0.05, `the menu shows its play button at (${px}, ${py})`);
+
+  // 2. Coins: in the shop, a king the player cannot afford offers the reward panel, whose video
+  // pays 1000; the balance is written to the preference store and saved.
+  const before = Number(await ask('throne_label_text', 'Canvas/Balance'));
+  check(await click('Canvas/Screen0/StartBtn'), 'start is clicked');
+  check(await click('Canvas/Screen2/RightBtn'), 'the shop shows the next king');
+  check(await click('Canvas/Screen2/RewardOfferBtn'), 'the reward offer is clicked');
+  check(await click('Canvas/RewardPanel/Box/WatchBtn'), 'the reward panel\'s watch button is clicked');
+  await page.waitForFunction((b) => Number(Module.ccall('throne_label_text', 'string', ['string'], ['Canvas/Balance'])) > b,
+    before, { timeout: 20000, polling: 200 });
+  const balance = await ask('throne_label_text', 'Canvas/Balance');
+  check(Number(balance) === before + 1000, `the video pays 1000 coins (balance ${balance})`);
+  await page.waitForFunction(() => Module.throneSaves.requested > 0 && Module.throneSaves.done === Module.throneSaves.requested,
+    null, { timeout: 10000, polling: 100 });
+
+  // 3. A reload: the saved data is loaded before the engine starts.
+  await page.reload();
+  await lineTime(/scene 'Splash' loaded/, 60000);
+  await page.waitForTimeout(300);
+  check(await click('Canvas/SkipBtn'), 'the intro is skipped');
+  await lineTime(/scene 'MainMenu' loaded/, 30000);
+  await page.waitForTimeout(300);
+  check(await ask('throne_label_text', 'Canvas/Balance') === balance, `the balance survives the reload (${balance})`);
+
+  // 4. Level 1 from the menu: start, the shop's next, the level button, play.
+  check(await click('Canvas/Screen0/StartBtn'), 'start is clicked');
+  check(await click('Canvas/Screen2/NextBtn'), 'the shop\'s next is clicked');
+  check(await click('Canvas/Screen1/Levels123/LevelButton1'), 'level 1\'s button is clicked');
+  check(await click('Canvas/Screen1/PlayBtn'), 'play is clicked');
+  const levelStart = await lineTime(/scene 'Level 1' loaded/, 30000);
+  check(levelStart > 0, 'level 1 is loaded');
+  await page.waitForTimeout(1500);
+  const level = await shot('level1.png');
+  // Level 1 from its start: the king (a red capsule) before the far wall, the sky above it,
+  // the dark floor below; regions as shares of the picture, x from the left, y from the top.
+  const sky = share(level, (r, g, b) => b > r + 0.15, { x0: 0.35, y0: 0.02, x1: 0.65, y1: 0.25 });
+  const king = share(level, (r, g, b) => r > g + 0.3 && r > b + 0.3, { x0: 0.48, y0: 0.6, x1: 0.52, y1: 0.66 });
+  const wall = share(level, (r, g, b) => r > b + 0.04 && r + g + b > 1.2, { x0: 0.31, y0: 0.38, x1: 0.39, y1: 0.58 });
+  const floor = share(level, (r, g, b) => r + g + b < 0.6, { x0: 0.4, y0: 0.85, x1: 0.6, y1: 1 });
+  check(sky > 0.9, `the sky is above the far wall (${(sky * 100).toFixed(0)} % blue)`);
+  check(king > 0.9, `the king stands before it (${(king * 100).toFixed(0)} % red)`);
+  check(wall > 0.9, `the far wall is lit (${(wall * 100).toFixed(0)} % warm)`);
+  check(floor > 0.9, `the floor is below (${(floor * 100).toFixed(0)} % dark)`);
+
+  // 5. Frames per second of the level (software WebGL): animation frames over three seconds.
+  const fps = await page.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => {
+      frames++;
+      if (performance.now() - start < 3000) requestAnimationFrame(count);
+      else done(frames * 1000 / (performance.now() - start));
+    };
+    requestAnimationFrame(count);
+  }));
+  await context.close();
+
+  // 6. A touch screen: the page turns the on-screen controls on, and a tap presses a button.
+  touchContext = await chromium.launchPersistentContext(touchProfile, {
+    executablePath: process.env.CHROMIUM, headless: true, args: flags,
+    viewport: { width, height }, chromiumSandbox: false, hasTouch: true,
+  });
+  page = touchContext.pages()[0] || await touchContext.newPage();
+  watch(page);
+  await page.goto(url.replace('?mouse', ''));
+  await lineTime(/scene 'Splash' loaded/, 60000);
+  const tapAt = async (path) => {
+    await page.waitForTimeout(500);
+    const [x, y] = (await ask('throne_button_position', path)).split(' ').map(Number);
+    await page.touchscreen.tap(x, y);
+  };
+  await tapAt('Canvas/SkipBtn');
+  await lineTime(/scene 'MainMenu' loaded/, 20000);
+  check(true, 'a tap on the skip button opens the menu');
+  await page.waitForTimeout(500);
+  const touchMenu = await shot('menu-touch.png');
+  // The move stick's knob (lower left) and the jump button (lower right, above the look stick).
+  const margin = Math.min(width, height) * 0.12 * 1.4;
+  const knob = { x0: (margin - 10) / width, y0: (height - margin - 10) / height, x1: (margin + 10) / width, y1: (height - margin + 10) / height };
+  const light = (png) => share(png, (r, g, b) => (r + g + b) / 3 > 0.6, knob);
+  check(light(touchMenu) > 0.9 && light(menu) < 0.1, 'the on-screen sticks are drawn on a touch screen only');
+
+  const report = { loadToFirstFrameMs: Math.round(firstFrame), loadToMenuMs: Math.round(menuFrame),
+    levelFps: Math.round(fps * 10) / 10 };
+  writeFileSync(join(outFolder, 'timings.json'), JSON.stringify(report, null, 2) + '\n');
+  console.log(`page load to the first frame (the splash): ${report.loadToFirstFrameMs} ms; ` +
+              `to the first menu frame: ${report.loadToMenuMs} ms; level 1: ${report.levelFps} frames/s`);
+} catch (error) {
+  check(false, `the page test ran to its end: ${error.message.split('\n')[0]}`);
+  await page.screenshot({ path: join(outFolder, 'failure.png') }).catch(() => {});
+} finally {
+  await context.close().catch(() => {});
+  if (touchContext) await touchContext.close().catch(() => {});
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+  rmSync(touchProfile, { recursive: true, force: true });
+}
+console.log(`web: ${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
