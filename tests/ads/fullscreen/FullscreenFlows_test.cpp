@@ -104,10 +104,10 @@ TEST_F(FullscreenFlowsTest, AFailedLoadDropsThePendingRequestsSoThatTheNextReque
     f.Step(3);  // no fill
     EXPECT_EQ(Access::PendingRequests(m), (Access::Pending{false, false, false}));
 
-    for (auto request : {&AdsManager::FncShowInterstitialSplashAd, &AdsManager::FncShowInterstitialAd}) {
-        (m.*request)(std::nullopt);
-        f.Step(1);
-    }
+    m.FncShowInterstitialSplashAd();
+    f.Step(1);
+    m.FncShowInterstitialAd();
+    f.Step(1);
     EXPECT_EQ(f.service.LoadCalls(kInterstitial), 2);
     EXPECT_EQ(Access::PendingRequests(m), (Access::Pending{true, true, false}));
     f.Step(4);

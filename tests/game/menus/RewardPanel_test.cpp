@@ -62,12 +62,15 @@ TEST_F(RewardPanelTest, TheMessageSaysWhetherAVideoCanBeWatchedNow) {
 
 TEST_F(RewardPanelTest, AFinishedVideoPaysAThousandCoinsAndTheOthersOnlyCloseThePanel) {
     PlayerPrefs::SetInt("Currency", 250);
-    for (void (MainMenu::*result)() : {&MainMenu::OnFailedAd, &MainMenu::OnSkipAd}) {
+    const auto onlyCloses = [&](const char* result, auto call) {
+        SCOPED_TRACE(result);
         panel->SetActive(true);
-        (menu->*result)();
+        call();
         EXPECT_FALSE(panel->ActiveSelf());
         EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 250);
-    }
+    };
+    onlyCloses("failed", [&] { menu->OnFailedAd(); });
+    onlyCloses("skipped", [&] { menu->OnSkipAd(); });
     panel->SetActive(true);
     Time::SetTimeScale(0);
     menu->OncompleteAd();
