@@ -204,7 +204,10 @@ def level_complete():
 
 
 def light(position, color=(1, 0.95, 0.85, 1), name="Light", extra=None):
-    return obj(name, position, [{"type": "Light", "fields": {"color": list(color)}}] + (extra or []))
+    # Tilted down across the level, as the sun stands over the menu's room: a light along the
+    # horizon would leave the floors unlit.
+    return obj(name, position, [{"type": "Light", "fields": {"color": list(color)}}] + (extra or []),
+               rotation=[50, -30, 0])
 
 
 # ---- the player and the canvas --------------------------------------------------------------
@@ -296,7 +299,10 @@ def lay_out(canvas):
             style_button(child(play, name), [1, 0], [-170, 380 - 110 * i])
     style_button(child(play, "PauseBtn"), [1, 1], [-150, -60])
     # Nothing moves the objective pointer yet: it stays out of sight.
-    component(child(play, "Pointer"), "Image")["color"] = [1, 0.85, 0.2, 0]
+    pointer = component(child(play, "Pointer"), "Image")
+    pointer["color"] = [1, 0.85, 0.2, 0]
+    # Nor may it take the presses in the middle of the screen.
+    pointer["raycastTarget"] = False
     row = 0
     for name in HINTS:
         hint = child(play, name)
