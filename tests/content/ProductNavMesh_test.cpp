@@ -32,10 +32,10 @@ TEST(ProductNavMesh, EveryLevelLoadsItsBakeWithoutAWarning) {
             engine.Boot(level + 2);
             engine.Tick(0.02f);
             ASSERT_EQ(engine::SceneManager::GetActiveScene().name, scene);
-            // A level whose agents have not walked yet makes its mesh when first asked.
-            engine::NavigationSystem& navigation = engine.GetSystem<engine::NavigationSystem>();
-            navigation.EnsureBuilt();
-            EXPECT_TRUE(navigation.MeshFromBake() &&
+            // A level whose agents all start switched off (the sleeping king of level 5) needs its
+            // mesh only later: ask for it now.
+            engine.GetSystem<engine::NavigationSystem>().EnsureBuilt();
+            EXPECT_TRUE(engine.GetSystem<engine::NavigationSystem>().MeshFromBake() &&
                         !log.HasFragment(engine::LogLevel::Warning, "baked navigation mesh"))
                 << "content/" << scene << ".navmesh is missing or out of date: run scripts/bake-navmesh.sh";
         }
