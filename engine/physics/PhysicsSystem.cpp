@@ -21,6 +21,19 @@ AxisFreeze FreezeOf(int flags) {
 }
 
 bool SamePose(const Vector3& a, const Vector3& b) { return a == b; }
+
+// The transform's world pose and scale, as Position(), Rotation() and LossyScale() give them; a
+// root's are its local values, read without the three calls (Sync reads every body's, several
+// times a frame).
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    explicit WorldPose(const Transform& t)
+        : position(t.Parent() ? t.Position() : t.LocalPosition()),
+          rotation(t.Parent() ? t.Rotation() : t.LocalRotation()),
+          scale(t.Parent() ? t.LossyScale() : t.LocalScale()) {}
+};
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() = default;
@@ -154,20 +167,17 @@ void PhysicsSystem::Sync() {
             gone_.push_back(key);
             continue;
         }
-        Transform& t = obj->GetTransform();
-        if (!e.dirty && t.LossyScale() != e.lastScale) e.dirty = true;
+        const WorldPose pose(obj->GetTransform());
+        if (!e.dirty && pose.scale != e.lastScale) e.dirty = true;
         if (e.dirty) {
             Rebuild(e);
             continue;
         }
-        if (!world_.IsValid(e.body)) continue;
-        Vector3 p = t.Position();
-        Quaternion q = t.Rotation();
         // Code moved the object since the last step: the body follows.
-        if (!SamePose(p, e.lastPosition) || q != e.lastRotation) {
-            world_.SetPose(e.body, p, q);
-            e.lastPosition = p;
-            e.lastRotation = q;
+        if ((!SamePose(pose.position, e.lastPosition) || pose.rotation != e.lastRotation) && world_.IsValid(e.body)) {
+            world_.SetPose(e.body, pose.position, pose.rotation);
+            e.lastPosition = pose.position;
+            e.lastRotation = pose.rotation;
         }
     }
     for (const GameObject* key : gone_) {
