@@ -159,6 +159,26 @@ void PhysicsSystem::Rebuild(Entry& e) {
     e.lastScale = scale;
 }
 
+void PhysicsSystem::SyncEntry(Entry& e, const GameObject& object) {
+    const WorldPose pose(object.GetTransform());
+    if (!e.dirty && pose.scale != e.lastScale) e.dirty = true;
+    if (e.dirty) {
+        Rebuild(e);
+        return;
+    }
+    // Code moved the object since the last step: the body follows.
+    if ((!SamePose(pose.position, e.lastPosition) || pose.rotation != e.lastRotation) && world_.IsValid(e.body)) {
+        world_.SetPose(e.body, pose.position, pose.rotation);
+        e.lastPosition = pose.position;
+        e.lastRotation = pose.rotation;
+    }
+}
+
+void PhysicsSystem::SyncObject(const GameObject& object) {
+    auto it = entries_.find(&object);
+    if (it != entries_.end() && it->second.object.Get() == &object) SyncEntry(it->second, object);
+}
+
 void PhysicsSystem::Sync() {
     gone_.clear();
     for (auto& [key, e] : entries_) {
@@ -167,18 +187,7 @@ void PhysicsSystem::Sync() {
             gone_.push_back(key);
             continue;
         }
-        const WorldPose pose(obj->GetTransform());
-        if (!e.dirty && pose.scale != e.lastScale) e.dirty = true;
-        if (e.dirty) {
-            Rebuild(e);
-            continue;
-        }
-        // Code moved the object since the last step: the body follows.
-        if ((!SamePose(pose.position, e.lastPosition) || pose.rotation != e.lastRotation) && world_.IsValid(e.body)) {
-            world_.SetPose(e.body, pose.position, pose.rotation);
-            e.lastPosition = pose.position;
-            e.lastRotation = pose.rotation;
-        }
+        SyncEntry(e, *obj);
     }
     for (const GameObject* key : gone_) {
         world_.DestroyBody(entries_[key].body);

@@ -54,9 +54,10 @@ void Rigidbody::SetConstraints(int flags) {
     System().RigidbodyChanged(*this);
 }
 void Rigidbody::AddImpulse(const Vector3& impulse) {
-    System().Sync();
-    BodyId b = BodyFor(*this);
-    if (W().IsValid(b)) W().AddImpulse(b, impulse);
+    PhysicsSystem& system = System();
+    system.SyncObject(GetGameObject());
+    const BodyId b = system.BodyOf(GetGameObject());
+    if (system.World().IsValid(b)) system.World().AddImpulse(b, impulse);
     else if (!isKinematic && mass > 0) velocity_ += impulse / mass;
 }
 void Rigidbody::Sleep() {
