@@ -118,6 +118,7 @@ void PhysicsSystem::Rebuild(Entry& e) {
     }
     e.body = {};
     e.colliders.clear();
+    e.rigidbody = nullptr;
     e.dirty = false;
     Transform& t = obj.GetTransform();
     BodyDesc desc;
@@ -135,6 +136,7 @@ void PhysicsSystem::Rebuild(Entry& e) {
     }
     if (desc.colliders.empty()) return;
     Rigidbody* rb = obj.GetComponent<Rigidbody>();
+    e.rigidbody = rb;
     if (rb) {
         desc.motion = rb->isKinematic ? MotionType::Kinematic : MotionType::Dynamic;
         desc.mass = rb->mass > 0 ? rb->mass : 1.0f;
@@ -250,7 +252,12 @@ RaycastHit PhysicsSystem::ToHit(const RayHit& hit) {
     out.collider = ColliderById(hit.userData);
     if (out.collider) {
         out.gameObject = &out.collider->GetGameObject();
-        out.rigidbody = out.collider->AttachedRigidbody();
+        // The body that was hit is up to date (queries sync first), and was built with the
+        // object's Rigidbody: no search of its components.
+        auto it = entries_.find(out.gameObject);
+        const bool built = it != entries_.end() && !it->second.dirty && it->second.object.Get() == out.gameObject &&
+                           world_.IsValid(it->second.body);
+        out.rigidbody = built ? it->second.rigidbody.Get() : out.collider->AttachedRigidbody();
     }
     out.point = hit.point;
     out.normal = hit.normal;

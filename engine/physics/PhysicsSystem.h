@@ -55,6 +55,7 @@ private:
         Ref<GameObject> object;
         BodyId body;
         std::vector<Ref<Collider>> colliders;  // index = collider index in the body
+        Ref<Rigidbody> rigidbody;              // the object's Rigidbody the body was built with
         bool dirty = true;
         Vector3 lastPosition{0, 0, 0};
         Quaternion lastRotation{1, 0, 0, 0};
