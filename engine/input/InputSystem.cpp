@@ -64,7 +64,12 @@ bool InputSystem::KnownAxis(const std::string& name) const {
     return false;
 }
 
-float InputSystem::Axis(const std::string& name) const { return KnownAxis(name) ? axes_.at(name) : 0; }
+float InputSystem::Axis(const std::string& name) const {
+    auto it = axes_.find(name);
+    if (it != axes_.end()) return it->second;
+    KnownAxis(name);  // reports the unknown name, once
+    return 0;
+}
 
 void InputSystem::PressButton(const std::string& name) { Queue({0, InputEventKind::ButtonPress, name, 0, 0}); }
 

@@ -21,6 +21,19 @@ AxisFreeze FreezeOf(int flags) {
 }
 
 bool SamePose(const Vector3& a, const Vector3& b) { return a == b; }
+
+// The transform's world pose and scale, as Position(), Rotation() and LossyScale() give them; a
+// root's are its local values, read without the three calls (Sync reads every body's, several
+// times a frame).
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    explicit WorldPose(const Transform& t)
+        : position(t.Parent() ? t.Position() : t.LocalPosition()),
+          rotation(t.Parent() ? t.Rotation() : t.LocalRotation()),
+          scale(t.Parent() ? t.LossyScale() : t.LocalScale()) {}
+};
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() = default;
@@ -105,6 +118,7 @@ void PhysicsSystem::Rebuild(Entry& e) {
     }
     e.body = {};
     e.colliders.clear();
+    e.rigidbody = nullptr;
     e.dirty = false;
     Transform& t = obj.GetTransform();
     BodyDesc desc;
@@ -122,6 +136,7 @@ void PhysicsSystem::Rebuild(Entry& e) {
     }
     if (desc.colliders.empty()) return;
     Rigidbody* rb = obj.GetComponent<Rigidbody>();
+    e.rigidbody = rb;
     if (rb) {
         desc.motion = rb->isKinematic ? MotionType::Kinematic : MotionType::Dynamic;
         desc.mass = rb->mass > 0 ? rb->mass : 1.0f;
@@ -146,6 +161,26 @@ void PhysicsSystem::Rebuild(Entry& e) {
     e.lastScale = scale;
 }
 
+void PhysicsSystem::SyncEntry(Entry& e, const GameObject& object) {
+    const WorldPose pose(object.GetTransform());
+    if (!e.dirty && pose.scale != e.lastScale) e.dirty = true;
+    if (e.dirty) {
+        Rebuild(e);
+        return;
+    }
+    // Code moved the object since the last step: the body follows.
+    if ((!SamePose(pose.position, e.lastPosition) || pose.rotation != e.lastRotation) && world_.IsValid(e.body)) {
+        world_.SetPose(e.body, pose.position, pose.rotation);
+        e.lastPosition = pose.position;
+        e.lastRotation = pose.rotation;
+    }
+}
+
+void PhysicsSystem::SyncObject(const GameObject& object) {
+    auto it = entries_.find(&object);
+    if (it != entries_.end() && it->second.object.Get() == &object) SyncEntry(it->second, object);
+}
+
 void PhysicsSystem::Sync() {
     gone_.clear();
     for (auto& [key, e] : entries_) {
@@ -154,21 +189,7 @@ void PhysicsSystem::Sync() {
             gone_.push_back(key);
             continue;
         }
-        Transform& t = obj->GetTransform();
-        if (!e.dirty && t.LossyScale() != e.lastScale) e.dirty = true;
-        if (e.dirty) {
-            Rebuild(e);
-            continue;
-        }
-        if (!world_.IsValid(e.body)) continue;
-        Vector3 p = t.Position();
-        Quaternion q = t.Rotation();
-        // Code moved the object since the last step: the body follows.
-        if (!SamePose(p, e.lastPosition) || q != e.lastRotation) {
-            world_.SetPose(e.body, p, q);
-            e.lastPosition = p;
-            e.lastRotation = q;
-        }
+        SyncEntry(e, *obj);
     }
     for (const GameObject* key : gone_) {
         world_.DestroyBody(entries_[key].body);
@@ -231,7 +252,12 @@ RaycastHit PhysicsSystem::ToHit(const RayHit& hit) {
     out.collider = ColliderById(hit.userData);
     if (out.collider) {
         out.gameObject = &out.collider->GetGameObject();
-        out.rigidbody = out.collider->AttachedRigidbody();
+        // The body that was hit is up to date (queries sync first), and was built with the
+        // object's Rigidbody: no search of its components.
+        auto it = entries_.find(out.gameObject);
+        const bool built = it != entries_.end() && !it->second.dirty && it->second.object.Get() == out.gameObject &&
+                           world_.IsValid(it->second.body);
+        out.rigidbody = built ? it->second.rigidbody.Get() : out.collider->AttachedRigidbody();
     }
     out.point = hit.point;
     out.normal = hit.normal;

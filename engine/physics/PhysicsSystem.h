@@ -32,6 +32,8 @@ public:
 
     // Brings bodies up to date with the components and transforms (also before queries).
     void Sync();
+    // The same for one object's body only (what an impulse on it needs).
+    void SyncObject(const GameObject& object);
     // `ignore`: an object whose own body is skipped (none for nullptr).
     std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                       bool hitTriggers, const GameObject* ignore = nullptr);
@@ -53,6 +55,7 @@ private:
         Ref<GameObject> object;
         BodyId body;
         std::vector<Ref<Collider>> colliders;  // index = collider index in the body
+        Ref<Rigidbody> rigidbody;              // the object's Rigidbody the body was built with
         bool dirty = true;
         Vector3 lastPosition{0, 0, 0};
         Quaternion lastRotation{1, 0, 0, 0};
@@ -61,6 +64,7 @@ private:
 
     Entry& EntryFor(GameObject& object);
     void Rebuild(Entry& e);
+    void SyncEntry(Entry& e, const GameObject& object);
     void Deliver();
     Collider* ColliderById(uint64_t id);
     RaycastHit ToHit(const RayHit& hit);

@@ -15,14 +15,17 @@ PhysicsWorld& W() { return System().World(); }
 BodyId BodyFor(const Rigidbody& rb) { return System().BodyOf(rb.GetGameObject()); }
 }  // namespace
 
+// Velocity is read and set every fixed step by a walking player: the system is looked up once.
 Vector3 Rigidbody::Velocity() const {
-    BodyId b = BodyFor(*this);
-    return W().IsValid(b) ? W().GetLinearVelocity(b) : velocity_;
+    PhysicsSystem& system = System();
+    const BodyId b = system.BodyOf(GetGameObject());
+    return system.World().IsValid(b) ? system.World().GetLinearVelocity(b) : velocity_;
 }
 void Rigidbody::SetVelocity(const Vector3& v) {
     velocity_ = v;
-    BodyId b = BodyFor(*this);
-    if (W().IsValid(b)) W().SetLinearVelocity(b, v);
+    PhysicsSystem& system = System();
+    const BodyId b = system.BodyOf(GetGameObject());
+    if (system.World().IsValid(b)) system.World().SetLinearVelocity(b, v);
 }
 Vector3 Rigidbody::AngularVelocity() const {
     BodyId b = BodyFor(*this);
@@ -54,9 +57,10 @@ void Rigidbody::SetConstraints(int flags) {
     System().RigidbodyChanged(*this);
 }
 void Rigidbody::AddImpulse(const Vector3& impulse) {
-    System().Sync();
-    BodyId b = BodyFor(*this);
-    if (W().IsValid(b)) W().AddImpulse(b, impulse);
+    PhysicsSystem& system = System();
+    system.SyncObject(GetGameObject());
+    const BodyId b = system.BodyOf(GetGameObject());
+    if (system.World().IsValid(b)) system.World().AddImpulse(b, impulse);
     else if (!isKinematic && mass > 0) velocity_ += impulse / mass;
 }
 void Rigidbody::Sleep() {

@@ -61,7 +61,10 @@ engine::Image& King::EnergyBar() const {
 
 engine::NavMeshAgent& King::Agent() const { return RequireComponent<engine::NavMeshAgent>(GetGameObject()); }
 
-engine::Animation& King::Anim() const { return RequireComponent<engine::Animation>(GetGameObject()); }
+engine::Animation& King::Anim() const {
+    if (!anim_) anim_ = &RequireComponent<engine::Animation>(GetGameObject());
+    return *anim_;
+}
 
 void King::Start() {
     RigidbodyFirstPersonController::PlayerContOff = 1;

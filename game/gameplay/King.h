@@ -80,4 +80,7 @@ private:
     void OnSkull(engine::GameObject& carrier);
     void OnFanoos(engine::GameObject& fanoosObject);
     void OnRedRoomCube(engine::GameObject& cube);
+
+    // The king's Animation, found once: Update cross-fades every frame.
+    mutable engine::Ref<engine::Animation> anim_;
 };

@@ -1,6 +1,7 @@
 #include "game/gameplay/MouseLook.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -31,6 +32,9 @@ const bool registered = [] {
 
 constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kRad2Deg = 57.29577951308232f;
+// The look axes, named once rather than built from a literal every frame.
+const std::string kMouseX = "Mouse X";
+const std::string kMouseY = "Mouse Y";
 }  // namespace
 
 void MouseLook::Init(const Transform& character, const Transform& camera) {
@@ -39,8 +43,8 @@ void MouseLook::Init(const Transform& character, const Transform& camera) {
 }
 
 void MouseLook::LookRotation(Transform& character, Transform& camera) {
-    const float yRot = CrossPlatformInputManager::GetAxis("Mouse X") * XSensitivity;
-    const float xRot = CrossPlatformInputManager::GetAxis("Mouse Y") * YSensitivity;
+    const float yRot = CrossPlatformInputManager::GetAxis(kMouseX) * XSensitivity;
+    const float xRot = CrossPlatformInputManager::GetAxis(kMouseY) * YSensitivity;
 
     m_CharacterTargetRot = m_CharacterTargetRot * math::Euler(0, yRot, 0);
     m_CameraTargetRot = m_CameraTargetRot * math::Euler(-xRot, 0, 0);

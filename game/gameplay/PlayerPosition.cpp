@@ -208,9 +208,16 @@ void PlayerPosition::Countdown() {
     if (totaltimeRemaining > 0) {
         const int minutes = static_cast<int>(std::floor(totaltimeRemaining / 60.0f));
         const int seconds = static_cast<int>(std::floor(std::fmod(totaltimeRemaining, 60.0f)));
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-        showTime->text = text;
+        // Formatted only when the shown time changes (or the display does).
+        Text* display = showTime.Get();
+        if (display != shownOn_ || minutes != shownMinutes_ || seconds != shownSeconds_) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+            display->text = text;
+            shownOn_ = display;
+            shownMinutes_ = minutes;
+            shownSeconds_ = seconds;
+        }
         totaltimeRemaining -= Time::DeltaTime();
     } else {
         SetScreenActive(kInPlayScreen, false);

@@ -151,6 +151,10 @@ private:
 
     // The countdown has run out: the world stays frozen behind the failure screen.
     bool timedOut_ = false;
+    // What the countdown display shows, so that it is formatted only when that changes.
+    const engine::Text* shownOn_ = nullptr;
+    int shownMinutes_ = -1;
+    int shownSeconds_ = -1;
     bool completed_ = false;
     bool failed_ = false;
 };

@@ -155,7 +155,8 @@ void RigidbodyFirstPersonController::GroundCheck() {
 }
 
 Vector2 RigidbodyFirstPersonController::GetInput() {
-    const Vector2 input{CrossPlatformInputManager::GetAxis("Horizontal"), CrossPlatformInputManager::GetAxis("Vertical")};
+    static const std::string horizontal = "Horizontal", vertical = "Vertical";
+    const Vector2 input{CrossPlatformInputManager::GetAxis(horizontal), CrossPlatformInputManager::GetAxis(vertical)};
     movementSettings.UpdateDesiredTargetSpeed(input);
     return input;
 }

@@ -121,6 +121,35 @@ TEST_F(PhysicsComponentsTest, QueriesHitNearestAndIgnoreTriggersWhenAsked) {
     EXPECT_EQ(withTriggers->gameObject->Name(), "Mist");
 }
 
+// A hit names the Rigidbody of the object hit, also once one is added to an object that had none
+// or its Rigidbody is gone.
+TEST_F(PhysicsComponentsTest, HitNamesTheRigidbodyOfTheObjectHit) {
+    GameObject* floor = Floor();
+    GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+    auto* crateBody = crate->GetComponent<Rigidbody>();
+    auto onCrate = Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(onCrate);
+    EXPECT_EQ(onCrate->gameObject, crate);
+    EXPECT_EQ(onCrate->rigidbody, crateBody);
+    auto onFloor = Physics::Raycast({5, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(onFloor);
+    EXPECT_EQ(onFloor->gameObject, floor);
+    EXPECT_EQ(onFloor->rigidbody, nullptr);
+
+    auto* floorBody = floor->AddComponent<Rigidbody>();
+    floorBody->SetKinematic(true);
+    auto again = Physics::SphereCast({5, 10, 0}, 0.4f, {0, -1, 0}, 20, false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rigidbody, floorBody);
+
+    GameObject::Destroy(crateBody);
+    engine.Step(1);
+    auto gone = Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->gameObject, crate);
+    EXPECT_EQ(gone->rigidbody, nullptr);
+}
+
 TEST_F(PhysicsComponentsTest, TimeScaleZeroFreezesBodies) {
     Floor();
     GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
