@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cmath>
@@ -20,6 +21,28 @@
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
+
+namespace {
+
+// A copy of an object's component list to walk while moments may add or remove components. Lists
+// of up to eight components (nearly every object) are held inline, so a contact or an activation
+// change allocates nothing.
+class ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const std::vector<std::shared_ptr<Component>>& list) : count_(list.size()) {
+        if (count_ <= inline_.size()) std::copy(list.begin(), list.end(), inline_.begin());
+        else spill_ = list;
+    }
+    const std::shared_ptr<Component>* begin() const { return spill_.empty() ? inline_.data() : spill_.data(); }
+    const std::shared_ptr<Component>* end() const { return begin() + count_; }
+
+private:
+    size_t count_;
+    std::array<std::shared_ptr<Component>, 8> inline_;
+    std::vector<std::shared_ptr<Component>> spill_;
+};
+
+}  // namespace
 
 namespace {
 // Written by the main thread only; read by MainThreadId from any thread.
@@ -266,8 +289,8 @@ void Engine::Activate(Component& c) {
 void Engine::RefreshActivation(GameObject& root) {
     if (root.IsDestroyed()) return;
     // Walk a copy: moments may add or remove components and children.
-    std::vector<std::shared_ptr<Component>> comps = root.components_;
-    for (auto& c : comps) {
+    const ComponentSnapshot comps(root.components_);
+    for (const auto& c : comps) {
         if (c->IsDestroyed()) continue;
         if (buildDepth_ > 0) {
             if (std::find(buildQueue_.begin(), buildQueue_.end(), c.get()) == buildQueue_.end())
@@ -489,8 +512,8 @@ void Engine::RunUpdates() {
 
 void Engine::NotifyTrigger(GameObject& target, Collider& other) {
     if (target.IsDestroyed() || !target.ActiveInHierarchy()) return;
-    std::vector<std::shared_ptr<Component>> comps = target.components_;
-    for (auto& c : comps) {
+    const ComponentSnapshot comps(target.components_);
+    for (const auto& c : comps) {
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
         Guarded(c.get(), "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
     }
@@ -498,8 +521,8 @@ void Engine::NotifyTrigger(GameObject& target, Collider& other) {
 
 void Engine::NotifyCollision(GameObject& target, const Collision& collision) {
     if (target.IsDestroyed() || !target.ActiveInHierarchy()) return;
-    std::vector<std::shared_ptr<Component>> comps = target.components_;
-    for (auto& c : comps) {
+    const ComponentSnapshot comps(target.components_);
+    for (const auto& c : comps) {
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
         Guarded(c.get(), "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
     }
