@@ -15,6 +15,8 @@ import json
 import os
 import sys
 
+import generated_files
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
 
@@ -662,18 +664,8 @@ def main():
         with open(path) as f:
             existing = json.load(f)
         text = json.dumps(build(number, existing), indent=1) + "\n"
-        with open(path) as f:
-            if f.read() == text:
-                continue
-        stale.append(path)
-        if not check:
-            with open(path, "w") as f:
-                f.write(text)
-    if check and stale:
-        print("out of date: " + ", ".join(stale) + " (run tools/make_levels.py)")
-        return 1
-    return 0
-
+        generated_files.update(path, text, check, stale)
+    return generated_files.finish(stale, check, "tools/make_levels.py")
 
 if __name__ == "__main__":
     sys.exit(main())

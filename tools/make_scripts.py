@@ -13,6 +13,8 @@ import json
 import os
 import sys
 
+import generated_files
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCRIPTS = os.path.join(ROOT, "content", "scripts")
 SETTLE = 20
@@ -110,19 +112,8 @@ def main():
         for kind, steps in plans.items():
             path = os.path.join(SCRIPTS, "Level %d %s.json" % (number, kind))
             text = "[\n" + ",\n".join(" " + json.dumps(i) for i in compile_steps(steps)) + "\n]\n"
-            if os.path.exists(path):
-                with open(path) as f:
-                    if f.read() == text:
-                        continue
-            stale.append(path)
-            if not check:
-                with open(path, "w") as f:
-                    f.write(text)
-    if check and stale:
-        print("out of date: " + ", ".join(stale) + " (run tools/make_scripts.py)")
-        return 1
-    return 0
-
+            generated_files.update(path, text, check, stale)
+    return generated_files.finish(stale, check, "tools/make_scripts.py")
 
 if __name__ == "__main__":
     sys.exit(main())
