@@ -23,15 +23,6 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
     return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
 
-Quaternion Euler(float x, float y, float z) {
-    // A turn of +0 about a unit axis is exactly the identity: taking it as such spares its sine and
-    // cosine (most rotations set from code turn about one axis) and gives the same bits.
-    auto turn = [](float degrees, const Vector3& axis) {
-        return degrees == 0 && !std::signbit(degrees) ? Quaternion(1, 0, 0, 0) : AngleAxis(degrees, axis);
-    };
-    return turn(y, Up) * turn(x, Right) * turn(z, Forward);
-}
-
 Vector3 EulerAngles(const Quaternion& q) {
     // Rotation matrix R = Ry * Rx * Rz; its third row/column give the angles.
     glm::mat3 m = glm::mat3_cast(q);

@@ -3,6 +3,8 @@
 // Engine conventions: metres and seconds; +Y up, +Z forward, left-handed; Euler angles in degrees
 // applied Z, then X, then Y. GLM's right-handed rotation formulas give the same numbers for these
 // conventions (a positive turn about +Y takes +Z to +X, a positive turn about +X tips +Z down).
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,8 +27,27 @@ inline constexpr Vector3 Right{1, 0, 0};
 
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 
-// Rotation from Euler angles in degrees: Z first, then X, then Y.
-Quaternion Euler(float x, float y, float z);
+namespace detail {
+// A turn about a unit axis, computed as glm::angleAxis computes it (a unit axis normalises to
+// itself, bit for bit, so it is not normalised). A turn of +0 is exactly the identity: taking it as
+// such spares its sine and cosine and gives the same bits.
+inline Quaternion Turn(float degrees, const Vector3& unitAxis) {
+    if (degrees == 0 && !std::signbit(degrees)) return Quaternion(1, 0, 0, 0);
+    const float half = degrees * 0.017453292519943295f * 0.5f;
+    return Quaternion(std::cos(half), unitAxis * std::sin(half));
+}
+inline bool IsPlusZero(float v) { return v == 0 && !std::signbit(v); }
+}  // namespace detail
+
+// Rotation from Euler angles in degrees: Z first, then X, then Y. Inline: objects set rotations
+// from angles every frame. The result is the product turn(y) * turn(x) * turn(z), bit for bit; a
+// turn about Y alone (x and z +0) takes one product with the identity instead of two, which gives
+// the same bits.
+inline Quaternion Euler(float x, float y, float z) {
+    const Quaternion yaw = detail::Turn(y, Up);
+    if (detail::IsPlusZero(x) && detail::IsPlusZero(z)) return yaw * Quaternion(1, 0, 0, 0);
+    return yaw * detail::Turn(x, Right) * detail::Turn(z, Forward);
+}
 inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
 
 // Euler angles in degrees (each in [0, 360)) that Euler() turns back into q.
