@@ -89,9 +89,15 @@ Engine::~Engine() {
     while (!systems_.empty()) {
         std::unique_ptr<EngineSystem> last = std::move(systems_.back());
         systems_.pop_back();
-        std::erase_if(systemIndex_, [&](const auto& entry) { return entry.second == last.get(); });
+        std::replace(systemBySlot_.begin(), systemBySlot_.end(), static_cast<EngineSystem*>(last.get()),
+                     static_cast<EngineSystem*>(nullptr));
     }
     current = nullptr;
+}
+
+size_t Engine::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Engine& Engine::Current() {

@@ -5,7 +5,6 @@
 #include <string>
 #include <thread>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -101,14 +100,18 @@ public:
         if (T* found = FindSystem<T>()) return *found;
         auto system = std::make_unique<T>();
         T& ref = *system;
-        systemIndex_.emplace(typeid(T), system.get());
+        const size_t slot = SystemSlot<T>();
+        if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+        systemBySlot_[slot] = system.get();
         systems_.push_back(std::move(system));
         return ref;
     }
+    // A look-up by the type's slot: an index into a short list, no hashing (components ask for
+    // their systems every frame).
     template <class T>
     T* FindSystem() {
-        auto it = systemIndex_.find(typeid(T));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
     }
 
     // Runs fn inside an error boundary that names the component and the moment: whatever it
@@ -255,8 +258,16 @@ private:
     std::vector<DelayedCall> delayed_;
     uint64_t creationSeq_ = 0;
 
+    // Every system type has a slot number, the same in every engine of the process, given the
+    // first time the type is asked for.
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     std::vector<std::unique_ptr<EngineSystem>> systems_;  // in their order in the frame
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemBySlot_;              // by slot; null for types not created
 
     RoutineRunner componentRoutines_{"routine"};
     RoutineRunner scheduler_{"scheduler routine"};

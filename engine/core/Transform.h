@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,22 +12,35 @@ class GameObject;
 
 // Position, rotation and scale of an object relative to its parent, and the ordered children.
 // World values are computed from the parent chain on every read. Main thread only.
+//
+// Every change of a transform's local values or of its parent is stamped with the next value of a
+// clock that all transforms share. What read a world pose when the clock stood at T still holds it
+// while LastChange() is at most T (nothing on the chain to the root changed since).
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& GetGameObject() const { return owner_; }
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);
@@ -47,7 +61,7 @@ public:
 
     void Translate(const Vector3& worldOffset) { SetPosition(Position() + worldOffset); }
     // Turns by Euler angles (degrees) about the object's own axes.
-    void Rotate(const Vector3& eulerDegrees) { localRotation_ = localRotation_ * math::Euler(eulerDegrees); }
+    void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(localRotation_ * math::Euler(eulerDegrees)); }
     void LookAt(const Vector3& worldTarget, const Vector3& up = math::Up);
 
     Transform* Parent() const { return parent_; }
@@ -64,12 +78,24 @@ public:
     // Finds a descendant by a path of names separated by '/' ("Canvas/Panel/Button").
     Transform* Find(std::string_view path) const;
 
+    // The clock's value now: the stamp of the latest change of any transform.
+    static uint64_t ChangeClock() { return changeClock_; }
+    // The latest stamp on this transform and its parents up to the root.
+    uint64_t LastChange() const {
+        uint64_t latest = changed_;
+        for (const Transform* t = parent_; t; t = t->parent_) latest = t->changed_ > latest ? t->changed_ : latest;
+        return latest;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    void Touch() { changed_ = ++changeClock_; }
 
+    inline static uint64_t changeClock_ = 0;
     GameObject& owner_;
+    uint64_t changed_ = 0;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};

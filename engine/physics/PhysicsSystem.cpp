@@ -48,6 +48,7 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
     }
     Entry& e = entries_[&object];
     e.object = &object;
+    walkNeeded_ = true;
     return e;
 }
 
@@ -70,34 +71,32 @@ void PhysicsSystem::ColliderEnabled(Collider& c, bool enabled) {
         }
     }
     e.dirty = true;
+    walkNeeded_ = true;
 }
 
-void PhysicsSystem::ColliderChanged(Collider& c) {
-    auto it = entries_.find(&c.GetGameObject());
-    if (it != entries_.end()) it->second.dirty = true;
-}
-
-void PhysicsSystem::ObjectChanged(GameObject& object) {
+void PhysicsSystem::MarkDirty(const GameObject& object) {
     auto it = entries_.find(&object);
-    if (it != entries_.end()) it->second.dirty = true;
+    if (it == entries_.end()) return;
+    it->second.dirty = true;
+    walkNeeded_ = true;
 }
+
+void PhysicsSystem::ColliderChanged(Collider& c) { MarkDirty(c.GetGameObject()); }
+
+void PhysicsSystem::ObjectChanged(GameObject& object) { MarkDirty(object); }
 
 void PhysicsSystem::ColliderDestroyed(Collider& c) {
     colliders_.erase(c.id_);
-    auto it = entries_.find(&c.GetGameObject());
-    if (it != entries_.end()) it->second.dirty = true;
+    MarkDirty(c.GetGameObject());
 }
 
 void PhysicsSystem::RigidbodyChanged(Rigidbody& rb) {
     auto it = entries_.find(&rb.GetGameObject());
     if (it == entries_.end()) return;
     Entry& e = it->second;
-    if (e.dirty || !world_.IsValid(e.body)) {
+    if (e.dirty || !world_.IsValid(e.body) || rb.IsDestroyed()) {
         e.dirty = true;
-        return;
-    }
-    if (rb.IsDestroyed()) {
-        e.dirty = true;
+        walkNeeded_ = true;
         return;
     }
     world_.SetKinematic(e.body, rb.isKinematic);
@@ -162,7 +161,11 @@ void PhysicsSystem::Rebuild(Entry& e) {
 }
 
 void PhysicsSystem::SyncEntry(Entry& e, const GameObject& object) {
-    const WorldPose pose(object.GetTransform());
+    const Transform& t = object.GetTransform();
+    // Nothing on the transform's chain changed since the body last matched it.
+    if (!e.dirty && t.LastChange() <= e.syncedAt) return;
+    e.syncedAt = Transform::ChangeClock();
+    const WorldPose pose(t);
     if (!e.dirty && pose.scale != e.lastScale) e.dirty = true;
     if (e.dirty) {
         Rebuild(e);
@@ -182,6 +185,7 @@ void PhysicsSystem::SyncObject(const GameObject& object) {
 }
 
 void PhysicsSystem::Sync() {
+    if (!walkNeeded_ && Transform::ChangeClock() == syncedClock_) return;
     gone_.clear();
     for (auto& [key, e] : entries_) {
         GameObject* obj = e.object.Get();
@@ -195,24 +199,35 @@ void PhysicsSystem::Sync() {
         world_.DestroyBody(entries_[key].body);
         entries_.erase(key);
     }
+    walkNeeded_ = false;
+    syncedClock_ = Transform::ChangeClock();
 }
 
 void PhysicsSystem::FixedStep(float dt) {
     Sync();
     world_.Step(dt);
+    // The step moves dynamic bodies only; their transforms follow. When none of those has
+    // children, every body still matches its transform afterwards.
+    const bool wasSynced = !walkNeeded_ && Transform::ChangeClock() == syncedClock_;
+    bool movedParents = false;
     for (auto& [key, e] : entries_) {
         GameObject* obj = e.object.Get();
         if (!obj || e.dirty || !world_.IsValid(e.body)) continue;
         if (world_.GetMotionType(e.body) != MotionType::Dynamic) continue;
+        const Vector3 p = world_.GetPosition(e.body);
+        const Quaternion q = world_.GetRotation(e.body);
+        // A body at rest where its transform already stands: nothing to write.
+        if (p == e.lastPosition && q == e.lastRotation) continue;
         Transform& t = obj->GetTransform();
-        Vector3 p = world_.GetPosition(e.body);
-        Quaternion q = world_.GetRotation(e.body);
         t.SetPosition(p);
         t.SetRotation(q);
         // What the transform reads back is what the next Sync compares with.
         e.lastPosition = t.Position();
         e.lastRotation = t.Rotation();
+        e.syncedAt = Transform::ChangeClock();
+        movedParents = movedParents || t.ChildCount() > 0;
     }
+    if (wasSynced && !movedParents) syncedClock_ = Transform::ChangeClock();
     Deliver();
 }
 

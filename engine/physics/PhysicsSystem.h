@@ -60,9 +60,13 @@ private:
         Vector3 lastPosition{0, 0, 0};
         Quaternion lastRotation{1, 0, 0, 0};
         Vector3 lastScale{1, 1, 1};
+        // The transforms' change clock when the body last matched the transform (see Transform).
+        uint64_t syncedAt = 0;
     };
 
     Entry& EntryFor(GameObject& object);
+    // The object's body must be rebuilt before the next query or step.
+    void MarkDirty(const GameObject& object);
     void Rebuild(Entry& e);
     void SyncEntry(Entry& e, const GameObject& object);
     void Deliver();
@@ -74,6 +78,10 @@ private:
     std::unordered_map<uint64_t, Ref<Collider>> colliders_;
     uint64_t nextColliderId_ = 1;
     std::vector<ContactEvent> events_;  // copy of the step's events, reused
+    // Every body matched its transform when the transforms' change clock stood at syncedClock_,
+    // unless walkNeeded_: then an entry is dirty or gone. Sync does nothing while both hold.
+    uint64_t syncedClock_ = 0;
+    bool walkNeeded_ = true;
     std::vector<const GameObject*> gone_;
 };
 

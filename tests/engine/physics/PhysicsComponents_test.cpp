@@ -150,6 +150,62 @@ TEST_F(PhysicsComponentsTest, HitNamesTheRigidbodyOfTheObjectHit) {
     EXPECT_EQ(gone->rigidbody, nullptr);
 }
 
+// Queries and steps see every change of a transform made since the last one, also when it is made
+// on a parent, and also between two queries of the same frame.
+TEST_F(PhysicsComponentsTest, BodiesFollowTransformChangesBetweenQueries) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& holder, GameObject& pillar);
+        float expectedX;  // where a ray along +X meets the pillar; no hit for a negative value
+    };
+    const Case cases[] = {
+        {"the pillar moved", [](GameObject&, GameObject& p) { p.GetTransform().SetPosition({6, 1, 0}); }, 5.5f},
+        {"its parent moved", [](GameObject& h, GameObject&) { h.GetTransform().SetLocalPosition({2, 0, 0}); }, 4.5f},
+        {"its parent turned", [](GameObject& h, GameObject&) { h.GetTransform().SetLocalRotation(math::Euler(0, 90, 0)); }, -1},
+        {"its parent grew", [](GameObject& h, GameObject&) { h.GetTransform().SetLocalScale({2, 1, 2}); }, 5.0f},
+        {"it left its parent", [](GameObject& h, GameObject& p) {
+             h.GetTransform().SetLocalPosition({2, 0, 0});
+             (void)Physics::Raycast({0, 1, 0}, {1, 0, 0}, 20);
+             p.GetTransform().SetParent(nullptr, false);
+         }, 2.5f},
+        {"nothing", [](GameObject&, GameObject&) {}, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* pillar = Box("Pillar", {3, 1, 0}, {1, 2, 1}, false);
+        pillar->GetTransform().SetParent(&holder->GetTransform(), true);
+        engine.Step(1);
+        auto before = Physics::Raycast({0, 1, 0}, {1, 0, 0}, 20);
+        ASSERT_TRUE(before);
+        EXPECT_NEAR(before->distance, 2.5f, 1e-3f);
+        c.change(*holder, *pillar);
+        auto after = Physics::Raycast({0, 1, 0}, {1, 0, 0}, 20);
+        if (c.expectedX < 0) {
+            EXPECT_FALSE(after);
+        } else {
+            ASSERT_TRUE(after);
+            EXPECT_NEAR(after->distance, c.expectedX, 1e-3f);
+        }
+        GameObject::DestroyImmediate(holder);
+        GameObject::DestroyImmediate(pillar);
+        EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 20)) << "destroyed bodies are gone";
+    }
+}
+
+// A body that the step moves carries its children's bodies along.
+TEST_F(PhysicsComponentsTest, ChildBodiesFollowAFallingParent) {
+    Floor();
+    GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
+    GameObject* flag = Box("Flag", {0, 3, 0.8f}, {0.2f, 0.2f, 0.2f}, false, true);
+    flag->GetTransform().SetParent(&crate->GetTransform(), true);
+    engine.Step(150);
+    ASSERT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
+    auto hit = Physics::Raycast({0, 0.5f, 5}, {0, 0, -1}, 10, true);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, flag);
+}
+
 TEST_F(PhysicsComponentsTest, TimeScaleZeroFreezesBodies) {
     Floor();
     GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
