@@ -70,6 +70,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        c->lacks_ = InheritedMoments<T>();
         Attach(std::move(c), typeid(T));
         return raw;
     }
@@ -126,6 +127,18 @@ private:
     friend class Transform;
 
     void Attach(std::shared_ptr<Component> component, std::type_index type);
+    // The per-frame moments that T takes from Component unchanged, so that the engine never lists it
+    // for them. An override that cannot be named from here (private or protected) counts as one.
+    template <class T>
+    static constexpr uint8_t InheritedMoments() {
+        using Base = std::conditional_t<std::is_void_v<T>, void, Component>;  // complete when T is used
+        uint8_t lacks = 0;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Base::*)()>; })
+            lacks |= Base::kLacksUpdate;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>; })
+            lacks |= Base::kLacksFixedUpdate;
+        return lacks;
+    }
     void OnParentChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

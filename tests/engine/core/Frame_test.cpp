@@ -298,3 +298,50 @@ TEST_F(EngineTest, OpenUrlAcceptsOnlyWebLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever access an override of a per-frame moment has, and wherever it sits in the class chain,
+// the engine calls it; a type with none gets no calls.
+struct CountsPublicly : Component {
+    int updates = 0, fixed = 0;
+    void Update() override { updates++; }
+    void FixedUpdate() override { fixed++; }
+};
+class CountsPrivately : public Component {
+public:
+    int updates = 0, fixed = 0;
+
+private:
+    void Update() override { updates++; }
+    void FixedUpdate() override { fixed++; }
+};
+class CountingBase : public Component {
+public:
+    int updates = 0, fixed = 0;
+
+protected:
+    void Update() override { updates++; }
+    void FixedUpdate() override { fixed++; }
+};
+struct CountsThroughItsBase : CountingBase {};
+struct HoldsStateOnly : Component {
+    int value = 3;
+};
+
+TEST(FrameMoments, OverridesRunWhateverTheirAccess) {
+    Engine engine;
+    GameObject* o = GameObject::Create("Counters");
+    auto* a = o->AddComponent<CountsPublicly>();
+    auto* b = o->AddComponent<CountsPrivately>();
+    auto* c = o->AddComponent<CountsThroughItsBase>();
+    auto* d = o->AddComponent<HoldsStateOnly>();
+    engine.Step(3, 0.02f);
+    for (auto [updates, fixed] : {std::pair{a->updates, a->fixed}, {b->updates, b->fixed}, {c->updates, c->fixed}}) {
+        EXPECT_EQ(updates, 3);
+        EXPECT_EQ(fixed, 3);
+    }
+    EXPECT_EQ(d->value, 3);
+}
+
+}  // namespace
