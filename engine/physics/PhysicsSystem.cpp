@@ -45,9 +45,13 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
     if (it != entries_.end()) {
         world_.DestroyBody(it->second.body);
         entries_.erase(it);
+        // The lists may name the erased entry: they are rebuilt before anything reads them.
+        listed_.clear();
+        dynamic_.clear();
     }
     Entry& e = entries_[&object];
     e.object = &object;
+    e.transform = &object.GetTransform();
     walkNeeded_ = true;
     return e;
 }
@@ -94,9 +98,10 @@ void PhysicsSystem::RigidbodyChanged(Rigidbody& rb) {
     auto it = entries_.find(&rb.GetGameObject());
     if (it == entries_.end()) return;
     Entry& e = it->second;
+    // The body may turn dynamic or stop being so: the next sync lists the dynamic ones again.
+    walkNeeded_ = true;
     if (e.dirty || !world_.IsValid(e.body) || rb.IsDestroyed()) {
         e.dirty = true;
-        walkNeeded_ = true;
         return;
     }
     world_.SetKinematic(e.body, rb.isKinematic);
@@ -160,8 +165,8 @@ void PhysicsSystem::Rebuild(Entry& e) {
     e.lastScale = scale;
 }
 
-void PhysicsSystem::SyncEntry(Entry& e, const GameObject& object) {
-    const Transform& t = object.GetTransform();
+void PhysicsSystem::SyncEntry(Entry& e) {
+    const Transform& t = *e.transform;
     // Nothing on the transform's chain changed since the body last matched it.
     if (!e.dirty && t.LastChange() <= e.syncedAt) return;
     e.syncedAt = Transform::ChangeClock();
@@ -169,6 +174,8 @@ void PhysicsSystem::SyncEntry(Entry& e, const GameObject& object) {
     if (!e.dirty && pose.scale != e.lastScale) e.dirty = true;
     if (e.dirty) {
         Rebuild(e);
+        // The body is new: the lists are made again at the next sync.
+        walkNeeded_ = true;
         return;
     }
     // Code moved the object since the last step: the body follows.
@@ -181,26 +188,40 @@ void PhysicsSystem::SyncEntry(Entry& e, const GameObject& object) {
 
 void PhysicsSystem::SyncObject(const GameObject& object) {
     auto it = entries_.find(&object);
-    if (it != entries_.end() && it->second.object.Get() == &object) SyncEntry(it->second, object);
+    if (it != entries_.end() && it->second.object.Get() == &object) SyncEntry(it->second);
 }
 
-void PhysicsSystem::Sync() {
-    if (!walkNeeded_ && Transform::ChangeClock() == syncedClock_) return;
+void PhysicsSystem::SyncAll() {
     gone_.clear();
     for (auto& [key, e] : entries_) {
-        GameObject* obj = e.object.Get();
-        if (!obj) {
+        if (!e.object.Get()) {
             gone_.push_back(key);
             continue;
         }
-        SyncEntry(e, *obj);
+        SyncEntry(e);
     }
     for (const GameObject* key : gone_) {
         world_.DestroyBody(entries_[key].body);
         entries_.erase(key);
     }
+    listed_.clear();
+    dynamic_.clear();
+    for (auto& [key, e] : entries_) {
+        listed_.push_back(&e);
+        if (!e.dirty && world_.IsValid(e.body) && world_.GetMotionType(e.body) == MotionType::Dynamic)
+            dynamic_.push_back(&e);
+    }
     walkNeeded_ = false;
-    syncedClock_ = Transform::ChangeClock();
+}
+
+void PhysicsSystem::Sync() {
+    const uint64_t clock = Transform::ChangeClock();
+    if (walkNeeded_) {
+        SyncAll();
+    } else if (clock != syncedClock_) {
+        for (Entry* e : listed_) SyncEntry(*e);
+    }
+    syncedClock_ = clock;
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -210,10 +231,15 @@ void PhysicsSystem::FixedStep(float dt) {
     // children, every body still matches its transform afterwards.
     const bool wasSynced = !walkNeeded_ && Transform::ChangeClock() == syncedClock_;
     bool movedParents = false;
-    for (auto& [key, e] : entries_) {
+    for (Entry* entry : dynamic_) {
+        Entry& e = *entry;
         GameObject* obj = e.object.Get();
-        if (!obj || e.dirty || !world_.IsValid(e.body)) continue;
-        if (world_.GetMotionType(e.body) != MotionType::Dynamic) continue;
+        if (!obj || e.dirty || !world_.IsValid(e.body) || world_.GetMotionType(e.body) != MotionType::Dynamic) continue;
+        // Asleep before and after the step: it did not move.
+        const bool slept = world_.IsSleeping(e.body);
+        const bool stayed = slept && e.slept;
+        e.slept = slept;
+        if (stayed) continue;
         const Vector3 p = world_.GetPosition(e.body);
         const Quaternion q = world_.GetRotation(e.body);
         // A body at rest where its transform already stands: nothing to write.

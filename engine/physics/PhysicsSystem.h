@@ -17,6 +17,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 // Keeps one physics body per object that has colliders, in step with the components: builds and
 // rebuilds bodies, copies poses between transforms and bodies around each step, and delivers
@@ -53,6 +54,7 @@ public:
 private:
     struct Entry {
         Ref<GameObject> object;
+        const Transform* transform = nullptr;  // the object's, read while the entry is listed
         BodyId body;
         std::vector<Ref<Collider>> colliders;  // index = collider index in the body
         Ref<Rigidbody> rigidbody;              // the object's Rigidbody the body was built with
@@ -62,13 +64,17 @@ private:
         Vector3 lastScale{1, 1, 1};
         // The transforms' change clock when the body last matched the transform (see Transform).
         uint64_t syncedAt = 0;
+        // Asleep at the end of the last step: a body that sleeps through a step did not move.
+        bool slept = false;
     };
 
     Entry& EntryFor(GameObject& object);
     // The object's body must be rebuilt before the next query or step.
     void MarkDirty(const GameObject& object);
     void Rebuild(Entry& e);
-    void SyncEntry(Entry& e, const GameObject& object);
+    void SyncEntry(Entry& e);
+    // Every entry: drops those whose object is gone, rebuilds dirty bodies, lists them again.
+    void SyncAll();
     void Deliver();
     Collider* ColliderById(uint64_t id);
     RaycastHit ToHit(const RayHit& hit);
@@ -79,9 +85,13 @@ private:
     uint64_t nextColliderId_ = 1;
     std::vector<ContactEvent> events_;  // copy of the step's events, reused
     // Every body matched its transform when the transforms' change clock stood at syncedClock_,
-    // unless walkNeeded_: then an entry is dirty or gone. Sync does nothing while both hold.
+    // unless walkNeeded_: then an entry is new, dirty or gone, or a body changed its motion. Sync
+    // does nothing while both hold.
     uint64_t syncedClock_ = 0;
     bool walkNeeded_ = true;
+    // The entries, and those with a dynamic body, as the last walk of every entry found them.
+    std::vector<Entry*> listed_;
+    std::vector<Entry*> dynamic_;
     std::vector<const GameObject*> gone_;
 };
 
