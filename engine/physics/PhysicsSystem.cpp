@@ -36,7 +36,8 @@ struct WorldPose {
 };
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() = default;
+// As much room for a step's contacts as the world keeps, so that the first ones allocate nothing.
+PhysicsSystem::PhysicsSystem() { events_.reserve(world_.Events().capacity()); }
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
