@@ -42,6 +42,14 @@ Vector3 EulerAngles(const Quaternion& q) {
     return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
 }
 
+float Yaw(const Quaternion& q) {
+    // As EulerAngles reads the angle from the rotation matrix.
+    const glm::mat3 m = glm::mat3_cast(q);
+    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
+    const float y = std::fabs(sinX) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    return Wrap360(y * kRad2Deg);
+}
+
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     float len = glm::length(forward);
     if (len < 1e-6f) return Identity();

@@ -52,6 +52,8 @@ inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
 
 // Euler angles in degrees (each in [0, 360)) that Euler() turns back into q.
 Vector3 EulerAngles(const Quaternion& q);
+// EulerAngles(q).y alone, the same number, without the work for the other two angles.
+float Yaw(const Quaternion& q);
 
 // Turns +Z toward forward, keeping +Y as close to up as possible. Identity for a zero forward.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Up);

@@ -47,6 +47,8 @@ public:
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& q);
     Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
+    // EulerAngles().y: the turn about the vertical.
+    float Yaw() const { return math::Yaw(Rotation()); }
     void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
     Vector3 LossyScale() const;
 

@@ -63,6 +63,12 @@ BodyId PhysicsSystem::BodyOf(const GameObject& object) {
     return it->second.body;
 }
 
+BodyId PhysicsSystem::BodyOf(const Rigidbody& rigidbody) {
+    // A body is destroyed whenever its object's is rebuilt: while it is valid, it is the object's.
+    if (world_.IsValid(rigidbody.body_)) return rigidbody.body_;
+    return BodyOf(rigidbody.GetGameObject());
+}
+
 void PhysicsSystem::ColliderEnabled(Collider& c, bool enabled) {
     if (c.id_ == 0) {
         c.id_ = nextColliderId_++;
@@ -153,6 +159,7 @@ void PhysicsSystem::Rebuild(Entry& e) {
         if (angular == Vector3(0, 0, 0)) angular = rb->angularVelocity_;
     }
     e.body = world_.CreateBody(desc);
+    if (rb) rb->body_ = e.body;
     if (!world_.IsValid(e.body)) {
         Log::Error("Physics: could not build a body for '" + obj.Name() + "'");
         return;
@@ -188,6 +195,8 @@ void PhysicsSystem::SyncEntry(Entry& e) {
 }
 
 void PhysicsSystem::SyncObject(const GameObject& object) {
+    // Nothing changed since every body matched its transform.
+    if (!walkNeeded_ && object.GetTransform().LastChange() <= syncedClock_) return;
     auto it = entries_.find(&object);
     if (it != entries_.end() && it->second.object.Get() == &object) SyncEntry(it->second);
 }

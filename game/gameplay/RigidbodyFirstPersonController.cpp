@@ -88,12 +88,12 @@ void RigidbodyFirstPersonController::Update() {
 
 void RigidbodyFirstPersonController::RotateView() {
     if (std::fabs(Time::TimeScale()) < kTiny) return;
-    const float oldYRotation = GetTransform().EulerAngles().y;
+    const float oldYRotation = GetTransform().Yaw();
     mouseLook.LookRotation(GetTransform(), cam->GetTransform());
     if (m_IsGrounded || advancedSettings.airControl) {
         // The body keeps moving the way it faces. Without a turn the velocity stays as it is, and
         // is not written: writing it would wake a body put to sleep.
-        const float yawChange = GetTransform().EulerAngles().y - oldYRotation;
+        const float yawChange = GetTransform().Yaw() - oldYRotation;
         if (yawChange != 0) {
             const Quaternion turn = math::AngleAxis(yawChange, math::Up);
             m_RigidBody->SetVelocity(turn * m_RigidBody->Velocity());

@@ -36,4 +36,17 @@ TEST(EulerTest, GivesTheBitsOfThePlainProductOfTurns) {
         }
 }
 
+// The yaw alone is the angle EulerAngles gives, to the bit, also at the poles (looking straight up
+// or down), where the whole turn is put into the yaw.
+TEST(EulerTest, YawIsTheYOfTheEulerAngles) {
+    for (float x : {0.0f, 30.0f, -60.0f, 89.99f, 90.0f, -90.0f, 135.0f, 180.0f})
+        for (float y : {0.0f, 45.0f, -100.0f, 180.0f, 270.0f, 359.9f})
+            for (float z : {0.0f, 15.0f, -170.0f}) {
+                const Quaternion q = engine::math::Euler(x, y, z);
+                const float expected = engine::math::EulerAngles(q).y;
+                const float yaw = engine::math::Yaw(q);
+                EXPECT_EQ(std::memcmp(&yaw, &expected, sizeof yaw), 0) << x << " " << y << " " << z;
+            }
+}
+
 }  // namespace
