@@ -83,4 +83,7 @@ private:
 
     // The king's Animation, found once: Update cross-fades every frame.
     mutable engine::Ref<engine::Animation> anim_;
+    // Found once and kept while they stay (the energy bar while it is still at its place).
+    mutable engine::Ref<engine::NavMeshAgent> agent_;
+    mutable engine::Ref<engine::Image> bar_;
 };
