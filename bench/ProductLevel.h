@@ -36,6 +36,8 @@ constexpr float kFrame = 0.02f;
 // The look stick held this far: with the default sensitivity the player turns 4 degrees a frame,
 // walking a circle of about 2 m radius, which fits the smallest room of a level.
 constexpr float kTurnAxis = 2.0f;
+// Degrees a frame per unit of the look stick, at the default sensitivity.
+constexpr float kDegreesPerAxis = 2.0f;
 // The king is put back at his start each time he has walked about this far, so that he chases
 // without ever catching up (he catches the player within 3 m).
 constexpr float kChaseMetres = 1.0f;
@@ -132,7 +134,13 @@ inline bool StartLevel(benchmark::State& state, ProductGame& game, int level, Ch
         return false;
     }
     chase.Walk();
-    game.Engine().Step(50, kFrame);
+    // Two of the player's circles and two of the king's chases: the physics world's arrays have
+    // grown to what this walk needs (one more pair touching than ever before grows one of them).
+    const int frames = std::max(2 * static_cast<int>(360.0f / (kTurnAxis * kDegreesPerAxis)), 2 * chase.restartFrames);
+    for (int i = 0; i < frames; i++) {
+        if (i % chase.restartFrames == 0) chase.Restart();
+        game.Engine().Step(1, kFrame);
+    }
     return true;
 }
 

@@ -200,6 +200,29 @@ btCollisionShape* ConvexShape(Collider& c) {
 
 }  // namespace
 
+namespace {
+// Bullet's dispatcher lists its contact manifolds in an array that grows whenever more pairs touch
+// than ever before; room for a busy scene up front keeps the steps of a level from allocating.
+struct Dispatcher : btCollisionDispatcher {
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(static_cast<int>(kInitialOverlapCapacity));
+    }
+};
+// The solver's work arrays grow the same way, with the contacts of one island; room for many
+// contacts up front.
+struct Solver : btSequentialImpulseConstraintSolver {
+    static constexpr int kContacts = 256;
+    Solver() {
+        m_tmpSolverBodyPool.reserve(kContacts);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    }
+};
+}  // namespace
+
 struct PhysicsWorld::Impl {
     // Decides which pairs of Bullet objects are worth a narrow-phase test; see ShouldPair.
     struct PairFilter : btOverlapFilterCallback {
@@ -212,9 +235,9 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
 
