@@ -2,11 +2,15 @@
 // the same scene's Bullet world and Detour crowd stepped directly, with the same motion (the
 // player walking a circle, the king chasing him). BM_LevelFrame / BM_LevelFloor is what the engine
 // and the game's components add on top of physics and navigation; the target is at most 1.15.
+// BM_LevelFloorWithQueries also asks the world for the player's two queries of a frame (the ground
+// under him, what he looks at): beside it, the frame shows the engine's own share of those too.
 // "allocs/frame" counts every heap allocation of the process (the target is none).
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
 #include "bench/ProductLevel.h"
+#include "engine/core/Camera.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -48,7 +52,10 @@ void BM_LevelFrame(benchmark::State& state) {
 // What the level's physics and navigation do in the same frame, asked of the worlds directly: the
 // player's body turns and gets the controller's walking impulse, one fixed step; the king's agent
 // heads for the player, the crowd moves, the king's kinematic body follows his agent.
-void BM_LevelFloor(benchmark::State& state) {
+// The floor's work, and with `queries` also the two physics queries the player's controller and
+// look ask for each frame (a sphere cast down for the ground, a ray from the eyes), asked of the
+// world directly.
+void RunFloor(benchmark::State& state, bool queries) {
     ProductGame game;
     Chase chase;
     if (!StartLevel(state, game, LevelOf(state), chase)) return;
@@ -61,27 +68,38 @@ void BM_LevelFloor(benchmark::State& state) {
     const engine::BodyId playerBody = physics.BodyOf(*chase.player);
     const engine::BodyId kingBody = physics.BodyOf(*chase.king);
     const engine::AgentId kingAgent = agent->Id();
-    if (!world.IsValid(playerBody) || !world.IsValid(kingBody) || !navigation.IsValid(kingAgent)) {
-        state.SkipWithError("the level has no player body or king agent");
+    if (!world.IsValid(playerBody) || !world.IsValid(kingBody) || !navigation.IsValid(kingAgent) ||
+        !controller->cam || !controller->m_Capsule) {
+        state.SkipWithError("the level has no player body, camera or king agent");
         return;
     }
     const Vector3 kingFeet = chase.kingStart - Vector3(0, agent->baseOffset, 0);
     const float speed = controller->movementSettings.ForwardSpeed;
     const engine::Quaternion turn =
         engine::math::AngleAxis(kTurnAxis * chase.turn * controller->mouseLook.XSensitivity, engine::math::Up);
+    const engine::CapsuleCollider& capsule = *controller->m_Capsule;
+    const float groundRadius = capsule.radius * (1.0f - controller->advancedSettings.shellOffset);
+    const float groundReach = capsule.height / 2.0f - capsule.radius + controller->advancedSettings.groundCheckDistance;
+    const Vector3 eyes = controller->cam->GetTransform().LocalPosition();
+    constexpr float kLookReach = 3;
     engine::Quaternion facing = world.GetRotation(playerBody);
-    long long frames = 0;
+    long long frames = 0, hits = 0;
     double walked = 0, kingWalked = 0;
     const long long before = allocations.load();
     for (auto _ : state) {
         if (frames % chase.restartFrames == 0) navigation.Warp(kingAgent, kingFeet);
         const Vector3 p = world.GetPosition(playerBody), k = world.GetPosition(kingBody);
+        if (queries) hits += world.SphereCast(p, groundRadius, -engine::math::Up, groundReach, false, playerBody).has_value();
         facing = turn * facing;
         world.SetRotation(playerBody, facing);
         world.SetLinearVelocity(playerBody, turn * world.GetLinearVelocity(playerBody));
         const Vector3 v = world.GetLinearVelocity(playerBody);
         if (glm::dot(v, v) < speed * speed) world.AddImpulse(playerBody, facing * engine::math::Forward * speed);
         world.Step(kFrame);
+        if (queries) {
+            const Vector3 from = world.GetPosition(playerBody) + facing * eyes;
+            hits += world.Raycast(from, facing * engine::math::Forward, kLookReach, true, playerBody).has_value();
+        }
         navigation.SetDestination(kingAgent, world.GetPosition(playerBody));
         navigation.Update(kFrame);
         world.SetPosition(kingBody, navigation.GetPosition(kingAgent) + Vector3(0, agent->baseOffset, 0));
@@ -92,12 +110,16 @@ void BM_LevelFloor(benchmark::State& state) {
     const long long allocated = allocations.load() - before;
     Chase::StopWalking();
     ReportLevelCounters(state, game, allocated, walked, kingWalked, frames);
+    if (queries) state.counters["hits/frame"] = benchmark::Counter(double(hits) / double(frames ? frames : 1));
 }
-// Each level's frame, then its floor, so that each pair is measured close together in time.
+void BM_LevelFloor(benchmark::State& state) { RunFloor(state, false); }
+void BM_LevelFloorWithQueries(benchmark::State& state) { RunFloor(state, true); }
+// Each level's frame, then its floors, so that each is measured close to the others in time.
 const bool registered = [] {
     for (int level = 1; level <= 6; level++)
         for (auto* bench : {benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame),
-                            benchmark::RegisterBenchmark("BM_LevelFloor", BM_LevelFloor)})
+                            benchmark::RegisterBenchmark("BM_LevelFloor", BM_LevelFloor),
+                            benchmark::RegisterBenchmark("BM_LevelFloorWithQueries", BM_LevelFloorWithQueries)})
             bench->Arg(level)->ArgName("level")->Unit(benchmark::kMicrosecond);
     return true;
 }();

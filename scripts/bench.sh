@@ -57,6 +57,7 @@ rows | awk '
         level = name; sub(/.*level:/, "", level)
         if (name ~ /^BM_LevelFrame\//) { frame[level] = time; frameAllocs[level] = counter("allocs/frame"); unitOf = unit }
         else if (name ~ /^BM_LevelFloor\//) floor[level] = time
+        else if (name ~ /^BM_LevelFloorWithQueries\//) floorQueries[level] = time
         else if (name ~ /^BM_LevelLoad\//) {
             show("level load, Level " level, sprintf("%.2f %s", time, unit), "<= 15 ms", unit == "ms" ? ratio(time, 15) : "-")
             if (counter("warnings/load") + 0 > 0) show("  (its baked navigation mesh is not used)", "", "", "")
@@ -81,6 +82,8 @@ rows | awk '
             if (!(level in frame) || !(level in floor) || floor[level] <= 0) continue
             r = frame[level] / floor[level]
             show("level frame / floor, Level " level, sprintf("%.2f (%.1f/%.1f)", r, frame[level], floor[level]), "<= 1.15", ratio(r, 1.15))
+            if (level in floorQueries && floorQueries[level] > 0)
+                show("  beside the floor with the player's queries", sprintf("%.2f (%.1f)", frame[level] / floorQueries[level], floorQueries[level]), "", "")
             show("  its heap allocations a frame", sprintf("%.4f", frameAllocs[level]), "0", "")
         }
     }'
