@@ -83,7 +83,7 @@ rows | awk '
             r = frame[level] / floor[level]
             show("level frame / floor, Level " level, sprintf("%.2f (%.1f/%.1f)", r, frame[level], floor[level]), "<= 1.15", ratio(r, 1.15))
             if (level in floorQueries && floorQueries[level] > 0)
-                show("  beside the floor with the player's queries", sprintf("%.2f (%.1f)", frame[level] / floorQueries[level], floorQueries[level]), "", "")
+                show("  beside the floor with the player queries", sprintf("%.2f (%.1f)", frame[level] / floorQueries[level], floorQueries[level]), "", "")
             show("  its heap allocations a frame", sprintf("%.4f", frameAllocs[level]), "0", "")
         }
     }'

@@ -59,14 +59,13 @@ void InputSystem::Queue(InputEvent event) {
 void InputSystem::SetAxis(const std::string& name, float value) { axes_[name] = value; }
 
 bool InputSystem::KnownAxis(const std::string& name) const {
-    if (axes_.count(name)) return true;
+    if (axes_.Find(name)) return true;
     if (reportedUnknown_.insert("axis " + name).second) Log::Error("Input axis '" + name + "' is not set up");
     return false;
 }
 
 float InputSystem::Axis(const std::string& name) const {
-    auto it = axes_.find(name);
-    if (it != axes_.end()) return it->second;
+    if (const float* value = axes_.Find(name)) return *value;
     KnownAxis(name);  // reports the unknown name, once
     return 0;
 }
@@ -76,8 +75,7 @@ void InputSystem::PressButton(const std::string& name) { Queue({0, InputEventKin
 void InputSystem::ReleaseButton(const std::string& name) { Queue({0, InputEventKind::ButtonRelease, name, 0, 0}); }
 
 const InputSystem::Switch* InputSystem::NamedButton(const std::string& name) const {
-    auto it = buttons_.find(name);
-    if (it != buttons_.end()) return &it->second;
+    if (const Switch* s = buttons_.Find(name)) return s;
     if (reportedUnknown_.insert("button " + name).second) Log::Error("Input button '" + name + "' is not set up");
     return nullptr;
 }

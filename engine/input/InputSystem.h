@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -58,6 +59,25 @@ public:
     bool cursorVisible = true;
 
 private:
+    // The few named axes and buttons, read by name several times a frame: a short array searched
+    // in order costs less than a tree of strings.
+    template <class T>
+    class ByName {
+    public:
+        T* Find(std::string_view name) {
+            for (auto& [key, value] : entries_)
+                if (key.size() == name.size() && key == name) return &value;
+            return nullptr;
+        }
+        const T* Find(std::string_view name) const { return const_cast<ByName*>(this)->Find(name); }
+        T& operator[](std::string_view name) {
+            if (T* found = Find(name)) return *found;
+            return entries_.emplace_back(std::string(name), T{}).second;
+        }
+
+    private:
+        std::vector<std::pair<std::string, T>> entries_;
+    };
     struct Switch {
         bool held = false;
         uint64_t downFrame = 0;  // frame the last press took effect; 0 never
@@ -70,8 +90,8 @@ private:
     bool KnownAxis(const std::string& name) const;
     uint64_t Frame() const;
 
-    std::map<std::string, float> axes_;
-    std::map<std::string, Switch> buttons_;
+    ByName<float> axes_;
+    ByName<Switch> buttons_;
     std::map<int, Switch> keys_;
     std::map<int, Switch> pointers_;
     mutable std::set<std::string> reportedUnknown_;  // names already reported as unknown

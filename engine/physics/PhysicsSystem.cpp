@@ -46,6 +46,7 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
     if (it != entries_.end()) {
         world_.DestroyBody(it->second.body);
         entries_.erase(it);
+        lastAsked_ = {};
         // The lists may name the erased entry: they are rebuilt before anything reads them.
         listed_.clear();
         dynamic_.clear();
@@ -58,9 +59,16 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
 }
 
 BodyId PhysicsSystem::BodyOf(const GameObject& object) {
-    auto it = entries_.find(&object);
-    if (it == entries_.end() || it->second.object.Get() != &object) return {};
-    return it->second.body;
+    // Queries leave out the same object (the player) again and again: the entry last found is
+    // kept (and forgotten whenever an entry is erased).
+    Entry* e = lastAsked_.object == &object ? lastAsked_.entry : nullptr;
+    if (!e) {
+        auto it = entries_.find(&object);
+        if (it == entries_.end()) return {};
+        e = &it->second;
+        lastAsked_ = {&object, e};
+    }
+    return e->object.Get() == &object ? e->body : BodyId{};
 }
 
 BodyId PhysicsSystem::BodyOf(const Rigidbody& rigidbody) {
@@ -214,6 +222,7 @@ void PhysicsSystem::SyncAll() {
         world_.DestroyBody(entries_[key].body);
         entries_.erase(key);
     }
+    if (!gone_.empty()) lastAsked_ = {};
     listed_.clear();
     dynamic_.clear();
     for (auto& [key, e] : entries_) {
@@ -229,7 +238,8 @@ void PhysicsSystem::Sync() {
     if (walkNeeded_) {
         SyncAll();
     } else if (clock != syncedClock_) {
-        for (Entry* e : listed_) SyncEntry(*e);
+        for (Entry* e : listed_)
+            if (e->dirty || e->transform->LastChange() > e->syncedAt) SyncEntry(*e);
     }
     syncedClock_ = clock;
 }

@@ -95,6 +95,11 @@ private:
     std::vector<Entry*> listed_;
     std::vector<Entry*> dynamic_;
     std::vector<const GameObject*> gone_;
+    struct Asked {
+        const GameObject* object = nullptr;
+        Entry* entry = nullptr;
+    };
+    Asked lastAsked_;  // the entry the last look-up of BodyOf found
 };
 
 }  // namespace engine
