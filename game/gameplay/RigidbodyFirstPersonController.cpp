@@ -50,9 +50,15 @@ constexpr float kGroundDampingRate = 5;
 float DampingFraction(float ratePerSecond) {
     const float step = Time::FixedDeltaTime();
     if (ratePerSecond <= 0 || step <= 0) return 0;
+    // Asked every fixed step with the same rate and step: the last answer is kept.
+    static float lastRate = 0, lastStep = 0, lastFraction = 0;
+    if (ratePerSecond == lastRate && step == lastStep) return lastFraction;
     const float kept = 1.0f - ratePerSecond * step;
-    if (kept <= 0) return 1;
-    return 1.0f - std::pow(kept, 1.0f / step);
+    const float fraction = kept <= 0 ? 1.0f : 1.0f - std::pow(kept, 1.0f / step);
+    lastRate = ratePerSecond;
+    lastStep = step;
+    lastFraction = fraction;
+    return fraction;
 }
 
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) {
