@@ -160,6 +160,8 @@ void RoutineRunner::Compact() {
     assert(!passing_ && stepping_ == 0 && "the routine list changes only while no routine runs");
     // Destroying a coroutine frame may destroy captured objects; move the dead out first so a
     // destructor that touches the runner finds a consistent list.
+    const auto isDead = [](const auto& e) { return e->dead; };
+    if (std::none_of(entries_.begin(), entries_.end(), isDead)) return;
     std::vector<std::unique_ptr<Entry>> dead;
     auto it = std::stable_partition(entries_.begin(), entries_.end(),
                                     [](const auto& e) { return !e->dead; });
