@@ -226,7 +226,7 @@ void PhysicsSystem::SyncAll() {
     listed_.clear();
     dynamic_.clear();
     for (auto& [key, e] : entries_) {
-        listed_.push_back(&e);
+        listed_.push_back({e.transform, &e});
         if (!e.dirty && world_.IsValid(e.body) && world_.GetMotionType(e.body) == MotionType::Dynamic)
             dynamic_.push_back(&e);
     }
@@ -238,8 +238,10 @@ void PhysicsSystem::Sync() {
     if (walkNeeded_) {
         SyncAll();
     } else if (clock != syncedClock_) {
-        for (Entry* e : listed_)
-            if (e->dirty || e->transform->LastChange() > e->syncedAt) SyncEntry(*e);
+        // No entry is dirty (that asks for a walk of every entry), and every body matched its
+        // transform at syncedClock_: only a chain changed since then needs a closer look.
+        for (const Listed& l : listed_)
+            if (l.transform->LastChange() > syncedClock_) SyncEntry(*l.entry);
     }
     syncedClock_ = clock;
 }

@@ -92,7 +92,11 @@ private:
     uint64_t syncedClock_ = 0;
     bool walkNeeded_ = true;
     // The entries, and those with a dynamic body, as the last walk of every entry found them.
-    std::vector<Entry*> listed_;
+    struct Listed {
+        const Transform* transform;
+        Entry* entry;
+    };
+    std::vector<Listed> listed_;
     std::vector<Entry*> dynamic_;
     std::vector<const GameObject*> gone_;
     struct Asked {
