@@ -36,8 +36,6 @@ constexpr float kFrame = 0.02f;
 // The look stick held this far: with the default sensitivity the player turns 4 degrees a frame,
 // walking a circle of about 2 m radius, which fits the smallest room of a level.
 constexpr float kTurnAxis = 2.0f;
-// Degrees a frame per unit of the look stick, at the default sensitivity.
-constexpr float kDegreesPerAxis = 2.0f;
 // The king is put back at his start each time he has walked about this far, so that he chases
 // without ever catching up (he catches the player within 3 m).
 constexpr float kChaseMetres = 1.0f;
@@ -133,10 +131,17 @@ inline bool StartLevel(benchmark::State& state, ProductGame& game, int level, Ch
         state.SkipWithError("the level did not load, or has no player and king");
         return false;
     }
+    const auto* controller = chase.player->GetComponent<RigidbodyFirstPersonController>();
+    if (!controller) {
+        state.SkipWithError("the level's player has no first-person controller");
+        return false;
+    }
     chase.Walk();
     // Two of the player's circles and two of the king's chases: the physics world's arrays have
     // grown to what this walk needs (one more pair touching than ever before grows one of them).
-    const int frames = std::max(2 * static_cast<int>(360.0f / (kTurnAxis * kDegreesPerAxis)), 2 * chase.restartFrames);
+    const float degreesPerFrame = std::fabs(kTurnAxis * controller->mouseLook.XSensitivity);
+    const int circleFrames = degreesPerFrame > 0 ? static_cast<int>(std::min(360.0f / degreesPerFrame, 1e5f)) : 0;
+    const int frames = std::max(2 * circleFrames, 2 * chase.restartFrames);
     for (int i = 0; i < frames; i++) {
         if (i % chase.restartFrames == 0) chase.Restart();
         game.Engine().Step(1, kFrame);

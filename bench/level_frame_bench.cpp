@@ -81,7 +81,6 @@ void RunFloor(benchmark::State& state, bool queries) {
     const float groundRadius = capsule.radius * (1.0f - controller->advancedSettings.shellOffset);
     const float groundReach = capsule.height / 2.0f - capsule.radius + controller->advancedSettings.groundCheckDistance;
     const Vector3 eyes = controller->cam->GetTransform().LocalPosition();
-    constexpr float kLookReach = 3;
     engine::Quaternion facing = world.GetRotation(playerBody);
     long long frames = 0, hits = 0;
     double walked = 0, kingWalked = 0;
@@ -98,7 +97,7 @@ void RunFloor(benchmark::State& state, bool queries) {
         world.Step(kFrame);
         if (queries) {
             const Vector3 from = world.GetPosition(playerBody) + facing * eyes;
-            hits += world.Raycast(from, facing * engine::math::Forward, kLookReach, true, playerBody).has_value();
+            hits += world.Raycast(from, facing * engine::math::Forward, PlayerPosition::kLookReach, true, playerBody).has_value();
         }
         navigation.SetDestination(kingAgent, world.GetPosition(playerBody));
         navigation.Update(kFrame);

@@ -23,32 +23,27 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
     return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
 
+namespace {
+// Rotation matrix R = Ry * Rx * Rz; its third row/column give the angles. glm is column-major:
+// m[col][row].
+struct EulerReading {
+    glm::mat3 m;
+    float sinX;
+    bool gimbalLock;
+    explicit EulerReading(const Quaternion& q)
+        : m(glm::mat3_cast(q)), sinX(std::clamp(-m[2][1], -1.0f, 1.0f)), gimbalLock(std::fabs(sinX) >= 0.9999f) {}
+    // At gimbal lock all of the remaining turn goes into Y.
+    float Y() const { return gimbalLock ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]); }
+    float Z() const { return gimbalLock ? 0.0f : std::atan2(m[0][1], m[1][1]); }
+};
+}  // namespace
+
 Vector3 EulerAngles(const Quaternion& q) {
-    // Rotation matrix R = Ry * Rx * Rz; its third row/column give the angles.
-    glm::mat3 m = glm::mat3_cast(q);
-    // glm is column-major: m[col][row].
-    float sinX = -m[2][1];
-    sinX = std::clamp(sinX, -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y, z;
-    if (std::fabs(sinX) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        // Gimbal lock: put all of the remaining turn into Y.
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0;
-    }
-    return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+    const EulerReading r(q);
+    return {Wrap360(std::asin(r.sinX) * kRad2Deg), Wrap360(r.Y() * kRad2Deg), Wrap360(r.Z() * kRad2Deg)};
 }
 
-float Yaw(const Quaternion& q) {
-    // As EulerAngles reads the angle from the rotation matrix.
-    const glm::mat3 m = glm::mat3_cast(q);
-    const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-    const float y = std::fabs(sinX) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
-    return Wrap360(y * kRad2Deg);
-}
+float Yaw(const Quaternion& q) { return Wrap360(EulerReading(q).Y() * kRad2Deg); }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     float len = glm::length(forward);

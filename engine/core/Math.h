@@ -28,15 +28,15 @@ inline constexpr Vector3 Right{1, 0, 0};
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 
 namespace detail {
+inline bool IsPlusZero(float v) { return v == 0 && !std::signbit(v); }
 // A turn about a unit axis, computed as glm::angleAxis computes it (a unit axis normalises to
 // itself, bit for bit, so it is not normalised). A turn of +0 is exactly the identity: taking it as
 // such spares its sine and cosine and gives the same bits.
 inline Quaternion Turn(float degrees, const Vector3& unitAxis) {
-    if (degrees == 0 && !std::signbit(degrees)) return Quaternion(1, 0, 0, 0);
-    const float half = degrees * 0.017453292519943295f * 0.5f;
+    if (IsPlusZero(degrees)) return Quaternion(1, 0, 0, 0);
+    const float half = glm::radians(degrees) * 0.5f;
     return Quaternion(std::cos(half), unitAxis * std::sin(half));
 }
-inline bool IsPlusZero(float v) { return v == 0 && !std::signbit(v); }
 }  // namespace detail
 
 // Rotation from Euler angles in degrees: Z first, then X, then Y. Inline: objects set rotations

@@ -66,7 +66,7 @@ private:
     public:
         T* Find(std::string_view name) {
             for (auto& [key, value] : entries_)
-                if (key.size() == name.size() && key == name) return &value;
+                if (key == name) return &value;
             return nullptr;
         }
         const T* Find(std::string_view name) const { return const_cast<ByName*>(this)->Find(name); }

@@ -59,8 +59,8 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
 }
 
 BodyId PhysicsSystem::BodyOf(const GameObject& object) {
-    // Queries leave out the same object (the player) again and again: the entry last found is
-    // kept (and forgotten whenever an entry is erased).
+    // Queries leave out, and a Rigidbody's calls ask for, the same object (the player) again and
+    // again: the entry last found is kept (and forgotten whenever an entry is erased).
     Entry* e = lastAsked_.object == &object ? lastAsked_.entry : nullptr;
     if (!e) {
         auto it = entries_.find(&object);
@@ -69,12 +69,6 @@ BodyId PhysicsSystem::BodyOf(const GameObject& object) {
         lastAsked_ = {&object, e};
     }
     return e->object.Get() == &object ? e->body : BodyId{};
-}
-
-BodyId PhysicsSystem::BodyOf(const Rigidbody& rigidbody) {
-    // A body is destroyed whenever its object's is rebuilt: while it is valid, it is the object's.
-    if (world_.IsValid(rigidbody.body_)) return rigidbody.body_;
-    return BodyOf(rigidbody.GetGameObject());
 }
 
 void PhysicsSystem::ColliderEnabled(Collider& c, bool enabled) {
@@ -167,7 +161,6 @@ void PhysicsSystem::Rebuild(Entry& e) {
         if (angular == Vector3(0, 0, 0)) angular = rb->angularVelocity_;
     }
     e.body = world_.CreateBody(desc);
-    if (rb) rb->body_ = e.body;
     if (!world_.IsValid(e.body)) {
         Log::Error("Physics: could not build a body for '" + obj.Name() + "'");
         return;

@@ -50,8 +50,6 @@ public:
     void ObjectChanged(GameObject& object);
     // The body of the object's entry, if built.
     BodyId BodyOf(const GameObject& object);
-    // The same for the object of a Rigidbody, most often without a look-up.
-    BodyId BodyOf(const Rigidbody& rigidbody);
 
 private:
     struct Entry {

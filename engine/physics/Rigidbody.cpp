@@ -12,19 +12,19 @@ PhysicsSystem& System() { return Engine::Current().GetSystem<PhysicsSystem>(); }
 
 namespace {
 PhysicsWorld& W() { return System().World(); }
-BodyId BodyFor(const Rigidbody& rb) { return System().BodyOf(rb); }
+BodyId BodyFor(const Rigidbody& rb) { return System().BodyOf(rb.GetGameObject()); }
 }  // namespace
 
 // Velocity is read and set every fixed step by a walking player: the system is looked up once.
 Vector3 Rigidbody::Velocity() const {
     PhysicsSystem& system = System();
-    const BodyId b = system.BodyOf(*this);
+    const BodyId b = system.BodyOf(GetGameObject());
     return system.World().IsValid(b) ? system.World().GetLinearVelocity(b) : velocity_;
 }
 void Rigidbody::SetVelocity(const Vector3& v) {
     velocity_ = v;
     PhysicsSystem& system = System();
-    const BodyId b = system.BodyOf(*this);
+    const BodyId b = system.BodyOf(GetGameObject());
     if (system.World().IsValid(b)) system.World().SetLinearVelocity(b, v);
 }
 Vector3 Rigidbody::AngularVelocity() const {
@@ -59,7 +59,7 @@ void Rigidbody::SetConstraints(int flags) {
 void Rigidbody::AddImpulse(const Vector3& impulse) {
     PhysicsSystem& system = System();
     system.SyncObject(GetGameObject());
-    const BodyId b = system.BodyOf(*this);
+    const BodyId b = system.BodyOf(GetGameObject());
     if (system.World().IsValid(b)) system.World().AddImpulse(b, impulse);
     else if (!isKinematic && mass > 0) velocity_ += impulse / mass;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/physics/BodyId.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -58,7 +57,6 @@ private:
     friend class PhysicsSystem;
     Vector3 velocity_{0, 0, 0};  // while no body exists
     Vector3 angularVelocity_{0, 0, 0};
-    BodyId body_;  // the body last built with this Rigidbody (no longer valid once rebuilt)
 };
 
 }  // namespace engine

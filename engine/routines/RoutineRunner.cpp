@@ -1,6 +1,7 @@
 #include "engine/routines/RoutineRunner.h"
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <cassert>
 
@@ -163,8 +164,7 @@ void RoutineRunner::Compact() {
     const auto isDead = [](const auto& e) { return e->dead; };
     if (std::none_of(entries_.begin(), entries_.end(), isDead)) return;
     std::vector<std::unique_ptr<Entry>> dead;
-    auto it = std::stable_partition(entries_.begin(), entries_.end(),
-                                    [](const auto& e) { return !e->dead; });
+    auto it = std::stable_partition(entries_.begin(), entries_.end(), std::not_fn(isDead));
     for (auto d = it; d != entries_.end(); ++d) dead.push_back(std::move(*d));
     entries_.erase(it, entries_.end());
 }

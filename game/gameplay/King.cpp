@@ -56,21 +56,12 @@ constexpr float kReach = 3;
 
 engine::Image& King::EnergyBar() const {
     GameObject& holder = GetTransform().GetChild(0).GetChild(0).GetChild(0).GetGameObject();
-    engine::Image* kept = bar_.Get();
-    // Components join the end of an object's list: while it lives, the kept one is still the first.
-    if (!kept || &kept->GetGameObject() != &holder) bar_ = kept = &RequireComponent<engine::Image>(holder);
-    return *kept;
+    return RequireComponent(holder, bar_);
 }
 
-engine::NavMeshAgent& King::Agent() const {
-    if (!agent_) agent_ = &RequireComponent<engine::NavMeshAgent>(GetGameObject());
-    return *agent_;
-}
+engine::NavMeshAgent& King::Agent() const { return RequireComponent(GetGameObject(), agent_); }
 
-engine::Animation& King::Anim() const {
-    if (!anim_) anim_ = &RequireComponent<engine::Animation>(GetGameObject());
-    return *anim_;
-}
+engine::Animation& King::Anim() const { return RequireComponent(GetGameObject(), anim_); }
 
 void King::Start() {
     RigidbodyFirstPersonController::PlayerContOff = 1;

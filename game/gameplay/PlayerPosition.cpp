@@ -96,8 +96,6 @@ constexpr int kCompletionScreen = 4;
 constexpr int kFailureScreen = 5;
 constexpr int kMenuBuildIndex = 2;
 constexpr int kEndingBuildIndex = 9;
-// Reach of the look ray, metres.
-constexpr float kLookReach = 3;
 // The skull's collider wakes when the player is this close to the king, metres.
 constexpr float kSkullWakeDistance = 7;
 

@@ -30,6 +30,8 @@ class King;
 // 6 rating prompt. An index the level uses but allScreens lacks is reported naming the field.
 class PlayerPosition : public engine::Component {
 public:
+    // Reach of the look ray, metres.
+    static constexpr float kLookReach = 3;
     // Seconds left; counts down by the scaled frame time while showTime is set.
     float totaltimeRemaining = 0;
     // Countdown display "mm:ss"; none switches the countdown off.

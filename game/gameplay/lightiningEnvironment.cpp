@@ -19,6 +19,5 @@ void lightiningEnvironment::Update() {
     // Ping-pong over 2 s: t rises from 0 to 1 in the first second and falls back in the second.
     const float r = time - 2 * std::floor(time / 2);
     const float t = engine::math::Clamp01(1 - std::fabs(engine::math::Clamp(r, 0, 2) - 1));
-    if (!light_) light_ = &RequireComponent<engine::Light>(GetGameObject());
-    light_->color = {0.2f + 0.8f * t, 0.2f - 0.2f * t, 0.2f - 0.2f * t, 1};
+    RequireComponent(GetGameObject(), light_).color = {0.2f + 0.8f * t, 0.2f - 0.2f * t, 0.2f - 0.2f * t, 1};
 }

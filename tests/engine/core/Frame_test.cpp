@@ -303,19 +303,6 @@ namespace {
 
 // Whatever access an override of a per-frame moment has, and wherever it sits in the class chain,
 // the engine calls it; a type with none gets no calls.
-struct CountsPublicly : Component {
-    int updates = 0, fixed = 0;
-    void Update() override { updates++; }
-    void FixedUpdate() override { fixed++; }
-};
-class CountsPrivately : public Component {
-public:
-    int updates = 0, fixed = 0;
-
-private:
-    void Update() override { updates++; }
-    void FixedUpdate() override { fixed++; }
-};
 class CountingBase : public Component {
 public:
     int updates = 0, fixed = 0;
@@ -323,6 +310,14 @@ public:
 protected:
     void Update() override { updates++; }
     void FixedUpdate() override { fixed++; }
+};
+struct CountsPublicly : CountingBase {
+    using CountingBase::FixedUpdate;
+    using CountingBase::Update;
+};
+class CountsPrivately : public CountingBase {
+    using CountingBase::FixedUpdate;
+    using CountingBase::Update;
 };
 struct CountsThroughItsBase : CountingBase {};
 struct HoldsStateOnly : Component {
