@@ -38,8 +38,6 @@ const bool registered = [] {
 constexpr double kReached = 1e-6;
 }  // namespace
 
-void Animation::Awake() { Engine::Current().GetSystem<AnimationSystem>().Add(*this); }
-
 void Animation::OnEnable() {
     if (playAutomatically) Play();
 }
@@ -87,6 +85,7 @@ void Animation::Begin(const std::string& name) {
     fadeLength_ = 0;
     startFrame_ = Engine::Current().FrameCount();
     generation_++;
+    Engine::Current().GetSystem<AnimationSystem>().Started(*this);
 }
 
 void Animation::Stop() {

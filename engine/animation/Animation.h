@@ -47,7 +47,6 @@ public:
     const AnimationClipInfo* FindClip(const std::string& name) const;
 
 protected:
-    void Awake() override;
     void OnEnable() override;
 
 private:
@@ -69,6 +68,7 @@ private:
     bool stepped_ = false;       // the current clip has had its first step since it started
     uint64_t startFrame_ = 0;    // frame the clip was started in; it first steps in the next
     uint64_t generation_ = 0;    // changes on every start and stop, so event walks can tell
+    bool listed_ = false;        // in the animation system's playing list
 };
 
 }  // namespace engine

@@ -10,12 +10,14 @@ namespace engine {
 class Animation;
 class Animator;
 
-// Steps every Animation and Animator once per frame, after every component's Update, by the
-// frame's scaled delta. Components add themselves when created; destroyed ones drop out.
+// Steps every playing Animation and every Animator once per frame, after every component's
+// Update, by the frame's scaled delta. An Animation is listed when a clip starts and leaves the
+// list once stopped; Animators add themselves when created; destroyed ones drop out.
 // One per Engine (Engine::GetSystem<AnimationSystem>()). Main thread only.
 class AnimationSystem : public EngineSystem {
 public:
-    void Add(Animation& animation);
+    // Lists an Animation whose clip started (once, however often clips start).
+    void Started(Animation& animation);
     void Add(Animator& animator);
     void AfterUpdate(float dt) override;
 

@@ -30,8 +30,6 @@ const bool registered = [] {
 constexpr double kReached = 1e-6;
 }  // namespace
 
-void AudioSource::Awake() { Engine::Current().GetSystem<AudioSystem>().Add(*this); }
-
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
@@ -47,6 +45,7 @@ void AudioSource::Play() {
     paused_ = false;
     time_ = 0;
     startFrame_ = Engine::Current().FrameCount();
+    Engine::Current().GetSystem<AudioSystem>().Started(*this);
 }
 
 void AudioSource::Stop() {

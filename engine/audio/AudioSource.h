@@ -39,7 +39,6 @@ public:
     float PlaybackTime() const { return static_cast<float>(time_); }
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -51,6 +50,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     uint64_t startFrame_ = 0;
+    bool listed_ = false;  // in the audio system's playing list
 };
 
 }  // namespace engine

@@ -6,16 +6,27 @@
 
 namespace engine {
 
-void AudioSystem::Add(AudioSource& source) { sources_.emplace_back(&source); }
+void AudioSystem::Started(AudioSource& source) {
+    if (source.listed_) return;
+    source.listed_ = true;
+    playing_.emplace_back(&source);
+}
 
 void AudioSystem::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void AudioSystem::BeginFrame() {
-    std::erase_if(sources_, [](const Ref<AudioSource>& s) { return s.IsNone(); });
-    if (paused_) return;
     const float dt = Engine::Current().UnscaledDeltaTime();
-    for (const Ref<AudioSource>& ref : sources_)
-        if (AudioSource* s = ref.Get()) s->Advance(dt);
+    // Stopped and destroyed sources leave the list; the order of the others is kept.
+    std::erase_if(playing_, [this, dt](const Ref<AudioSource>& ref) {
+        AudioSource* s = ref.Get();
+        if (!s) return true;
+        if (!s->playing_) {
+            s->listed_ = false;
+            return true;
+        }
+        if (!paused_) s->Advance(dt);
+        return false;
+    });
 }
 
 }  // namespace engine

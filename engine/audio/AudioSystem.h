@@ -10,11 +10,13 @@ namespace engine {
 class AudioSource;
 
 // Advances every playing AudioSource at the start of each frame by the frame's unscaled delta,
-// unless the global audio pause is on; holds that pause and the master volume. One per Engine
-// (Engine::GetSystem<AudioSystem>()). Main thread only.
+// unless the global audio pause is on; holds that pause and the master volume. A source is listed
+// when it starts playing and leaves the list once stopped or destroyed, so silent sources cost
+// nothing. One per Engine (Engine::GetSystem<AudioSystem>()). Main thread only.
 class AudioSystem : public EngineSystem {
 public:
-    void Add(AudioSource& source);
+    // Lists a source that started playing (once, however often it starts).
+    void Started(AudioSource& source);
     void BeginFrame() override;
 
     bool Paused() const { return paused_; }
@@ -23,7 +25,7 @@ public:
     void SetVolume(float volume);
 
 private:
-    std::vector<Ref<AudioSource>> sources_;
+    std::vector<Ref<AudioSource>> playing_;
     bool paused_ = false;
     float volume_ = 1;
 };

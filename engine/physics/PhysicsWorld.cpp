@@ -445,12 +445,14 @@ struct PhysicsWorld::Impl {
     }
 
     // After a step, for the colliders and broad-phase boxes of dynamic bodies (the only ones a
-    // step moves). Queries need both; the next step only the collider poses.
+    // step moves). Queries need both; the next step only the collider poses. A body asleep after
+    // the step did not move in it: Bullet puts islands to sleep before it integrates, and only
+    // awake bodies are integrated; every other move (SetPose) brings both up to date itself.
     void CatchUp(bool forQuery) {
         if (!ownObjectsStale && !(forQuery && aabbsStale)) return;
         for (Slot& slot : slots) {
             Body* body = slot.body.get();
-            if (!body || body->motion != MotionType::Dynamic) continue;
+            if (!body || body->motion != MotionType::Dynamic || !body->rigid->isActive()) continue;
             if (ownObjectsStale) SyncOwnObjects(*body, true, forQuery);
             if (forQuery && aabbsStale) world.updateSingleAabb(body->rigid.get());
         }
@@ -989,6 +991,11 @@ void PhysicsWorld::Sleep(BodyId id) {
     if (!body || body->motion != MotionType::Dynamic) return;
     body->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
     body->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    // Asleep, it is left out of the catch-up after a step that may have moved it.
+    if (impl_->ownObjectsStale || impl_->aabbsStale) {
+        impl_->SyncOwnObjects(*body, true, true);
+        impl_->world.updateSingleAabb(body->rigid.get());
+    }
     body->rigid->forceActivationState(ISLAND_SLEEPING);
 }
 

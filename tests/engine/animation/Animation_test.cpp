@@ -103,6 +103,15 @@ TEST_F(AnimationTest, NonLoopingClipStopsAtItsEnd) {
     EXPECT_FALSE(animation->isPlaying()) << "25 steps of 0.02 s reach the end, float sums and all";
     EXPECT_FLOAT_EQ(animation->CurrentTime(), 0.5f);
     EXPECT_EQ(animation->CurrentClip(), "Jump");
+    // Started again some frames after it ended, and restarted within one frame.
+    engine.Step(3, 0.02f);
+    animation->Play("Walk");
+    engine.Step(10, 0.02f);
+    EXPECT_NEAR(animation->CurrentTime(), 0.2f, 1e-4f);
+    animation->Stop();
+    animation->Play("Idle");
+    engine.Step(5, 0.02f);
+    EXPECT_NEAR(animation->CurrentTime(), 0.1f, 1e-4f);
 }
 
 TEST_F(AnimationTest, PlayAndCrossFadeKeepAPlayingClipGoing) {

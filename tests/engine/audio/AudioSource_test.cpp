@@ -58,6 +58,15 @@ TEST_F(AudioSourceTest, NonLoopingSourceStopsAfterItsLengthOfRealTime) {
     EXPECT_TRUE(s->IsPlaying());
     engine.Tick(0.02f);
     EXPECT_FALSE(s->IsPlaying()) << "50 frames of 0.02 s make the second, float sums and all";
+    // Played again some frames after it stopped, and restarted within one frame.
+    engine.Step(5, 0.02f);
+    s->Play();
+    engine.Step(25, 0.02f);
+    EXPECT_NEAR(s->PlaybackTime(), 0.5f, 1e-4f);
+    s->Stop();
+    s->Play();
+    engine.Step(10, 0.02f);
+    EXPECT_NEAR(s->PlaybackTime(), 0.2f, 1e-4f);
 
     AudioSource* looping = Make(true, true, true);
     engine.Step(60, 0.02f);

@@ -766,6 +766,14 @@ TEST(PhysicsWorldQuery, QueriesSeeBodiesWhereTheLastStepOrTeleportLeftThem) {
     EXPECT_EQ(solid->collider, 0u);
     EXPECT_NEAR(solid->distance, 9.5f, 1e-3f);
 
+    // Put to sleep straight after the step that moved it, before anything asked for it.
+    world.Step(kDt);
+    world.Sleep(body);
+    ASSERT_NEAR(world.GetPosition(body).x, 1.1f, 1e-3f);
+    std::optional<RayHit> asleep = world.Raycast({1.55f, 10, 0}, {0, -1, 0}, 20.0f, true);
+    ASSERT_TRUE(asleep.has_value());
+    EXPECT_EQ(asleep->collider, 1u);
+
     world.SetPosition(body, {-5, 0, 0});
     std::optional<RayHit> teleported = world.Raycast({-5, 10, 0}, {0, -1, 0}, 20.0f, true);
     ASSERT_TRUE(teleported.has_value());
