@@ -5,6 +5,11 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -221,6 +226,136 @@ struct Solver : btSequentialImpulseConstraintSolver {
         m_orderFrictionConstraintPool.reserve(2 * kContacts);
     }
 };
+
+// Bullet's broad phase, also keeping every object's box in packed arrays for queries. A level has
+// a few hundred objects at most; testing a ray against all their boxes in a row costs less than
+// walking Bullet's tree, whose nodes are scattered in memory and visited one at a time. Past
+// kPackedLimit objects, queries walk the tree again. Each object's place in the arrays is its
+// user index 3.
+class Broadphase : public btDbvtBroadphase {
+public:
+    static constexpr std::size_t kPackedLimit = 512;
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int group, int mask,
+                                   btDispatcher* dispatcher) override {
+        btBroadphaseProxy* proxy =
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+        const std::size_t index = proxies_.size();
+        static_cast<btCollisionObject*>(userPtr)->setUserIndex3(static_cast<int>(index));
+        proxies_.push_back(proxy);
+        if (index % kLanes == 0) blocks_.emplace_back();
+        Store(index, aabbMin, aabbMax);
+        return proxy;
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        const std::size_t index = IndexOf(proxy), last = proxies_.size() - 1;
+        if (index != last) {
+            proxies_[index] = proxies_[last];
+            Copy(last, index);
+            ObjectOf(proxies_[index])->setUserIndex3(static_cast<int>(index));
+        }
+        proxies_.pop_back();
+        if (last % kLanes == 0) blocks_.pop_back();
+        else Clear(last);
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        Store(IndexOf(proxy), aabbMin, aabbMax);
+    }
+
+    // Every object whose box, grown by `grow` on every side, the segment from `origin` along the
+    // unit `direction` for `length` touches (a superset of what the segment or a sphere of radius
+    // `grow` swept along it can hit), in no particular order.
+    void RayTest(glm::vec3 origin, glm::vec3 direction, float length, float grow,
+                 btBroadphaseRayCallback& callback) {
+        if (proxies_.size() > kPackedLimit) {
+            const btVector3 g(grow, grow, grow);
+            rayTest(ToBt(origin), ToBt(origin + direction * length), callback, -g, g);
+            return;
+        }
+        float inverse[3];
+        for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+        // Slabs: the segment's stretch inside each axis' extent, clipped to [0, length]; a box is
+        // touched when the three stretches overlap. Four boxes at a time.
+        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+            const Block& block = blocks_[b];
+#if defined(__SSE__)
+            __m128 enter = _mm_setzero_ps(), leave = _mm_set1_ps(length);
+            const __m128 g = _mm_set1_ps(grow);
+            for (int axis = 0; axis < 3; ++axis) {
+                const __m128 o = _mm_set1_ps(origin[axis]), inv = _mm_set1_ps(inverse[axis]);
+                const __m128 near = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(block.low[axis]), g), o), inv);
+                const __m128 far = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(block.high[axis]), g), o), inv);
+                enter = _mm_max_ps(enter, _mm_min_ps(near, far));
+                leave = _mm_min_ps(leave, _mm_max_ps(near, far));
+            }
+            const int touched = _mm_movemask_ps(_mm_cmple_ps(enter, leave));
+#else
+            int touched = 0;
+            for (std::size_t k = 0; k < kLanes; ++k) {
+                float enter = 0.0f, leave = length;
+                for (int axis = 0; axis < 3; ++axis) {
+                    const float near = (block.low[axis][k] - grow - origin[axis]) * inverse[axis];
+                    const float far = (block.high[axis][k] + grow - origin[axis]) * inverse[axis];
+                    enter = std::max(enter, std::min(near, far));
+                    leave = std::min(leave, std::max(near, far));
+                }
+                touched |= static_cast<int>(enter <= leave) << k;
+            }
+#endif
+            if (touched == 0) continue;
+            for (std::size_t k = 0; k < kLanes; ++k)
+                if (touched & (1 << k)) callback.process(proxies_[b * kLanes + k]);
+        }
+    }
+
+private:
+    static constexpr std::size_t kLanes = 4;
+    // The boxes of four objects, axis by axis. An unused place holds a point too far away for any
+    // query to reach (an inverted box would read as a huge one to the slab test).
+    struct alignas(16) Block {
+        float low[3][kLanes];
+        float high[3][kLanes];
+        Block() {
+            for (int axis = 0; axis < 3; ++axis)
+                for (std::size_t k = 0; k < kLanes; ++k) low[axis][k] = high[axis][k] = BT_LARGE_FLOAT;
+        }
+    };
+
+    static btCollisionObject* ObjectOf(btBroadphaseProxy* proxy) {
+        return static_cast<btCollisionObject*>(proxy->m_clientObject);
+    }
+    static std::size_t IndexOf(btBroadphaseProxy* proxy) {
+        return static_cast<std::size_t>(ObjectOf(proxy)->getUserIndex3());
+    }
+    void Store(std::size_t index, const btVector3& low, const btVector3& high) {
+        Block& block = blocks_[index / kLanes];
+        for (int axis = 0; axis < 3; ++axis) {
+            block.low[axis][index % kLanes] = low[axis];
+            block.high[axis][index % kLanes] = high[axis];
+        }
+    }
+    void Copy(std::size_t from, std::size_t to) {
+        const Block& source = blocks_[from / kLanes];
+        Block& target = blocks_[to / kLanes];
+        for (int axis = 0; axis < 3; ++axis) {
+            target.low[axis][to % kLanes] = source.low[axis][from % kLanes];
+            target.high[axis][to % kLanes] = source.high[axis][from % kLanes];
+        }
+    }
+    void Clear(std::size_t index) {
+        const btVector3 far(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        Store(index, far, far);
+    }
+
+    std::vector<btBroadphaseProxy*> proxies_;
+    std::vector<Block> blocks_;
+};
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -236,7 +371,7 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
@@ -659,11 +794,7 @@ public:
         m_lambda_max = length;
     }
 
-    void Run(btCollisionWorld& world) {
-        const btVector3 grow(radius_, radius_, radius_);
-        world.getBroadphase()->rayTest(ToBt(origin_), ToBt(origin_ + unit_ * length_), *this, -grow,
-                                       grow);
-    }
+    void Run(Broadphase& broadphase) { broadphase.RayTest(origin_, unit_, length_, radius_, *this); }
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (Skip(const_cast<btBroadphaseProxy*>(proxy), ignoredSlot_, hitTriggers_)) return true;
@@ -1074,7 +1205,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
     impl_->CatchUp(true);
 
     PrimitiveCast ray(origin, unit, maxDistance, 0.0f, impl_->IgnoredSlot(ignore), hitTriggers);
-    ray.Run(impl_->world);
+    ray.Run(impl_->broadphase);
     if (!ray.object) return std::nullopt;
     return impl_->MakeHit(ray.object, ray.childIndex, ray.point, ray.normal, ray.distance);
 }
@@ -1091,7 +1222,7 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
     impl_->CatchUp(true);
 
     PrimitiveCast sweep(origin, unit, maxDistance, radius, impl_->IgnoredSlot(ignore), hitTriggers);
-    sweep.Run(impl_->world);
+    sweep.Run(impl_->broadphase);
     if (!sweep.object) return std::nullopt;
     return impl_->MakeHit(sweep.object, sweep.childIndex, sweep.point, sweep.normal,
                           sweep.distance);
