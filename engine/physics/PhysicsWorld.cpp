@@ -282,26 +282,35 @@ public:
         for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
         // Slabs: the segment's stretch inside each axis' extent, clipped to [0, length]; a box is
         // touched when the three stretches overlap. Four boxes at a time.
+        const float lowShift[3] = {origin.x + grow, origin.y + grow, origin.z + grow};
+        const float highShift[3] = {origin.x - grow, origin.y - grow, origin.z - grow};
+#if defined(__SSE__)
+        const __m128 lowX = _mm_set1_ps(lowShift[0]), lowY = _mm_set1_ps(lowShift[1]), lowZ = _mm_set1_ps(lowShift[2]);
+        const __m128 highX = _mm_set1_ps(highShift[0]), highY = _mm_set1_ps(highShift[1]), highZ = _mm_set1_ps(highShift[2]);
+        const __m128 invX = _mm_set1_ps(inverse[0]), invY = _mm_set1_ps(inverse[1]), invZ = _mm_set1_ps(inverse[2]);
+        const __m128 zero = _mm_setzero_ps(), end = _mm_set1_ps(length);
+#endif
         for (std::size_t b = 0; b < blocks_.size(); ++b) {
             const Block& block = blocks_[b];
 #if defined(__SSE__)
-            __m128 enter = _mm_setzero_ps(), leave = _mm_set1_ps(length);
-            const __m128 g = _mm_set1_ps(grow);
-            for (int axis = 0; axis < 3; ++axis) {
-                const __m128 o = _mm_set1_ps(origin[axis]), inv = _mm_set1_ps(inverse[axis]);
-                const __m128 near = _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(_mm_load_ps(block.low[axis]), g), o), inv);
-                const __m128 far = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_load_ps(block.high[axis]), g), o), inv);
-                enter = _mm_max_ps(enter, _mm_min_ps(near, far));
-                leave = _mm_min_ps(leave, _mm_max_ps(near, far));
-            }
+            const __m128 nearX = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.low[0]), lowX), invX);
+            const __m128 farX = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.high[0]), highX), invX);
+            const __m128 nearY = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.low[1]), lowY), invY);
+            const __m128 farY = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.high[1]), highY), invY);
+            const __m128 nearZ = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.low[2]), lowZ), invZ);
+            const __m128 farZ = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.high[2]), highZ), invZ);
+            const __m128 enter = _mm_max_ps(_mm_max_ps(_mm_min_ps(nearX, farX), _mm_min_ps(nearY, farY)),
+                                            _mm_max_ps(_mm_min_ps(nearZ, farZ), zero));
+            const __m128 leave = _mm_min_ps(_mm_min_ps(_mm_max_ps(nearX, farX), _mm_max_ps(nearY, farY)),
+                                            _mm_min_ps(_mm_max_ps(nearZ, farZ), end));
             const int touched = _mm_movemask_ps(_mm_cmple_ps(enter, leave));
 #else
             int touched = 0;
             for (std::size_t k = 0; k < kLanes; ++k) {
                 float enter = 0.0f, leave = length;
                 for (int axis = 0; axis < 3; ++axis) {
-                    const float near = (block.low[axis][k] - grow - origin[axis]) * inverse[axis];
-                    const float far = (block.high[axis][k] + grow - origin[axis]) * inverse[axis];
+                    const float near = (block.low[axis][k] - lowShift[axis]) * inverse[axis];
+                    const float far = (block.high[axis][k] - highShift[axis]) * inverse[axis];
                     enter = std::max(enter, std::min(near, far));
                     leave = std::min(leave, std::max(near, far));
                 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -787,6 +788,36 @@ TEST(PhysicsWorldQuery, QueriesSeeBodiesWhereTheLastStepOrTeleportLeftThem) {
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->userData, 3u);
     EXPECT_NEAR(moved->distance, 4.5f, 1e-3f);
+}
+
+// Rows of boxes 2 m apart, some removed and one moved; a row longer than a level's objects is
+// searched another way, with the same answers.
+TEST(PhysicsWorldQuery, QueriesFindEveryBodyLeftAfterOthersAreRemoved) {
+    for (int count : {10, 700}) {
+        PhysicsWorld world;
+        std::vector<BodyId> row;
+        for (int i = 0; i < count; ++i)
+            row.push_back(world.CreateBody(Body(MotionType::Static, {2.0f * i, 0, 0},
+                                                {Solid(Box({1, 1, 1}), uint64_t(i + 1))})));
+        const std::vector<int> removed = {9, 0, 3, 4};  // the last one first
+        for (int i : removed) world.DestroyBody(row[size_t(i)]);
+        world.SetPosition(row[5], {0, 0, 6});
+        for (int i = 0; i < 10; ++i) {
+            const bool gone = std::find(removed.begin(), removed.end(), i) != removed.end() || i == 5;
+            std::optional<RayHit> hit = world.Raycast({2.0f * i, 5, 0}, {0, -1, 0}, 10.0f);
+            EXPECT_EQ(hit.has_value(), !gone) << count << " bodies, box " << i;
+            if (hit && !gone) EXPECT_EQ(hit->userData, uint64_t(i + 1)) << count << " bodies";
+        }
+        std::optional<RayHit> moved = world.SphereCast({0, 5, 6}, 0.25f, {0, -1, 0}, 10.0f);
+        ASSERT_TRUE(moved.has_value()) << count << " bodies";
+        EXPECT_EQ(moved->userData, 6u);
+        EXPECT_NEAR(moved->distance, 4.25f, 0.05f);
+        // Along a row, the nearest box answers, whichever order the boxes are tested in.
+        std::optional<RayHit> along = world.Raycast({-3, 0, 0}, {1, 0, 0}, 100.0f);
+        ASSERT_TRUE(along.has_value());
+        EXPECT_EQ(along->userData, 2u) << count << " bodies";
+        EXPECT_NEAR(along->distance, 4.5f, 1e-3f);
+    }
 }
 
 TEST(PhysicsWorldQuery, QueriesSeeABodyKnockedAwayDuringTheLastStep) {
