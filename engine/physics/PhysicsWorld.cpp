@@ -79,6 +79,8 @@ struct Collider {
     std::unique_ptr<btRigidBody> own;
 };
 
+constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+
 struct Body {
     uint32_t slot = 0;
     uint32_t generation = 0;
@@ -89,6 +91,7 @@ struct Body {
     std::vector<Collider> colliders;
     std::vector<uint32_t> childToCollider;  // compound child index -> collider index
     bool hasOwnObjects = false;
+    std::size_t dynamicIndex = kNotListed;  // place in the world's list of dynamic bodies
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;
 };
@@ -387,6 +390,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
+    std::vector<Body*> dynamicBodies;  // those in the world; each knows its place
     // Sorted overlaps that were ongoing after the last step, and the scratch list for the next.
     std::vector<OverlapPair> overlaps;
     std::vector<OverlapPair> nextOverlaps;
@@ -446,6 +450,13 @@ struct PhysicsWorld::Impl {
     }
 
     void Remove(Body& body) {
+        if (body.dynamicIndex != kNotListed) {
+            Body* last = dynamicBodies.back();
+            dynamicBodies[body.dynamicIndex] = last;
+            last->dynamicIndex = body.dynamicIndex;
+            dynamicBodies.pop_back();
+            body.dynamicIndex = kNotListed;
+        }
         world.removeRigidBody(body.rigid.get());
         for (Collider& c : body.colliders)
             if (c.own) world.removeRigidBody(c.own.get());
@@ -454,6 +465,10 @@ struct PhysicsWorld::Impl {
     // (Re)builds the body's Bullet objects from its colliders and motion type and adds them to
     // the world. Re-adding also drops the Bullet pairs, so the pair filter sees the new state.
     void Insert(Body& body) {
+        if (body.motion == MotionType::Dynamic) {
+            body.dynamicIndex = dynamicBodies.size();
+            dynamicBodies.push_back(&body);
+        }
         btCompoundShape& compound = *body.compound;
         while (compound.getNumChildShapes() > 0)
             compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -594,9 +609,8 @@ struct PhysicsWorld::Impl {
     // awake bodies are integrated; every other move (SetPose) brings both up to date itself.
     void CatchUp(bool forQuery) {
         if (!ownObjectsStale && !(forQuery && aabbsStale)) return;
-        for (Slot& slot : slots) {
-            Body* body = slot.body.get();
-            if (!body || body->motion != MotionType::Dynamic || !body->rigid->isActive()) continue;
+        for (Body* body : dynamicBodies) {
+            if (!body->rigid->isActive()) continue;
             if (ownObjectsStale) SyncOwnObjects(*body, true, forQuery);
             if (forQuery && aabbsStale) world.updateSingleAabb(body->rigid.get());
         }
