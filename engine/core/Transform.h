@@ -14,8 +14,9 @@ class GameObject;
 // World values are computed from the parent chain on every read. Main thread only.
 //
 // Every change of a transform's local values or of its parent is stamped with the next value of a
-// clock that all transforms share. What read a world pose when the clock stood at T still holds it
-// while LastChange() is at most T (nothing on the chain to the root changed since).
+// clock that all transforms share, on it and on all its descendants (whose world values it moves).
+// What read a world pose when the clock stood at T still holds it while LastChange() is at most T
+// (nothing on the chain to the root changed since).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
@@ -82,22 +83,22 @@ public:
 
     // The clock's value now: the stamp of the latest change of any transform.
     static uint64_t ChangeClock() { return changeClock_; }
-    // The latest stamp on this transform and its parents up to the root.
-    uint64_t LastChange() const {
-        uint64_t latest = changed_;
-        for (const Transform* t = parent_; t; t = t->parent_) latest = t->changed_ > latest ? t->changed_ : latest;
-        return latest;
-    }
+    // The latest stamp of a change on this transform or its parents up to the root.
+    uint64_t LastChange() const { return changed_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
-    void Touch() { changed_ = ++changeClock_; }
+    void Touch() { Stamp(++changeClock_); }
+    void Stamp(uint64_t stamp) {
+        changed_ = stamp;
+        for (Transform* child : children_) child->Stamp(stamp);
+    }
 
     inline static uint64_t changeClock_ = 0;
     GameObject& owner_;
-    uint64_t changed_ = 0;
+    uint64_t changed_ = 0;  // the latest stamp on the chain to the root
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
