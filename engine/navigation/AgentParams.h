@@ -17,6 +17,8 @@ struct AgentParams {
     float radius = 0.5f;
     // Body height, m; agents overlap only when their heights overlap.
     float height = 2.0f;
+
+    bool operator==(const AgentParams&) const = default;
 };
 
 }  // namespace engine

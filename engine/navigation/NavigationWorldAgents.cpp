@@ -77,7 +77,10 @@ bool NavigationWorld::IsValid(AgentId id) const { return Find(id) != nullptr; }
 void NavigationWorld::SetParams(AgentId id, const AgentParams& params) {
     AgentSlot* slot = Find(id);
     if (!slot) return;
-    slot->params = Sanitised(params);
+    // Agents hand their parameters over with every new destination; the crowd already has these.
+    const AgentParams sanitised = Sanitised(params);
+    if (sanitised == slot->params) return;
+    slot->params = sanitised;
     ApplyParams(*slot);
 }
 

@@ -51,6 +51,8 @@ constexpr float kChaseDrain = 0.00008f;
 constexpr float kSeatedRefill = 0.005f;
 // Closer than this the king catches the player; at most this (the designer's distance) he sits.
 constexpr float kReach = 3;
+// The walk is cross-faded to every frame of a chase.
+const std::string kWalking = "Mutant Walking";
 
 }  // namespace
 
@@ -71,7 +73,7 @@ void King::Start() {
         kingStamina = 10;
     } else {
         kingStamina = 0;
-        Anim().CrossFade("Mutant Walking");
+        Anim().CrossFade(kWalking);
     }
 }
 
@@ -131,7 +133,7 @@ void King::RestOrWalkToThrone() {
 void King::ChasePlayer() {
     engine::Image& bar = EnergyBar();
     bar.SetFillAmount(bar.FillAmount() - kChaseDrain);
-    Anim().CrossFade("Mutant Walking");
+    Anim().CrossFade(kWalking);
     engine::NavMeshAgent& agent = Agent();
     if (agent.Enabled()) agent.SetDestination(mainPlayer->GetTransform().Position());
     if (bar.FillAmount() == 0) kingStamina = 1;
@@ -215,7 +217,7 @@ engine::Routine King::DelayWalk() {
     co_await engine::WaitForSeconds(2);
     EnergyBar().SetFillAmount(0);
     kingStamina = 1;
-    Anim().CrossFade("Mutant Walking");
+    Anim().CrossFade(kWalking);
     kingScream->SetEnabled(false);
 }
 
