@@ -15,4 +15,8 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 # Software OpenGL, so that pictures do not depend on a graphics card.
 export LIBGL_ALWAYS_SOFTWARE=1
+# Under AddressSanitizer: Mesa's driver leaves a few allocations behind when it is unloaded at
+# exit, where no suppression can name them (their frames have lost their module by then); the unit
+# tests check this code's own leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset "$preset" -R '^PlayerPictures\.' -j 3
