@@ -81,9 +81,6 @@ void BM_FrameTypical(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTypical)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-namespace {
 // What a frame costs the engine itself: its systems, clocks and lists with no object at all.
 void BM_FrameEmpty(benchmark::State& state) { RunFrames(state, 0, Mix::Typical); }
 BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kNanosecond);

@@ -249,7 +249,8 @@ void PhysicsSystem::FixedStep(float dt) {
     for (Entry* entry : dynamic_) {
         Entry& e = *entry;
         GameObject* obj = e.object.Get();
-        if (!obj || e.dirty || !world_.IsValid(e.body) || world_.GetMotionType(e.body) != MotionType::Dynamic) continue;
+        // (A body no longer valid reads as static.)
+        if (!obj || e.dirty || world_.GetMotionType(e.body) != MotionType::Dynamic) continue;
         // Asleep before and after the step: it did not move.
         const bool slept = world_.IsSleeping(e.body);
         const bool stayed = slept && e.slept;

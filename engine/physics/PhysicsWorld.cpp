@@ -272,17 +272,17 @@ public:
     }
 
     // Every object whose box, grown by `grow` on every side, the segment from `origin` along the
-    // unit `direction` for `length` touches (a superset of what the segment or a sphere of radius
-    // `grow` swept along it can hit), in no particular order.
-    void RayTest(glm::vec3 origin, glm::vec3 direction, float length, float grow,
-                 btBroadphaseRayCallback& callback) {
+    // unit `direction` for the callback's m_lambda_max touches (a superset of what the segment or a
+    // sphere of radius `grow` swept along it can hit), in no particular order. The callback holds
+    // the direction's inverse and signs, as Bullet's own ray test needs them.
+    void RayTest(glm::vec3 origin, glm::vec3 direction, float grow, btBroadphaseRayCallback& callback) {
+        const float length = callback.m_lambda_max;
         if (proxies_.size() > kPackedLimit) {
             const btVector3 g(grow, grow, grow);
             rayTest(ToBt(origin), ToBt(origin + direction * length), callback, -g, g);
             return;
         }
-        float inverse[3];
-        for (int i = 0; i < 3; ++i) inverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+        const btVector3& inverse = callback.m_rayDirectionInverse;
         // Slabs: the segment's stretch inside each axis' extent, clipped to [0, length]; a box is
         // touched when the three stretches overlap. Four boxes at a time.
         const float lowShift[3] = {origin.x + grow, origin.y + grow, origin.z + grow};
@@ -817,7 +817,7 @@ public:
         m_lambda_max = length;
     }
 
-    void Run(Broadphase& broadphase) { broadphase.RayTest(origin_, unit_, length_, radius_, *this); }
+    void Run(Broadphase& broadphase) { broadphase.RayTest(origin_, unit_, radius_, *this); }
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (Skip(const_cast<btBroadphaseProxy*>(proxy), ignoredSlot_, hitTriggers_)) return true;

@@ -1,9 +1,9 @@
 #include "engine/routines/RoutineRunner.h"
 
 #include <algorithm>
-#include <functional>
 #include <atomic>
 #include <cassert>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"

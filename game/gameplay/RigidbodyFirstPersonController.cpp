@@ -46,19 +46,11 @@ constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 constexpr float kGroundDampingRate = 5;
 
 // The engine's bodies lose a fraction of their velocity per second; this is the fraction that
-// keeps (1 - rate × step) per step of the current fixed length.
-float DampingFraction(float ratePerSecond) {
-    const float step = Time::FixedDeltaTime();
+// keeps (1 - rate × step) per step of the given fixed length.
+float DampingFraction(float ratePerSecond, float step) {
     if (ratePerSecond <= 0 || step <= 0) return 0;
-    // Asked every fixed step with the same rate and step: the last answer is kept.
-    static float lastRate = 0, lastStep = 0, lastFraction = 0;
-    if (ratePerSecond == lastRate && step == lastStep) return lastFraction;
     const float kept = 1.0f - ratePerSecond * step;
-    const float fraction = kept <= 0 ? 1.0f : 1.0f - std::pow(kept, 1.0f / step);
-    lastRate = ratePerSecond;
-    lastStep = step;
-    lastFraction = fraction;
-    return fraction;
+    return kept <= 0 ? 1.0f : 1.0f - std::pow(kept, 1.0f / step);
 }
 
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) {
@@ -79,6 +71,16 @@ void SetDamping(Rigidbody& body, float fraction) {
 }  // namespace
 
 Vector3 RigidbodyFirstPersonController::Velocity() const { return m_RigidBody->Velocity(); }
+
+float RigidbodyFirstPersonController::GroundDamping() {
+    // Asked every fixed step: worked out again only when the step's length changes.
+    const float step = Time::FixedDeltaTime();
+    if (step != groundDampingStep_) {
+        groundDampingStep_ = step;
+        groundDamping_ = DampingFraction(kGroundDampingRate, step);
+    }
+    return groundDamping_;
+}
 
 void RigidbodyFirstPersonController::Start() {
     m_RigidBody = GetComponent<Rigidbody>();
@@ -125,7 +127,7 @@ void RigidbodyFirstPersonController::FixedUpdate() {
     }
 
     if (m_IsGrounded) {
-        SetDamping(body, DampingFraction(kGroundDampingRate));
+        SetDamping(body, GroundDamping());
         if (m_Jump) {
             SetDamping(body, 0);
             const Vector3 v = body.Velocity();

@@ -57,4 +57,9 @@ private:
     void RotateView();
     void StickToGroundHelper();
     float SlopeMultiplier() const;
+    // The drag that gives the ground damping at the current fixed step.
+    float GroundDamping();
+
+    float groundDampingStep_ = 0;  // the fixed step groundDamping_ was worked out for
+    float groundDamping_ = 0;
 };
