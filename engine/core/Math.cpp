@@ -12,7 +12,9 @@ constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kRad2Deg = 57.29577951308232f;
 
 float Wrap360(float degrees) {
-    float r = std::fmod(degrees, 360.0f);
+    // fmod is exact and leaves a value inside (-360, 360) as it is: angles read from rotations
+    // always are, and skip the call.
+    float r = degrees > -360.0f && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
     return r;

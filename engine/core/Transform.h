@@ -47,6 +47,8 @@ public:
     void SetPosition(const Vector3& p);
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& q);
+    // Both at once, as SetPosition(p) then SetRotation(q) would leave them: one change.
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     Vector3 EulerAngles() const { return math::EulerAngles(Rotation()); }
     // EulerAngles().y: the turn about the vertical.
     float Yaw() const { return math::Yaw(Rotation()); }

@@ -70,6 +70,21 @@ float InputSystem::Axis(const std::string& name) const {
     return 0;
 }
 
+template <class T>
+int InputSystem::SlotOf(const ByName<T>& names, const InputName& name) const {
+    if (name.owner_ != serial_) {
+        name.slot_ = names.SlotOf(name.Name());
+        // Names are never removed: a slot found stays; a name missing is looked for again.
+        name.owner_ = name.slot_ >= 0 ? serial_ : 0;
+    }
+    return name.slot_;
+}
+
+float InputSystem::Axis(const InputName& name) const {
+    const int slot = SlotOf(axes_, name);
+    return slot >= 0 ? axes_.At(slot) : Axis(name.Name());
+}
+
 void InputSystem::PressButton(const std::string& name) { Queue({0, InputEventKind::ButtonPress, name, 0, 0}); }
 
 void InputSystem::ReleaseButton(const std::string& name) { Queue({0, InputEventKind::ButtonRelease, name, 0, 0}); }
@@ -87,6 +102,10 @@ bool InputSystem::Button(const std::string& name) const {
 bool InputSystem::ButtonDown(const std::string& name) const {
     const Switch* s = NamedButton(name);
     return s && s->downFrame == Frame();
+}
+bool InputSystem::ButtonDown(const InputName& name) const {
+    const int slot = SlotOf(buttons_, name);
+    return slot >= 0 ? buttons_.At(slot).downFrame == Frame() : ButtonDown(name.Name());
 }
 bool InputSystem::ButtonUp(const std::string& name) const {
     const Switch* s = NamedButton(name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
@@ -40,12 +41,14 @@ public:
 
     void SetAxis(const std::string& name, float value);
     float Axis(const std::string& name) const;
+    float Axis(const InputName& name) const;
 
     void Queue(InputEvent event);  // its frame is ignored: it applies at the next frame to begin
     void PressButton(const std::string& name);
     void ReleaseButton(const std::string& name);
     bool Button(const std::string& name) const;
     bool ButtonDown(const std::string& name) const;
+    bool ButtonDown(const InputName& name) const;
     bool ButtonUp(const std::string& name) const;
 
     bool Key(int code) const;
@@ -70,6 +73,12 @@ private:
             return nullptr;
         }
         const T* Find(std::string_view name) const { return const_cast<ByName*>(this)->Find(name); }
+        int SlotOf(std::string_view name) const {
+            for (size_t i = 0; i < entries_.size(); i++)
+                if (entries_[i].first == name) return static_cast<int>(i);
+            return -1;
+        }
+        const T& At(int slot) const { return entries_[static_cast<size_t>(slot)].second; }
         T& operator[](std::string_view name) {
             if (T* found = Find(name)) return *found;
             return entries_.emplace_back(std::string(name), T{}).second;
@@ -87,9 +96,14 @@ private:
     static void Press(Switch& s, uint64_t frame);
     static void Release(Switch& s, uint64_t frame);
     const Switch* NamedButton(const std::string& name) const;
+    // The slot of a name found once, in this input state; -1 while the name does not exist.
+    template <class T>
+    int SlotOf(const ByName<T>& names, const InputName& name) const;
     bool KnownAxis(const std::string& name) const;
     uint64_t Frame() const;
 
+    inline static uint64_t lastSerial_ = 0;
+    const uint64_t serial_ = ++lastSerial_;  // tells input states apart for InputName
     ByName<float> axes_;
     ByName<Switch> buttons_;
     std::map<int, Switch> keys_;

@@ -118,13 +118,16 @@ void NavigationSystem::AfterUpdate(float dt) {
         NavMeshAgent* a = ref.Get();
         if (!a || !a->IsActiveAndEnabled() || !world_.IsOnMesh(a->id_)) continue;
         Transform& t = a->GetTransform();
-        Vector3 feet = world_.GetPosition(a->id_);
-        t.SetPosition(feet + Vector3(0, a->baseOffset, 0));
+        const Vector3 position = world_.GetPosition(a->id_) + Vector3(0, a->baseOffset, 0);
         Vector3 v = world_.GetVelocity(a->id_);
         v.y = 0;
+        // One change of the transform a frame (its children and bodies follow it), none for an
+        // agent standing still where its object stands.
         if (glm::length(v) > 1e-3f) {
-            Quaternion target = math::LookRotation(v);
-            t.SetRotation(math::RotateTowards(t.Rotation(), target, a->angularSpeed * dt));
+            const Quaternion target = math::LookRotation(v);
+            t.SetPositionAndRotation(position, math::RotateTowards(t.Rotation(), target, a->angularSpeed * dt));
+        } else if (t.Position() != position) {
+            t.SetPosition(position);
         }
         a->lastWritten_ = t.Position();
         a->hasWritten_ = true;

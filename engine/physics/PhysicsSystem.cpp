@@ -261,8 +261,7 @@ void PhysicsSystem::FixedStep(float dt) {
         // A body at rest where its transform already stands: nothing to write.
         if (p == e.lastPosition && q == e.lastRotation) continue;
         Transform& t = obj->GetTransform();
-        t.SetPosition(p);
-        t.SetRotation(q);
+        t.SetPositionAndRotation(p, q);
         // What the transform reads back is what the next Sync compares with.
         e.lastPosition = t.Position();
         e.lastRotation = t.Rotation();

@@ -32,9 +32,9 @@ const bool registered = [] {
 
 constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kRad2Deg = 57.29577951308232f;
-// The look axes, named once rather than built from a literal every frame.
-const std::string kMouseX = "Mouse X";
-const std::string kMouseY = "Mouse Y";
+// The look axes, looked up once rather than searched for by name every frame.
+const InputName kMouseX{"Mouse X"};
+const InputName kMouseY{"Mouse Y"};
 }  // namespace
 
 void MouseLook::Init(const Transform& character, const Transform& camera) {

@@ -91,7 +91,8 @@ void RigidbodyFirstPersonController::Start() {
 void RigidbodyFirstPersonController::Update() {
     if (PlayerContOff != 1) return;
     RotateView();
-    if (CrossPlatformInputManager::GetButtonDown("Jump") && !m_Jump) m_Jump = true;
+    static const InputName jump{"Jump"};
+    if (CrossPlatformInputManager::GetButtonDown(jump) && !m_Jump) m_Jump = true;
 }
 
 void RigidbodyFirstPersonController::RotateView() {
@@ -163,7 +164,7 @@ void RigidbodyFirstPersonController::GroundCheck() {
 }
 
 Vector2 RigidbodyFirstPersonController::GetInput() {
-    static const std::string horizontal = "Horizontal", vertical = "Vertical";
+    static const InputName horizontal{"Horizontal"}, vertical{"Vertical"};
     const Vector2 input{CrossPlatformInputManager::GetAxis(horizontal), CrossPlatformInputManager::GetAxis(vertical)};
     movementSettings.UpdateDesiredTargetSpeed(input);
     return input;

@@ -149,6 +149,35 @@ TEST_F(InputTest, UnknownNamesReadZeroAndAreReportedOnce) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2) << "the kit's own names exist from the start";
 }
 
+// A name looked up once reads what its name reads, in whichever engine reads it: one that holds
+// the name in another place, one where it does not exist yet (then once it does).
+TEST(InputNameTest, ReadsWhatTheNameReadsInEveryEngine) {
+    static const InputName custom{"Custom"}, jump{"Jump"};
+    {
+        Engine engine;
+        Kit::SetAxis("Custom", 0.5f);
+        EXPECT_EQ(Kit::GetAxis(custom), 0.5f);
+        Kit::SetAxis("Custom", 0.75f);
+        EXPECT_EQ(Kit::GetAxis(custom), 0.75f);
+    }
+    Engine engine;
+    LogCapture log;
+    EXPECT_EQ(Kit::GetAxis(custom), 0.0f) << "not set up in this engine";
+    EXPECT_TRUE(log.HasFragment(LogLevel::Error, "Input axis 'Custom' is not set up"));
+    Kit::SetAxis("Other", 1.0f);
+    Kit::SetAxis("Custom", -0.25f);
+    EXPECT_EQ(Kit::GetAxis(custom), -0.25f) << "found once it exists, in this engine's place";
+    EXPECT_EQ(Kit::GetAxis(InputName("Other")), 1.0f);
+
+    std::vector<bool> down;
+    Kit::SetButtonDown("Jump");
+    for (int frame = 0; frame < 2; frame++) {
+        engine.Tick(0.02f);
+        down.push_back(Kit::GetButtonDown(jump));
+    }
+    EXPECT_EQ(down, (std::vector<bool>{true, false}));
+}
+
 TEST_F(InputTest, CursorStateIsPerEngine) {
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::None);
     EXPECT_TRUE(Cursor::Visible());
