@@ -232,6 +232,7 @@ void AdService::HideBanner(bool destroy) {
 }
 
 void AdService::BeginFrame() {
+    if (pending_.empty()) return;
     const Engine& engine = Engine::Current();
     const double now = engine.RealTime();
     const uint64_t frame = engine.FrameCount();

@@ -43,6 +43,7 @@ void ConsentService::Reset() {
 }
 
 void ConsentService::BeginFrame() {
+    if (pending_.empty()) return;
     const Engine& engine = Engine::Current();
     const double now = engine.RealTime();
     constexpr double kEpsilon = 1e-9;

@@ -1,6 +1,7 @@
 #include "engine/animation/Animation.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -114,8 +115,11 @@ void Animation::Advance(float seconds) {
         Stop();
         return;
     }
-    // Copied: an event may change the clip list.
-    const AnimationClipInfo clipInfo = *info;
+    // Copied when it has events: an event may change the clip list. A clip without any calls
+    // nothing while it advances.
+    std::optional<AnimationClipInfo> copy;
+    if (!info->events.empty()) info = &copy.emplace(*info);
+    const AnimationClipInfo& clipInfo = *info;
     if (fadeLength_ > 0) {
         fadeElapsed_ += seconds;
         if (fadeElapsed_ + kReached >= fadeLength_) {

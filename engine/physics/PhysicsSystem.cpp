@@ -165,6 +165,8 @@ void PhysicsSystem::Rebuild(Entry& e) {
         Log::Error("Physics: could not build a body for '" + obj.Name() + "'");
         return;
     }
+    if (e.body.index >= entryOfBody_.size()) entryOfBody_.resize(e.body.index + 1);
+    entryOfBody_[e.body.index] = {e.body, &e};
     if (rb && !rb->isKinematic) {
         world_.SetLinearVelocity(e.body, velocity);
         world_.SetAngularVelocity(e.body, angular);
@@ -278,6 +280,7 @@ Collider* PhysicsSystem::ColliderById(uint64_t id) {
 }
 
 void PhysicsSystem::Deliver() {
+    if (world_.Events().empty()) return;
     events_.assign(world_.Events().begin(), world_.Events().end());
     Engine& engine = Engine::Current();
     // The handlers may change the world (see Engine::Tick): walked by index over the count taken first.
@@ -303,17 +306,22 @@ void PhysicsSystem::Deliver() {
     }
 }
 
+const PhysicsSystem::Entry* PhysicsSystem::EntryOfBody(BodyId body) const {
+    if (body.index >= entryOfBody_.size() || entryOfBody_[body.index].body != body) return nullptr;
+    return entryOfBody_[body.index].entry;
+}
+
 RaycastHit PhysicsSystem::ToHit(const RayHit& hit) {
     RaycastHit out;
-    out.collider = ColliderById(hit.userData);
+    // The body that was hit is up to date (queries sync first): its entry holds its colliders by
+    // their index in the body, and the object's Rigidbody it was built with (no search by id or
+    // of the object's components).
+    const Entry* e = EntryOfBody(hit.body);
+    if (e && hit.collider < e->colliders.size()) out.collider = e->colliders[hit.collider].Get();
     if (out.collider) {
         out.gameObject = &out.collider->GetGameObject();
-        // The body that was hit is up to date (queries sync first), and was built with the
-        // object's Rigidbody: no search of its components.
-        auto it = entries_.find(out.gameObject);
-        const bool built = it != entries_.end() && !it->second.dirty && it->second.object.Get() == out.gameObject &&
-                           world_.IsValid(it->second.body);
-        out.rigidbody = built ? it->second.rigidbody.Get() : out.collider->AttachedRigidbody();
+        const bool built = !e->dirty && e->object.Get() == out.gameObject;
+        out.rigidbody = built ? e->rigidbody.Get() : out.collider->AttachedRigidbody();
     }
     out.point = hit.point;
     out.normal = hit.normal;

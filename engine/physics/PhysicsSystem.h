@@ -77,6 +77,8 @@ private:
     void SyncAll();
     void Deliver();
     Collider* ColliderById(uint64_t id);
+    // The entry whose body this is, for a body alive in the world (a hit's or a contact's).
+    const Entry* EntryOfBody(BodyId body) const;
     RaycastHit ToHit(const RayHit& hit);
 
     PhysicsWorld world_;
@@ -102,6 +104,13 @@ private:
         Entry* entry = nullptr;
     };
     Asked lastAsked_;  // the entry the last look-up of BodyOf found
+    // By body index: the body built there last and its entry. An entry is erased only after its
+    // body is destroyed, so a body alive in the world finds its entry here.
+    struct BuiltBody {
+        BodyId body;
+        Entry* entry = nullptr;
+    };
+    std::vector<BuiltBody> entryOfBody_;
 };
 
 }  // namespace engine

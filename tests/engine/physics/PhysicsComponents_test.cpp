@@ -148,6 +148,26 @@ TEST_F(PhysicsComponentsTest, HitNamesTheRigidbodyOfTheObjectHit) {
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->gameObject, crate);
     EXPECT_EQ(gone->rigidbody, nullptr);
+
+    // Of an object's colliders, the one hit; one switched off is not hit.
+    GameObject* pair = Box("Pair", {-5, 1, 0}, {1, 1, 1}, false);
+    auto* second = pair->AddComponent<BoxCollider>();
+    second->center = {0, 0, 3};
+    auto* first = pair->GetComponent<BoxCollider>();
+    for (int round = 0; round < 2; round++) {
+        auto onFirst = Physics::Raycast({-5, 10, 0}, {0, -1, 0}, 20);
+        auto onSecond = Physics::Raycast({-5, 10, 3}, {0, -1, 0}, 20);
+        ASSERT_TRUE(onFirst && onSecond);
+        EXPECT_EQ(onFirst->collider, first) << round;
+        EXPECT_EQ(onSecond->collider, second) << round;
+        EXPECT_EQ(onSecond->gameObject, pair) << round;
+        // The object gains a Rigidbody: its body is built again, its colliders still named right.
+        if (round == 0) pair->AddComponent<Rigidbody>()->SetKinematic(true);
+    }
+    first->SetEnabled(false);
+    auto afterOff = Physics::Raycast({-5, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(afterOff);
+    EXPECT_EQ(afterOff->gameObject, floor);
 }
 
 // Queries and steps see every change of a transform made since the last one, also when it is made
