@@ -74,9 +74,10 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
-    float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
+    const float angle = Angle(from, to);
+    // Within reach: the target itself (a slerp all the way would round it).
+    if (angle == 0.0f || angle <= maxDegrees) return to;
+    return glm::slerp(from, to, maxDegrees / angle);
 }
 
 float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }

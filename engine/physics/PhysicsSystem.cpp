@@ -259,11 +259,16 @@ void PhysicsSystem::FixedStep(float dt) {
         e.slept = slept;
         if (stayed) continue;
         const Vector3 p = world_.GetPosition(e.body);
-        const Quaternion q = world_.GetRotation(e.body);
+        // With every turn frozen the step cannot turn the body: its transform keeps the rotation
+        // it gave the body (reading that back would only round it anew each step).
+        const AxisFreeze freeze = world_.GetFreeze(e.body);
+        const bool turns = !(freeze.rotationX && freeze.rotationY && freeze.rotationZ);
+        const Quaternion q = turns ? world_.GetRotation(e.body) : e.lastRotation;
         // A body at rest where its transform already stands: nothing to write.
         if (p == e.lastPosition && q == e.lastRotation) continue;
         Transform& t = obj->GetTransform();
-        t.SetPositionAndRotation(p, q);
+        if (turns) t.SetPositionAndRotation(p, q);
+        else t.SetPosition(p);
         // What the transform reads back is what the next Sync compares with.
         e.lastPosition = t.Position();
         e.lastRotation = t.Rotation();

@@ -46,17 +46,22 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
     const float yRot = CrossPlatformInputManager::GetAxis(kMouseX) * XSensitivity;
     const float xRot = CrossPlatformInputManager::GetAxis(kMouseY) * YSensitivity;
 
-    m_CharacterTargetRot = m_CharacterTargetRot * math::Euler(0, yRot, 0);
-    m_CameraTargetRot = m_CameraTargetRot * math::Euler(-xRot, 0, 0);
-    if (clampVerticalRotation) m_CameraTargetRot = ClampRotationAroundXAxis(m_CameraTargetRot);
+    // A turn by no angle leaves a target as it is. Without a vertical step the camera's target
+    // also stays as the last clamp left it: clamping it again would only round it anew.
+    if (yRot != 0) m_CharacterTargetRot = m_CharacterTargetRot * math::Euler(0, yRot, 0);
+    if (xRot != 0 || (clampVerticalRotation && m_CameraTargetRot != clampedCameraRot_)) {
+        m_CameraTargetRot = m_CameraTargetRot * math::Euler(-xRot, 0, 0);
+        if (clampVerticalRotation) m_CameraTargetRot = clampedCameraRot_ = ClampRotationAroundXAxis(m_CameraTargetRot);
+    }
 
     if (smooth) {
         const float t = smoothTime * Time::DeltaTime();
         character.SetLocalRotation(math::Slerp(character.LocalRotation(), m_CharacterTargetRot, t));
         camera.SetLocalRotation(math::Slerp(camera.LocalRotation(), m_CameraTargetRot, t));
     } else {
-        character.SetLocalRotation(m_CharacterTargetRot);
-        camera.SetLocalRotation(m_CameraTargetRot);
+        // A rotation already in place is not written again (that would count as a change).
+        if (character.LocalRotation() != m_CharacterTargetRot) character.SetLocalRotation(m_CharacterTargetRot);
+        if (camera.LocalRotation() != m_CameraTargetRot) camera.SetLocalRotation(m_CameraTargetRot);
     }
     UpdateCursorLock();
 }

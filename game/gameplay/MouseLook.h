@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -33,5 +35,7 @@ public:
 
 private:
     engine::Quaternion ClampRotationAroundXAxis(engine::Quaternion q) const;
+    // The camera target as the last clamp left it (none yet: no value equals it).
+    engine::Quaternion clampedCameraRot_{NAN, NAN, NAN, NAN};
     void InternalLockUpdate();
 };

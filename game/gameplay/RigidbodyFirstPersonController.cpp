@@ -82,6 +82,15 @@ float RigidbodyFirstPersonController::GroundDamping() {
     return groundDamping_;
 }
 
+float RigidbodyFirstPersonController::Yaw() {
+    const Quaternion rotation = GetTransform().Rotation();
+    if (rotation != yawOf_) {
+        yawOf_ = rotation;
+        yaw_ = math::Yaw(rotation);
+    }
+    return yaw_;
+}
+
 void RigidbodyFirstPersonController::Start() {
     m_RigidBody = GetComponent<Rigidbody>();
     m_Capsule = GetComponent<CapsuleCollider>();
@@ -97,12 +106,12 @@ void RigidbodyFirstPersonController::Update() {
 
 void RigidbodyFirstPersonController::RotateView() {
     if (std::fabs(Time::TimeScale()) < kTiny) return;
-    const float oldYRotation = GetTransform().Yaw();
+    const float oldYRotation = Yaw();
     mouseLook.LookRotation(GetTransform(), cam->GetTransform());
     if (m_IsGrounded || advancedSettings.airControl) {
         // The body keeps moving the way it faces. Without a turn the velocity stays as it is, and
         // is not written: writing it would wake a body put to sleep.
-        const float yawChange = GetTransform().Yaw() - oldYRotation;
+        const float yawChange = Yaw() - oldYRotation;
         if (yawChange != 0) {
             const Quaternion turn = math::AngleAxis(yawChange, math::Up);
             m_RigidBody->SetVelocity(turn * m_RigidBody->Velocity());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -59,7 +61,11 @@ private:
     float SlopeMultiplier() const;
     // The drag that gives the ground damping at the current fixed step.
     float GroundDamping();
+    // GetTransform().Yaw(), worked out again only when the rotation changed.
+    float Yaw();
 
     float groundDampingStep_ = 0;  // the fixed step groundDamping_ was worked out for
     float groundDamping_ = 0;
+    engine::Quaternion yawOf_{NAN, NAN, NAN, NAN};  // the rotation yaw_ was read from
+    float yaw_ = 0;
 };

@@ -93,6 +93,32 @@ TEST_F(FirstPersonTest, LookTurnsBodyAndCameraClampsPitchAndStopsWhilePaused) {
     EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
 }
 
+// Walking without looking keeps the body's and the camera's rotations to the bit: the body turns by
+// nothing but the look (its turns are frozen), and a pitch already clamped is not clamped anew.
+TEST_F(FirstPersonTest, WalkingWithoutLookingLeavesTheRotationsExactlyAsTheyWere) {
+    BootWalking();
+    input().SetAxis("Vertical", 1);
+    // Look steps (yaw, pitch) taken before each walk.
+    const Vector2 looks[] = {{3, 7}, {1.2345f, -2.718f}, {-17.3f, 0.577f}, {0.1f, 41.1f}};
+    for (const Vector2& look : looks) {
+        input().SetAxis("Mouse X", look.x);
+        input().SetAxis("Mouse Y", look.y);
+        Step(3);
+        input().SetAxis("Mouse X", 0);
+        input().SetAxis("Mouse Y", 0);
+        Step();
+        const Quaternion body = player->GetTransform().Rotation();
+        const Quaternion pitch = camera->LocalRotation();
+        const Vector3 start = player->GetTransform().Position();
+        for (int frame = 0; frame < 30; frame++) {
+            Step();
+            ASSERT_EQ(player->GetTransform().Rotation(), body) << look.x << " frame " << frame;
+            ASSERT_EQ(camera->LocalRotation(), pitch) << look.y << " frame " << frame;
+        }
+        EXPECT_GT(glm::distance(player->GetTransform().Position(), start), 0.5f) << "the player walked";
+    }
+}
+
 TEST_F(FirstPersonTest, JumpsLandsAndAJumpPressedBeforeAFreezeWaitsForTheFlag) {
     BootWalking();
     input().PressButton("Jump");
