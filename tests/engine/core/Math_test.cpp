@@ -50,3 +50,30 @@ TEST(EulerTest, YawIsTheYOfTheEulerAngles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turning toward a rotation within reach lands on it exactly; farther away, it turns by the reach.
+TEST(RotateTowardsTest, LandsExactlyOnATargetWithinReachAndTurnsByTheReachOtherwise) {
+    const Quaternion from = engine::math::Euler(0, 10, 0);
+    const struct {
+        Quaternion to;
+        float reach;
+        float expectedAngle;  // from the start, degrees
+    } cases[] = {
+        {engine::math::Euler(0, 13.7f, 0), 5, 3.7f},
+        {engine::math::Euler(0, 15, 0), 5, 5},
+        {engine::math::Euler(20, 40, 0), 360, -1},  // -1: the target itself
+        {engine::math::Euler(0, 60, 0), 5, 5},
+        {from, -3, 0},
+    };
+    for (const auto& c : cases) {
+        const Quaternion turned = engine::math::RotateTowards(from, c.to, c.reach);
+        const float angle = c.expectedAngle < 0 ? engine::math::Angle(from, c.to) : c.expectedAngle;
+        EXPECT_NEAR(engine::math::Angle(from, turned), angle, 1e-3f) << c.reach;
+        if (engine::math::Angle(from, c.to) <= c.reach || c.expectedAngle == 0)
+            EXPECT_TRUE(SameBits(turned, c.to)) << "within reach: the target itself, " << c.reach;
+    }
+}
+
+}  // namespace
