@@ -106,17 +106,19 @@ void NavigationSystem::AfterUpdate(float dt) {
     if (agents_.empty()) return;
     EnsureBuilt();
     // Code that moved an agent's object since the last frame teleports the agent.
+    activeAgents_.clear();
     for (auto& ref : agents_) {
         NavMeshAgent* a = ref.Get();
         if (!a || !a->IsActiveAndEnabled()) continue;
+        activeAgents_.push_back(a);
         Vector3 p = a->GetTransform().Position();
         if (a->hasWritten_ && p != a->lastWritten_) world_.Warp(a->id_, p - Vector3(0, a->baseOffset, 0));
     }
+    // The crowd's update calls no component: the agents active before it still are after it.
     world_.Update(dt);
     if (dt <= 0) return;
-    for (auto& ref : agents_) {
-        NavMeshAgent* a = ref.Get();
-        if (!a || !a->IsActiveAndEnabled() || !world_.IsOnMesh(a->id_)) continue;
+    for (NavMeshAgent* a : activeAgents_) {
+        if (!world_.IsOnMesh(a->id_)) continue;
         Transform& t = a->GetTransform();
         const Vector3 position = world_.GetPosition(a->id_) + Vector3(0, a->baseOffset, 0);
         Vector3 v = world_.GetVelocity(a->id_);

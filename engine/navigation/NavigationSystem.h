@@ -43,6 +43,7 @@ public:
 private:
     NavigationWorld world_;
     std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<NavMeshAgent*> activeAgents_;  // this frame's active and enabled ones, reused
     bool dirty_ = true;
     // The scene's bake file, what was read from it (none: missing or damaged, and why).
     std::filesystem::path bakeFile_;
