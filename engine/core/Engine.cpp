@@ -45,8 +45,6 @@ private:
 }  // namespace
 
 namespace {
-// Written by the main thread only; read by MainThreadId from any thread.
-std::atomic<Engine*> current{nullptr};
 std::atomic<uint64_t> lastRunId{0};
 
 // Engine clocks are kept in double; frame deltas and the fixed step are floats, and the
@@ -55,8 +53,8 @@ constexpr double kStepEpsilon = 1e-9;
 }  // namespace
 
 Engine::Engine() : mainThread_(std::this_thread::get_id()), runId_(++lastRunId) {
-    if (current) throw std::logic_error("another Engine is already current");
-    current.store(this, std::memory_order_release);
+    if (current_) throw std::logic_error("another Engine is already current");
+    current_.store(this, std::memory_order_release);
     // The engine's systems, in their order in the frame (see Tick).
     GetSystem<PhysicsSystem>();
     GetSystem<NavigationSystem>();
@@ -92,7 +90,7 @@ Engine::~Engine() {
         std::replace(systemBySlot_.begin(), systemBySlot_.end(), static_cast<EngineSystem*>(last.get()),
                      static_cast<EngineSystem*>(nullptr));
     }
-    current = nullptr;
+    current_ = nullptr;
 }
 
 size_t Engine::NextSystemSlot() {
@@ -100,16 +98,10 @@ size_t Engine::NextSystemSlot() {
     return next++;
 }
 
-Engine& Engine::Current() {
-    Engine* e = current.load(std::memory_order_relaxed);
-    if (!e) throw std::logic_error("no Engine is running");
-    return *e;
-}
-
-bool Engine::HasCurrent() { return current.load(std::memory_order_relaxed) != nullptr; }
+void Engine::NoEngineRunning() { throw std::logic_error("no Engine is running"); }
 
 std::thread::id Engine::MainThreadId() {
-    Engine* e = current.load(std::memory_order_acquire);
+    Engine* e = current_.load(std::memory_order_acquire);
     return e ? e->mainThread_ : std::thread::id();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,8 +47,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() {
+        Engine* e = current_.load(std::memory_order_relaxed);
+        if (!e) NoEngineRunning();
+        return *e;
+    }
+    static bool HasCurrent() { return current_.load(std::memory_order_relaxed) != nullptr; }
     // The main thread: the one that created the current engine and runs its frames; no thread
     // (a default id) when no engine is current. Safe from any thread.
     static std::thread::id MainThreadId();
@@ -260,6 +265,9 @@ private:
 
     // Every system type has a slot number, the same in every engine of the process, given the
     // first time the type is asked for.
+    // Written by the main thread only; read by MainThreadId from any thread.
+    inline static std::atomic<Engine*> current_{nullptr};
+    [[noreturn]] static void NoEngineRunning();
     static size_t NextSystemSlot();
     template <class T>
     static size_t SystemSlot() {

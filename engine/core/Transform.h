@@ -43,9 +43,9 @@ public:
     Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
 
-    Vector3 Position() const;
+    Vector3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
     void SetPosition(const Vector3& p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
     void SetRotation(const Quaternion& q);
     // Both at once, as SetPosition(p) then SetRotation(q) would leave them: one change.
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
