@@ -8,6 +8,20 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    if (listedChanged_) std::erase(ChangedList(), this);
+}
+
+void Transform::ListChanged() {
+    listedChanged_ = true;
+    ChangedList().push_back(this);
+}
+
+void Transform::ClearChanged() {
+    for (Transform* t : ChangedList()) t->listedChanged_ = false;
+    ChangedList().clear();
+}
+
 void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q); }

@@ -20,6 +20,7 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -88,6 +89,12 @@ public:
     // The latest stamp of a change on this transform or its parents up to the root.
     uint64_t LastChange() const { return changed_; }
 
+    // A watched transform (the physics system watches those of objects it keeps a body for) is
+    // listed in Changed(), once, at each change of it or of a parent, until ClearChanged().
+    void Watch() { watched_ = true; }
+    static const std::vector<Transform*>& Changed() { return ChangedList(); }
+    static void ClearChanged();
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -95,12 +102,21 @@ private:
     void Touch() { Stamp(++changeClock_); }
     void Stamp(uint64_t stamp) {
         changed_ = stamp;
+        if (watched_ && !listedChanged_) ListChanged();
         for (Transform* child : children_) child->Stamp(stamp);
+    }
+    void ListChanged();
+    // Never destroyed: transforms that outlive static destruction still leave it safely.
+    static std::vector<Transform*>& ChangedList() {
+        static auto* list = new std::vector<Transform*>();
+        return *list;
     }
 
     inline static uint64_t changeClock_ = 0;
     GameObject& owner_;
     uint64_t changed_ = 0;  // the latest stamp on the chain to the root
+    bool watched_ = false;
+    bool listedChanged_ = false;  // in ChangedList()
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};

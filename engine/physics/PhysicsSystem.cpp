@@ -47,13 +47,14 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
         world_.DestroyBody(it->second.body);
         entries_.erase(it);
         lastAsked_ = {};
-        // The lists may name the erased entry: they are rebuilt before anything reads them.
-        listed_.clear();
+        // The list may name the erased entry: it is rebuilt before anything reads it.
         dynamic_.clear();
     }
     Entry& e = entries_[&object];
     e.object = &object;
     e.transform = &object.GetTransform();
+    // Its changes are listed from now on: a sync looks at those alone.
+    object.GetTransform().Watch();
     walkNeeded_ = true;
     return e;
 }
@@ -218,10 +219,8 @@ void PhysicsSystem::SyncAll() {
         entries_.erase(key);
     }
     if (!gone_.empty()) lastAsked_ = {};
-    listed_.clear();
     dynamic_.clear();
     for (auto& [key, e] : entries_) {
-        listed_.push_back({e.transform, &e});
         if (!e.dirty && world_.IsValid(e.body) && world_.GetMotionType(e.body) == MotionType::Dynamic)
             dynamic_.push_back(&e);
     }
@@ -229,16 +228,21 @@ void PhysicsSystem::SyncAll() {
 }
 
 void PhysicsSystem::Sync() {
-    const uint64_t clock = Transform::ChangeClock();
     if (walkNeeded_) {
         SyncAll();
-    } else if (clock != syncedClock_) {
+    } else {
         // No entry is dirty (that asks for a walk of every entry), and every body matched its
-        // transform at syncedClock_: only a chain changed since then needs a closer look.
-        for (const Listed& l : listed_)
-            if (l.transform->LastChange() > syncedClock_) SyncEntry(*l.entry);
+        // transform at the last sync: only the transforms changed since then need a closer look.
+        // (A sync changes no transform, so the list holds still while it is walked.)
+        const std::vector<Transform*>& changed = Transform::Changed();
+        for (size_t i = 0; i < changed.size(); i++) {
+            const GameObject* object = &changed[i]->GetGameObject();
+            auto it = entries_.find(object);
+            if (it != entries_.end() && it->second.object.Get() == object) SyncEntry(it->second);
+        }
     }
-    syncedClock_ = clock;
+    Transform::ClearChanged();
+    syncedClock_ = Transform::ChangeClock();
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -275,7 +279,11 @@ void PhysicsSystem::FixedStep(float dt) {
         e.syncedAt = Transform::ChangeClock();
         movedParents = movedParents || t.ChildCount() > 0;
     }
-    if (wasSynced && !movedParents) syncedClock_ = Transform::ChangeClock();
+    // Then the transforms changed since are those just written, each matching its body.
+    if (wasSynced && !movedParents) {
+        syncedClock_ = Transform::ChangeClock();
+        Transform::ClearChanged();
+    }
     Deliver();
 }
 

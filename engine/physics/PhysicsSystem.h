@@ -91,12 +91,7 @@ private:
     // does nothing while both hold.
     uint64_t syncedClock_ = 0;
     bool walkNeeded_ = true;
-    // The entries, and those with a dynamic body, as the last walk of every entry found them.
-    struct Listed {
-        const Transform* transform;
-        Entry* entry;
-    };
-    std::vector<Listed> listed_;
+    // The entries with a dynamic body, as the last walk of every entry found them.
     std::vector<Entry*> dynamic_;
     std::vector<const GameObject*> gone_;
     struct Asked {

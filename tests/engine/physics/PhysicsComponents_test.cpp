@@ -226,6 +226,32 @@ TEST_F(PhysicsComponentsTest, ChildBodiesFollowAFallingParent) {
     EXPECT_EQ(hit->gameObject, flag);
 }
 
+// Moves its object in Update, after the frame's last sync, then destroys it (or another object).
+struct MoveThenDestroy : Component {
+    GameObject* doomed = nullptr;
+    void Update() override {
+        GetTransform().SetPosition(GetTransform().Position() + Vector3(1, 0, 0));
+        if (doomed) GameObject::Destroy(doomed);
+        doomed = nullptr;
+    }
+};
+
+// Objects moved and destroyed before the next sync leave nothing behind for it, and the others
+// moved meanwhile are followed.
+TEST_F(PhysicsComponentsTest, ObjectsMovedThenDestroyedBeforeTheNextSyncAreForgotten) {
+    Floor();
+    GameObject* doomed = Box("Doomed", {0, 1, 0}, {1, 1, 1}, false);
+    GameObject* mover = Box("Mover", {0, 1, 5}, {1, 1, 1}, false);
+    engine.Step(2);
+    doomed->AddComponent<MoveThenDestroy>()->doomed = doomed;
+    mover->AddComponent<MoveThenDestroy>();
+    engine.Step(3);  // both move in the first of these frames; the doomed one is then freed
+    EXPECT_FALSE(Physics::Raycast({1, 1, -5}, {0, 0, 1}, 10)) << "the destroyed box is not hit";
+    auto hit = Physics::Raycast({3, 1, 10}, {0, 0, -1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, mover) << "the box moved in Update is where it went";
+}
+
 TEST_F(PhysicsComponentsTest, TimeScaleZeroFreezesBodies) {
     Floor();
     GameObject* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, true);
