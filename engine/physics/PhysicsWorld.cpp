@@ -607,15 +607,22 @@ struct PhysicsWorld::Impl {
     // step moves). Queries need both; the next step only the collider poses. A body asleep after
     // the step did not move in it: Bullet puts islands to sleep before it integrates, and only
     // awake bodies are integrated; every other move (SetPose) brings both up to date itself.
-    void CatchUp(bool forQuery) {
-        if (!ownObjectsStale && !(forQuery && aabbsStale)) return;
+    // A query leaves out the body in leftOutSlot (the caster's own, as a rule): when it has no
+    // colliders of its own its box may stay as the step left it, until a query that can hit it,
+    // Sleep, or the next step (which boxes every awake body anew before it looks for contacts).
+    void CatchUp(bool forQuery, int leftOutSlot = -1) {
+        const bool boxes = forQuery && aabbsStale;
+        if (!ownObjectsStale && !boxes) return;
+        bool keptStale = false;
         for (Body* body : dynamicBodies) {
             if (!body->rigid->isActive()) continue;
             if (ownObjectsStale) SyncOwnObjects(*body, true, forQuery);
-            if (forQuery && aabbsStale) world.updateSingleAabb(body->rigid.get());
+            if (!boxes) continue;
+            if (static_cast<int>(body->slot) == leftOutSlot && !body->hasOwnObjects) keptStale = true;
+            else world.updateSingleAabb(body->rigid.get());
         }
         ownObjectsStale = false;
-        if (forQuery) aabbsStale = false;
+        if (forQuery) aabbsStale = keptStale;
     }
 
     // Bullet does not wake a sleeping body when what it rests on moves or goes away.
@@ -1225,9 +1232,10 @@ std::optional<RayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 directio
         return std::nullopt;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     glm::vec3 unit = direction / length;
-    impl_->CatchUp(true);
+    const int ignoredSlot = impl_->IgnoredSlot(ignore);
+    impl_->CatchUp(true, ignoredSlot);
 
-    PrimitiveCast ray(origin, unit, maxDistance, 0.0f, impl_->IgnoredSlot(ignore), hitTriggers);
+    PrimitiveCast ray(origin, unit, maxDistance, 0.0f, ignoredSlot, hitTriggers);
     ray.Run(impl_->broadphase);
     if (!ray.object) return std::nullopt;
     return impl_->MakeHit(ray.object, ray.childIndex, ray.point, ray.normal, ray.distance);
@@ -1242,9 +1250,10 @@ std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
         return std::nullopt;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     glm::vec3 unit = direction / length;
-    impl_->CatchUp(true);
+    const int ignoredSlot = impl_->IgnoredSlot(ignore);
+    impl_->CatchUp(true, ignoredSlot);
 
-    PrimitiveCast sweep(origin, unit, maxDistance, radius, impl_->IgnoredSlot(ignore), hitTriggers);
+    PrimitiveCast sweep(origin, unit, maxDistance, radius, ignoredSlot, hitTriggers);
     sweep.Run(impl_->broadphase);
     if (!sweep.object) return std::nullopt;
     return impl_->MakeHit(sweep.object, sweep.childIndex, sweep.point, sweep.normal,
