@@ -2,8 +2,10 @@
 # Builds, runs every benchmark of bench/ and prints each figure beside its target.
 #   scripts/bench.sh              all figures (about a minute)
 #   BENCH_MIN_TIME=2 scripts/bench.sh   longer runs, steadier figures on a busy machine
-# Ratios are taken from CPU time of benchmarks run one right after the other; the raw results of
-# each program are kept in build/default/bench/results/NAME.csv.
+#   BENCH_LEVEL_ROUNDS=5 scripts/bench.sh   more rounds of the level frames and floors (3)
+# Ratios are taken from CPU time of benchmarks run one right after the other (for the levels, the
+# median over the rounds); the raw results of each program are kept in
+# build/default/bench/results/NAME.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh default >/dev/null
@@ -12,6 +14,9 @@ results="$bench/results"
 mkdir -p "$results"
 rm -f "$results"/*.csv
 min_time="${BENCH_MIN_TIME:-0.5}"
+# The level frames and their floors are measured in this many rounds, each a level's frame then
+# its floors; a level's ratio is the median of its rounds' ratios (a busy machine drifts).
+level_rounds="${BENCH_LEVEL_ROUNDS:-3}"
 
 # One process per benchmark, in the order each program lists them (a level's frame, then its
 # floor): the CSV output needs the same counters in every row.
@@ -20,9 +25,13 @@ for source in bench/*_bench.cpp; do
     program="$bench/$name"
     echo "running $name ..." >&2
     : >"$results/$name.csv"
-    for test in $("$program" --benchmark_list_tests 2>/dev/null); do
-        "$program" --benchmark_format=csv --benchmark_min_time="$min_time" --benchmark_filter="^$test\$" \
-            2>/dev/null >>"$results/$name.csv" || echo "$name $test failed" >&2
+    rounds=1
+    if [ "$name" = level_frame_bench ]; then rounds="$level_rounds"; fi
+    for round in $(seq "$rounds"); do
+        for test in $("$program" --benchmark_list_tests 2>/dev/null); do
+            "$program" --benchmark_format=csv --benchmark_min_time="$min_time" --benchmark_filter="^$test\$" \
+                2>/dev/null >>"$results/$name.csv" || echo "$name $test failed" >&2
+        done
     done
 done
 
@@ -55,9 +64,13 @@ rows | awk '
         program = $1; name = $2; time = $3; unit = $4
         if (counter("error") != "") { why = counter("error"); gsub(/_/, " ", why); print program ": " name ": not measured: " why; next }
         level = name; sub(/.*level:/, "", level)
-        if (name ~ /^BM_LevelFrame\//) { frame[level] = time; frameAllocs[level] = counter("allocs/frame"); unitOf = unit }
-        else if (name ~ /^BM_LevelFloor\//) floor[level] = time
-        else if (name ~ /^BM_LevelFloorWithQueries\//) floorQueries[level] = time
+        if (name ~ /^BM_LevelFrame\//) {
+            frame[level, ++frames[level]] = time
+            allocs = counter("allocs/frame") + 0
+            if (!(level in frameAllocs) || allocs > frameAllocs[level]) frameAllocs[level] = allocs
+        }
+        else if (name ~ /^BM_LevelFloor\//) floor[level, ++floors[level]] = time
+        else if (name ~ /^BM_LevelFloorWithQueries\//) floorQueries[level, ++floorsQueries[level]] = time
         else if (name ~ /^BM_LevelLoad\//) {
             show("level load, Level " level, sprintf("%.2f %s", time, unit), "<= 15 ms", unit == "ms" ? ratio(time, 15) : "-")
             if (counter("warnings/load") + 0 > 0) show("  (its baked navigation mesh is not used)", "", "", "")
@@ -77,13 +90,34 @@ rows | awk '
         }
         else show(program ": " name, sprintf("%.2f %s", time, unit), "", "")
     }
+    # The median of values[1..n] (sorted in place).
+    function median(values, n,   i, j, v) {
+        for (i = 2; i <= n; i++) {
+            v = values[i]
+            for (j = i - 1; j >= 1 && values[j] > v; j--) values[j + 1] = values[j]
+            values[j + 1] = v
+        }
+        return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+    }
+    # The median over the rounds of a level of one series, or of its ratio to another.
+    function medianOf(series, level, count,   k, values) {
+        for (k = 1; k <= count; k++) values[k] = series[level, k]
+        return median(values, count)
+    }
+    function medianRatio(top, bottom, level, count,   k, values) {
+        for (k = 1; k <= count; k++) values[k] = top[level, k] / bottom[level, k]
+        return median(values, count)
+    }
     END {
         for (level = 1; level <= 6; level++) {
-            if (!(level in frame) || !(level in floor) || floor[level] <= 0) continue
-            r = frame[level] / floor[level]
-            show("level frame / floor, Level " level, sprintf("%.2f (%.1f/%.1f)", r, frame[level], floor[level]), "<= 1.15", ratio(r, 1.15))
-            if (level in floorQueries && floorQueries[level] > 0)
-                show("  beside the floor with the player queries", sprintf("%.2f (%.1f)", frame[level] / floorQueries[level], floorQueries[level]), "", "")
+            n = frames[level] < floors[level] ? frames[level] : floors[level]
+            if (n < 1) continue
+            r = medianRatio(frame, floor, level, n)
+            rounds = n > 1 ? sprintf(", median of %d", n) : ""
+            show("level frame / floor, Level " level, sprintf("%.2f (%.1f/%.1f%s)", r, medianOf(frame, level, n), medianOf(floor, level, n), rounds), "<= 1.15", ratio(r, 1.15))
+            nq = frames[level] < floorsQueries[level] ? frames[level] : floorsQueries[level]
+            if (nq >= 1)
+                show("  beside the floor with the player queries", sprintf("%.2f (%.1f)", medianRatio(frame, floorQueries, level, nq), medianOf(floorQueries, level, nq)), "", "")
             show("  its heap allocations a frame", sprintf("%.4f", frameAllocs[level]), "0", "")
         }
     }'
