@@ -263,11 +263,11 @@ private:
     std::vector<DelayedCall> delayed_;
     uint64_t creationSeq_ = 0;
 
-    // Every system type has a slot number, the same in every engine of the process, given the
-    // first time the type is asked for.
-    // Written by the main thread only; read by MainThreadId from any thread.
+    // The current engine. Written by the main thread only; read by MainThreadId from any thread.
     inline static std::atomic<Engine*> current_{nullptr};
     [[noreturn]] static void NoEngineRunning();
+    // Every system type has a slot number, the same in every engine of the process, given the
+    // first time the type is asked for.
     static size_t NextSystemSlot();
     template <class T>
     static size_t SystemSlot() {

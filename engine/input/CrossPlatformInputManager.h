@@ -13,7 +13,6 @@ namespace engine {
 class InputName {
 public:
     explicit InputName(std::string name) : name_(std::move(name)) {}
-    explicit InputName(const char* name) : name_(name) {}
     const std::string& Name() const { return name_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/CrossPlatformInputManager.h"
 
 namespace engine {
 

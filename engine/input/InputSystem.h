@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/input/CrossPlatformInputManager.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
 
 namespace engine {
+
+class InputName;
 
 // The engine's input state: named axes and buttons (the touch-control kit's), keys, pointer
 // buttons and the cursor. One per Engine (Engine::GetSystem<InputSystem>()); the static facades
@@ -67,18 +68,18 @@ private:
     template <class T>
     class ByName {
     public:
-        T* Find(std::string_view name) {
-            for (auto& [key, value] : entries_)
-                if (key == name) return &value;
-            return nullptr;
-        }
-        const T* Find(std::string_view name) const { return const_cast<ByName*>(this)->Find(name); }
+        // The place of a name in the order names were added; -1 when it is missing.
         int SlotOf(std::string_view name) const {
             for (size_t i = 0; i < entries_.size(); i++)
                 if (entries_[i].first == name) return static_cast<int>(i);
             return -1;
         }
         const T& At(int slot) const { return entries_[static_cast<size_t>(slot)].second; }
+        T* Find(std::string_view name) {
+            const int slot = SlotOf(name);
+            return slot < 0 ? nullptr : &entries_[static_cast<size_t>(slot)].second;
+        }
+        const T* Find(std::string_view name) const { return const_cast<ByName*>(this)->Find(name); }
         T& operator[](std::string_view name) {
             if (T* found = Find(name)) return *found;
             return entries_.emplace_back(std::string(name), T{}).second;

@@ -235,11 +235,7 @@ void PhysicsSystem::Sync() {
         // transform at the last sync: only the transforms changed since then need a closer look.
         // (A sync changes no transform, so the list holds still while it is walked.)
         const std::vector<Transform*>& changed = Transform::Changed();
-        for (size_t i = 0; i < changed.size(); i++) {
-            const GameObject* object = &changed[i]->GetGameObject();
-            auto it = entries_.find(object);
-            if (it != entries_.end() && it->second.object.Get() == object) SyncEntry(it->second);
-        }
+        for (size_t i = 0; i < changed.size(); i++) SyncObject(changed[i]->GetGameObject());
     }
     Transform::ClearChanged();
     syncedClock_ = Transform::ChangeClock();

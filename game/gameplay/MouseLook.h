@@ -35,7 +35,8 @@ public:
 
 private:
     engine::Quaternion ClampRotationAroundXAxis(engine::Quaternion q) const;
+    void InternalLockUpdate();
+
     // The camera target as the last clamp left it (none yet: no value equals it).
     engine::Quaternion clampedCameraRot_{NAN, NAN, NAN, NAN};
-    void InternalLockUpdate();
 };
