@@ -94,7 +94,7 @@ Engine::~Engine() {
 }
 
 size_t Engine::NextSystemSlot() {
-    static std::atomic<size_t> next{0};
+    static std::atomic<size_t> next{kEngineSystems};
     return next++;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -19,6 +20,13 @@ class GameObject;
 class Object;
 class Collider;
 struct Collision;
+class PhysicsSystem;
+class NavigationSystem;
+class AnimationSystem;
+class AudioSystem;
+class InputSystem;
+class ConsentService;
+class AdService;
 
 // A part of the engine that takes its turn inside the frame (physics, navigation, input). Every
 // hook reaches the systems in their order (see Engine::Tick).
@@ -102,17 +110,12 @@ public:
     // engine and are destroyed in reverse order.
     template <class T>
     T& GetSystem() {
-        if (T* found = FindSystem<T>()) return *found;
-        auto system = std::make_unique<T>();
-        T& ref = *system;
-        const size_t slot = SystemSlot<T>();
-        if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
-        systemBySlot_[slot] = system.get();
-        systems_.push_back(std::move(system));
-        return ref;
+        if (T* found = FindSystem<T>()) [[likely]]
+            return *found;
+        return CreateSystem<T>();
     }
     // A look-up by the type's slot: an index into a short list, no hashing (components ask for
-    // their systems every frame).
+    // their systems every frame; the engine's own systems have fixed slots, known when compiled).
     template <class T>
     T* FindSystem() {
         const size_t slot = SystemSlot<T>();
@@ -266,13 +269,38 @@ private:
     // The current engine. Written by the main thread only; read by MainThreadId from any thread.
     inline static std::atomic<Engine*> current_{nullptr};
     [[noreturn]] static void NoEngineRunning();
-    // Every system type has a slot number, the same in every engine of the process, given the
-    // first time the type is asked for.
+    // Every system type has a slot number, the same in every engine of the process: the engine's
+    // own systems (see Tick) the first ones, in their order, any other type the next one free the
+    // first time it is asked for.
+    template <class T>
+    static constexpr size_t kEngineSlot = std::is_same_v<T, PhysicsSystem>      ? 0
+                                          : std::is_same_v<T, NavigationSystem> ? 1
+                                          : std::is_same_v<T, AnimationSystem>  ? 2
+                                          : std::is_same_v<T, AudioSystem>      ? 3
+                                          : std::is_same_v<T, InputSystem>      ? 4
+                                          : std::is_same_v<T, ConsentService>   ? 5
+                                          : std::is_same_v<T, AdService>        ? 6
+                                                                                : size_t(-1);
+    static constexpr size_t kEngineSystems = 7;
     static size_t NextSystemSlot();
     template <class T>
     static size_t SystemSlot() {
-        static const size_t slot = NextSystemSlot();
-        return slot;
+        if constexpr (kEngineSlot<T> != size_t(-1)) {
+            return kEngineSlot<T>;
+        } else {
+            static const size_t slot = NextSystemSlot();
+            return slot;
+        }
+    }
+    template <class T>
+    T& CreateSystem() {
+        auto system = std::make_unique<T>();
+        T& ref = *system;
+        const size_t slot = SystemSlot<T>();
+        if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+        systemBySlot_[slot] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
     }
     std::vector<std::unique_ptr<EngineSystem>> systems_;  // in their order in the frame
     std::vector<EngineSystem*> systemBySlot_;              // by slot; null for types not created

@@ -11,6 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Throws MissingReferenceError for a reference of the named type (kept out of line: references
+// are dereferenced on every frame's paths, and the throw is the rare case).
+[[noreturn]] void ThrowMissingReference(const char* typeName);
+
 // Thrown when a designer-set index or value is out of range for what it selects.
 class DesignerValueError : public std::runtime_error {
 public:

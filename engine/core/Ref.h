@@ -40,10 +40,8 @@ public:
 
     T& Checked() const {
         T* p = Get();
-        if (!p) {
-            throw MissingReferenceError(std::string("The reference of type ") + typeid(T).name() +
-                                        " is not set or its target has been destroyed");
-        }
+        if (!p) [[unlikely]]
+            ThrowMissingReference(typeid(T).name());
         return *p;
     }
 

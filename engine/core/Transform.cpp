@@ -87,11 +87,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_.OnParentChanged();
 }
 
-Transform& Transform::GetChild(int index) const {
-    if (index < 0 || index >= ChildCount())
-        throw DesignerValueError("child index " + std::to_string(index) + " is out of range for '" +
-                                 owner_.Name() + "' (" + std::to_string(ChildCount()) + " children)");
-    return *children_[index];
+void Transform::ChildOutOfRange(int index) const {
+    throw DesignerValueError("child index " + std::to_string(index) + " is out of range for '" +
+                             owner_.Name() + "' (" + std::to_string(ChildCount()) + " children)");
 }
 
 int Transform::SiblingIndex() const {

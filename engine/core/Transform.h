@@ -75,7 +75,11 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(children_.size()); }
     // Throws DesignerValueError when out of range.
-    Transform& GetChild(int index) const;
+    Transform& GetChild(int index) const {
+        if (index < 0 || index >= ChildCount()) [[unlikely]]
+            ChildOutOfRange(index);
+        return *children_[static_cast<size_t>(index)];
+    }
     const std::vector<Transform*>& Children() const { return children_; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -106,6 +110,7 @@ private:
         for (Transform* child : children_) child->Stamp(stamp);
     }
     void ListChanged();
+    [[noreturn]] void ChildOutOfRange(int index) const;
     // Never destroyed: transforms that outlive static destruction still leave it safely.
     static std::vector<Transform*>& ChangedList() {
         static auto* list = new std::vector<Transform*>();

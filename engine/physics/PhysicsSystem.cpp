@@ -251,19 +251,18 @@ void PhysicsSystem::FixedStep(float dt) {
     for (Entry* entry : dynamic_) {
         Entry& e = *entry;
         GameObject* obj = e.object.Get();
+        PhysicsWorld::BodyMotion motion;
         // (A body no longer valid reads as static.)
-        if (!obj || e.dirty || world_.GetMotionType(e.body) != MotionType::Dynamic) continue;
+        if (!obj || e.dirty || !world_.ReadMotion(e.body, motion)) continue;
         // Asleep before and after the step: it did not move.
-        const bool slept = world_.IsSleeping(e.body);
-        const bool stayed = slept && e.slept;
-        e.slept = slept;
+        const bool stayed = motion.sleeping && e.slept;
+        e.slept = motion.sleeping;
         if (stayed) continue;
-        const Vector3 p = world_.GetPosition(e.body);
+        const Vector3 p = motion.position;
         // With every turn frozen the step cannot turn the body: its transform keeps the rotation
         // it gave the body (reading that back would only round it anew each step).
-        const AxisFreeze freeze = world_.GetFreeze(e.body);
-        const bool turns = !(freeze.rotationX && freeze.rotationY && freeze.rotationZ);
-        const Quaternion q = turns ? world_.GetRotation(e.body) : e.lastRotation;
+        const bool turns = motion.turns;
+        const Quaternion q = turns ? motion.rotation : e.lastRotation;
         // A body at rest where its transform already stands: nothing to write.
         if (p == e.lastPosition && q == e.lastRotation) continue;
         Transform& t = obj->GetTransform();

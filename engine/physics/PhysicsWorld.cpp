@@ -1171,6 +1171,17 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
            body->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
+bool PhysicsWorld::ReadMotion(BodyId id, BodyMotion& out) const {
+    Body* body = impl_->Find(id);
+    if (!body || body->motion != MotionType::Dynamic) return false;
+    const btTransform& pose = body->rigid->getWorldTransform();
+    out.sleeping = body->rigid->getActivationState() == ISLAND_SLEEPING;
+    out.position = ToGlm(pose.getOrigin());
+    out.turns = !(body->freeze.rotationX && body->freeze.rotationY && body->freeze.rotationZ);
+    if (out.turns) out.rotation = ToGlm(pose.getRotation());
+    return true;
+}
+
 uint32_t PhysicsWorld::ColliderCount(BodyId id) const {
     Body* body = impl_->Find(id);
     return body ? static_cast<uint32_t>(body->colliders.size()) : 0;

@@ -83,6 +83,17 @@ public:
     void WakeUp(BodyId body);
     bool IsSleeping(BodyId body) const;
 
+    // A dynamic body's state as a step left it, read at once (what a write-back to its object
+    // needs). `rotation` is filled only when the body can turn (some turn not frozen). False,
+    // and `out` untouched, for a body that is not dynamic or not valid.
+    struct BodyMotion {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool sleeping = false;
+        bool turns = true;
+    };
+    bool ReadMotion(BodyId body, BodyMotion& out) const;
+
     uint32_t ColliderCount(BodyId body) const;
     uint64_t GetUserData(BodyId body, uint32_t collider) const;
     // Disabling ends the collider's overlaps (silently); enabling it while still overlapping

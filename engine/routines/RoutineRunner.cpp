@@ -30,20 +30,20 @@ RoutineHandle RoutineRunner::Start(Routine routine, Component* host, GameObject*
     Entry& e = *entry;
     RoutineHandle handle{e.id};
     entries_.push_back(std::move(entry));
-    if (!StillAllowed(e) || !Step(e, clocks)) e.dead = true;
+    if (!StillAllowed(e) || !Step(e, clocks)) Kill(e);
     CompactIfIdle();
     return handle;
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
     for (auto& e : entries_)
-        if (e->id == handle.id) e->dead = true;
+        if (e->id == handle.id) Kill(*e);
     CompactIfIdle();
 }
 
 void RoutineRunner::StopAllHostedBy(const Component* host) {
     for (auto& e : entries_)
-        if (e->hosted && e->host.Get() == host) e->dead = true;
+        if (e->hosted && e->host.Get() == host) Kill(*e);
     CompactIfIdle();
 }
 
@@ -59,7 +59,7 @@ size_t RoutineRunner::Count() const {
 }
 
 void RoutineRunner::Clear() {
-    for (auto& e : entries_) e->dead = true;
+    for (auto& e : entries_) Kill(*e);
     CompactIfIdle();
 }
 
@@ -132,7 +132,7 @@ void RoutineRunner::Pass(const Clocks& clocks, bool endOfFrame) {
         Entry& e = *entries_[i];
         if (e.dead) continue;
         if (!StillAllowed(e)) {
-            e.dead = true;
+            Kill(e);
             continue;
         }
         bool ended = false;
@@ -140,11 +140,11 @@ void RoutineRunner::Pass(const Clocks& clocks, bool endOfFrame) {
             ended = WaitEnded(e, clocks, endOfFrame);
         } catch (...) {
             Log::Error(label_ + ": exception in a routine's wait condition: " + DescribeCurrentException());
-            e.dead = true;
+            Kill(e);
             continue;
         }
         if (ended && !Step(e, clocks)) {
-            e.dead = true;
+            Kill(e);
             endedThisPass_.push_back(e.id);
         }
     }
@@ -161,8 +161,9 @@ void RoutineRunner::Compact() {
     assert(!passing_ && stepping_ == 0 && "the routine list changes only while no routine runs");
     // Destroying a coroutine frame may destroy captured objects; move the dead out first so a
     // destructor that touches the runner finds a consistent list.
+    if (!anyDead_) return;
+    anyDead_ = false;
     const auto isDead = [](const auto& e) { return e->dead; };
-    if (std::none_of(entries_.begin(), entries_.end(), isDead)) return;
     std::vector<std::unique_ptr<Entry>> dead;
     auto it = std::stable_partition(entries_.begin(), entries_.end(), std::not_fn(isDead));
     for (auto d = it; d != entries_.end(); ++d) dead.push_back(std::move(*d));

@@ -54,6 +54,10 @@ private:
         bool dead = false;
     };
 
+    void Kill(Entry& e) {
+        e.dead = true;
+        anyDead_ = true;
+    }
     bool StillAllowed(const Entry& e) const;
     bool WaitEnded(Entry& e, const Clocks& clocks, bool endOfFrame) const;
     // Steps once; returns false when the routine has ended (finished, threw).
@@ -68,6 +72,7 @@ private:
     IsRunningQuery isRunning_;
     bool passing_ = false;
     int stepping_ = 0;  // steps under way (a first step may start another routine)
+    bool anyDead_ = false;  // an entry was marked dead since the last compaction
     std::vector<uint64_t> endedThisPass_;  // routines that finished in the pass under way
 };
 

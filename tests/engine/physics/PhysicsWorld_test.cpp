@@ -577,6 +577,45 @@ TEST(PhysicsWorldMotion, SleepHoldsABodyUntilWokenOrPushed) {
     EXPECT_GT(world.GetPosition(body).y, held.y);
 }
 
+// The motion read at once agrees with the separate getters; it reads nothing of bodies that are
+// not dynamic or gone, and leaves out the rotation of a body that cannot turn.
+TEST(PhysicsWorldMotion, MotionReadAtOnceMatchesTheGetters) {
+    PhysicsWorld world;
+    AddFloor(world);
+    BodyId tumbling = world.CreateBody(Body(MotionType::Dynamic, {0, 2, 0}, {Solid(Box({1, 1, 1}))}));
+    world.SetAngularVelocity(tumbling, {1, 2, 3});
+    BodyDesc upright = Body(MotionType::Dynamic, {3, 2, 0}, {Solid(Box({1, 1, 1}))});
+    upright.rotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+    upright.freeze.rotationX = upright.freeze.rotationY = upright.freeze.rotationZ = true;
+    BodyId frozen = world.CreateBody(upright);
+    BodyId still = world.CreateBody(Body(MotionType::Kinematic, {-3, 2, 0}, {Solid(Box({1, 1, 1}))}));
+    StepN(world, 10);
+
+    PhysicsWorld::BodyMotion motion;
+    ASSERT_TRUE(world.ReadMotion(tumbling, motion));
+    EXPECT_EQ(motion.position, world.GetPosition(tumbling));
+    EXPECT_EQ(motion.rotation, world.GetRotation(tumbling));
+    EXPECT_TRUE(motion.turns);
+    EXPECT_FALSE(motion.sleeping);
+
+    PhysicsWorld::BodyMotion uprightMotion;
+    ASSERT_TRUE(world.ReadMotion(frozen, uprightMotion));
+    EXPECT_EQ(uprightMotion.position, world.GetPosition(frozen));
+    EXPECT_FALSE(uprightMotion.turns);
+
+    world.Sleep(tumbling);
+    ASSERT_TRUE(world.ReadMotion(tumbling, motion));
+    EXPECT_TRUE(motion.sleeping);
+
+    PhysicsWorld::BodyMotion untouched;
+    untouched.position = {7, 7, 7};
+    EXPECT_FALSE(world.ReadMotion(still, untouched));
+    world.DestroyBody(tumbling);
+    EXPECT_FALSE(world.ReadMotion(tumbling, untouched));
+    EXPECT_FALSE(world.ReadMotion(BodyId{}, untouched));
+    EXPECT_EQ(untouched.position, glm::vec3(7, 7, 7));
+}
+
 TEST(PhysicsWorldMotion, KinematicHoldsStillUntilMadeDynamicAgain) {
     PhysicsWorld world;
     BodyId body = world.CreateBody(Body(MotionType::Dynamic, {0, 5, 0}, {Solid(Box({1, 1, 1}))}));
