@@ -157,13 +157,13 @@ void Engine::Tick(float realSeconds) {
     scaledTime_ += scaledDelta_;
     fixedAccumulator_ += scaledDelta_;
 
-    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); }, EngineSystem::kLacksBeginFrame);
 
     // 3-5.
     RunStarts();
     FixedSteps();
     RunUpdates();
-    ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(scaledDelta_); });
+    ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(scaledDelta_); }, EngineSystem::kLacksAfterUpdate);
 
     // 6. Delayed calls, then component routines.
     RunDelayedCalls();
@@ -181,7 +181,7 @@ void Engine::Tick(float realSeconds) {
     DestroyMarked();
     DropGone();
     graveyard_.clear();
-    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); }, EngineSystem::kLacksEndFrame);
 }
 
 // ---- scenes ----
@@ -497,7 +497,7 @@ void Engine::FixedSteps() {
         {
             WorldLock lock(*this);
             WalkMoment<&Component::FixedUpdate>(fixedUpdates_, Component::kLacksFixedUpdate, "FixedUpdate");
-            ForEachSystem([this](EngineSystem& s) { s.FixedStep(fixedDelta_); });
+            ForEachSystem([this](EngineSystem& s) { s.FixedStep(fixedDelta_); }, EngineSystem::kLacksFixedStep);
         }
         inFixedStep_ = false;
     }

@@ -34,15 +34,30 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     // Before the frame's components run (after a scene load took effect).
-    virtual void BeginFrame() {}
+    virtual void BeginFrame() { lacks_ |= kLacksBeginFrame; }
     // One physics step of dt seconds, after every component's FixedUpdate.
-    virtual void FixedStep(float dt) { (void)dt; }
+    virtual void FixedStep(float dt) {
+        (void)dt;
+        lacks_ |= kLacksFixedStep;
+    }
     // After every component's Update, with the frame's scaled delta.
-    virtual void AfterUpdate(float dt) { (void)dt; }
+    virtual void AfterUpdate(float dt) {
+        (void)dt;
+        lacks_ |= kLacksAfterUpdate;
+    }
     // At the very end of the frame, after destruction of marked objects.
-    virtual void EndFrame() {}
+    virtual void EndFrame() { lacks_ |= kLacksEndFrame; }
     // A scene finished loading (its objects exist and have run creation and enable).
     virtual void SceneLoaded(int buildIndex) { (void)buildIndex; }
+
+private:
+    friend class Engine;
+    // The hooks this system turned out not to have (the base's ran): the frame skips them since.
+    static constexpr uint8_t kLacksBeginFrame = 1;
+    static constexpr uint8_t kLacksFixedStep = 2;
+    static constexpr uint8_t kLacksAfterUpdate = 4;
+    static constexpr uint8_t kLacksEndFrame = 8;
+    uint8_t lacks_ = 0;
 };
 
 // One running game: objects, components, scenes, clocks, routines. Exactly one is current at a
@@ -207,10 +222,14 @@ private:
         WorldLock& operator=(const WorldLock&) = delete;
         Engine& engine_;
     };
+    // Every system, or (with `lacking`) those not known to lack that hook.
     template <class F>
-    void ForEachSystem(F&& f) {
+    void ForEachSystem(F&& f, uint8_t lacking = 0) {
         const size_t count = systems_.size();
-        for (size_t i = 0; i < count; i++) f(*systems_[i]);
+        for (size_t i = 0; i < count; i++) {
+            EngineSystem& s = *systems_[i];
+            if (!(s.lacks_ & lacking)) f(s);
+        }
     }
     // By execution order of the type, then creation order.
     static bool RunsBefore(const Component* a, const Component* b);
@@ -292,8 +311,9 @@ private:
             return slot;
         }
     }
+    // Out of line: it builds the whole system, and GetSystem's look-up is meant to be inlined.
     template <class T>
-    T& CreateSystem() {
+    [[gnu::noinline]] T& CreateSystem() {
         auto system = std::make_unique<T>();
         T& ref = *system;
         const size_t slot = SystemSlot<T>();

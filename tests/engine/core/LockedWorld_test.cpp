@@ -72,6 +72,32 @@ TEST(LockedWorld, TheEngineSystemsExistFromTheStartAndLaterOnesTakeTheirTurnFrom
     EXPECT_EQ(engine.FindSystem<LateSystem<23>>()->frames, 1);
 }
 
+// Each system hears the hooks it has, every frame, in the frame's order; those it lacks are
+// skipped for it alone.
+struct StepAndEndSystem : EngineSystem {
+    Journal* journal = nullptr;
+    void FixedStep(float) override { journal->push_back("step"); }
+    void EndFrame() override { journal->push_back("end"); }
+};
+struct BeginAndAfterSystem : EngineSystem {
+    Journal* journal = nullptr;
+    void BeginFrame() override { journal->push_back("begin"); }
+    void AfterUpdate(float) override { journal->push_back("after"); }
+};
+
+TEST(LockedWorld, EachSystemHearsTheHooksItHasEveryFrame) {
+    Engine engine;
+    Journal journal;
+    engine.GetSystem<StepAndEndSystem>().journal = &journal;
+    engine.GetSystem<BeginAndAfterSystem>().journal = &journal;
+    engine.SetFixedDelta(0.02f);
+    for (int frame = 0; frame < 3; frame++) engine.Tick(0.02f);
+    const Journal frame = {"begin", "step", "after", "end"};
+    Journal expected;
+    for (int i = 0; i < 3; i++) expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(journal, expected);
+}
+
 // ---- frame times ----
 
 TEST(LockedWorld, AFrameTimeThatIsNotAFiniteNumberOfSecondsIsRefused) {
