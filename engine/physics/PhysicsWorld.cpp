@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -293,8 +294,11 @@ public:
         const __m128 invX = _mm_set1_ps(inverse[0]), invY = _mm_set1_ps(inverse[1]), invZ = _mm_set1_ps(inverse[2]);
         const __m128 zero = _mm_setzero_ps(), end = _mm_set1_ps(length);
 #endif
-        for (std::size_t b = 0; b < blocks_.size(); ++b) {
-            const Block& block = blocks_[b];
+        // (The callback only reads the world: the blocks stay as they are while they are walked.)
+        const Block* const blocks = blocks_.data();
+        const std::size_t blockCount = blocks_.size();
+        for (std::size_t b = 0; b < blockCount; ++b) {
+            const Block& block = blocks[b];
 #if defined(__SSE__)
             const __m128 nearX = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.low[0]), lowX), invX);
             const __m128 farX = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(block.high[0]), highX), invX);
@@ -321,8 +325,8 @@ public:
             }
 #endif
             if (touched == 0) continue;
-            for (std::size_t k = 0; k < kLanes; ++k)
-                if (touched & (1 << k)) callback.process(proxies_[b * kLanes + k]);
+            for (int lanes = touched; lanes != 0; lanes &= lanes - 1)
+                callback.process(proxies_[b * kLanes + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lanes)))]);
         }
     }
 

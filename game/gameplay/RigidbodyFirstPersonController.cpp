@@ -127,8 +127,9 @@ void RigidbodyFirstPersonController::FixedUpdate() {
     const bool anyInput = std::fabs(input.x) > kTiny || std::fabs(input.y) > kTiny;
 
     if (anyInput && (advancedSettings.airControl || m_IsGrounded)) {
-        Transform& camera = cam->GetTransform();
-        Vector3 desiredMove = camera.Forward() * input.y + camera.Right() * input.x;
+        // The camera's forward and right, from one read of its rotation.
+        const Quaternion camera = cam->GetTransform().Rotation();
+        Vector3 desiredMove = (camera * math::Forward) * input.y + (camera * math::Right) * input.x;
         desiredMove = Normalized(ProjectOnPlane(desiredMove, m_GroundContactNormal));
         const float speed = movementSettings.CurrentTargetSpeed;
         desiredMove = desiredMove * speed;
