@@ -403,6 +403,9 @@ struct PhysicsWorld::Impl {
     // broad-phase boxes; that catch-up is left until a query or the next step needs it.
     bool ownObjectsStale = false;
     bool aabbsStale = false;
+    // While aabbsStale: the slot of the one body whose box a query's catch-up left stale, or -1
+    // when other boxes may be stale too.
+    int staleBoxSlot = -1;
 
     Impl() {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -617,6 +620,8 @@ struct PhysicsWorld::Impl {
     void CatchUp(bool forQuery, int leftOutSlot = -1) {
         const bool boxes = forQuery && aabbsStale;
         if (!ownObjectsStale && !boxes) return;
+        // Only the box the last query left stale is, and this one leaves out the same body.
+        if (!ownObjectsStale && staleBoxSlot >= 0 && staleBoxSlot == leftOutSlot) return;
         bool keptStale = false;
         for (Body* body : dynamicBodies) {
             if (!body->rigid->isActive()) continue;
@@ -626,7 +631,10 @@ struct PhysicsWorld::Impl {
             else world.updateSingleAabb(body->rigid.get());
         }
         ownObjectsStale = false;
-        if (forQuery) aabbsStale = keptStale;
+        if (forQuery) {
+            aabbsStale = keptStale;
+            staleBoxSlot = keptStale ? leftOutSlot : -1;
+        }
     }
 
     // Bullet does not wake a sleeping body when what it rests on moves or goes away.
@@ -1234,6 +1242,7 @@ void PhysicsWorld::Step(float dt) {
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->ownObjectsStale = true;
     impl_->aabbsStale = true;
+    impl_->staleBoxSlot = -1;
     impl_->CollectContacts();
 }
 

@@ -861,20 +861,26 @@ TEST(PhysicsWorldQuery, QueriesFindEveryBodyLeftAfterOthersAreRemoved) {
 
 // A query that leaves out a body moved by the last step may leave its box where the step found
 // it; the next query that can hit the body finds it where it is, also once it is put to sleep.
+// Queries that leave out that body again still find the others where the latest step left them.
 TEST(PhysicsWorldQuery, ABodyLeftOutOfAQueryIsFoundWhereItIsByTheNext) {
     for (bool sleep : {false, true}) {
         PhysicsWorld world;
         BodyId mover = world.CreateBody(Body(MotionType::Dynamic, {}, {Solid(Box({1, 1, 1}), 1)}, false));
         BodyId other = world.CreateBody(Body(MotionType::Dynamic, {0, 0, 10}, {Solid(Box({1, 1, 1}), 2)}, false));
         world.SetLinearVelocity(mover, {5, 0, 0});
-        StepN(world, 10);  // 1 m along x
+        world.SetLinearVelocity(other, {5, 0, 0});
+        StepN(world, 10);  // both 1 m along x
         EXPECT_FALSE(world.Raycast({1.45f, 10, 0}, {0, -1, 0}, 20.0f, false, mover).has_value()) << sleep;
-        std::optional<RayHit> past = world.Raycast({0, 10, 10}, {0, -1, 0}, 20.0f, false, mover);
+        std::optional<RayHit> past = world.Raycast({1.45f, 10, 10}, {0, -1, 0}, 20.0f, false, mover);
+        ASSERT_TRUE(past.has_value()) << sleep;
+        EXPECT_EQ(past->body, other);
+        StepN(world, 10);  // both 2 m along x
+        past = world.Raycast({2.45f, 10, 10}, {0, -1, 0}, 20.0f, false, mover);
         ASSERT_TRUE(past.has_value()) << sleep;
         EXPECT_EQ(past->body, other);
         if (sleep) world.Sleep(mover);
         // Near the leading edge, which was not there one step earlier.
-        std::optional<RayHit> found = world.Raycast({1.45f, 10, 0}, {0, -1, 0}, 20.0f);
+        std::optional<RayHit> found = world.Raycast({2.45f, 10, 0}, {0, -1, 0}, 20.0f);
         ASSERT_TRUE(found.has_value()) << sleep;
         EXPECT_EQ(found->body, mover);
         EXPECT_NEAR(found->distance, 9.5f, 1e-3f);
