@@ -84,6 +84,8 @@ Engine::~Engine() {
     graveyard_.clear();
     objects_.clear();
     // Systems go in reverse order of creation; one that is gone is no longer found.
+    for (auto& list : hookLists_) list.clear();
+    hookListsStale_ = true;
     while (!systems_.empty()) {
         std::unique_ptr<EngineSystem> last = std::move(systems_.back());
         systems_.pop_back();
@@ -96,6 +98,15 @@ Engine::~Engine() {
 size_t Engine::NextSystemSlot() {
     static std::atomic<size_t> next{kEngineSystems};
     return next++;
+}
+
+void Engine::MakeHookLists() {
+    hookListsStale_ = false;
+    for (int hook = 0; hook < kFrameHooks; hook++) {
+        hookLists_[hook].clear();
+        for (const auto& system : systems_)
+            if (!(system->lacks_ & (1u << hook))) hookLists_[hook].push_back(system.get());
+    }
 }
 
 void Engine::NoEngineRunning() { throw std::logic_error("no Engine is running"); }
@@ -157,13 +168,13 @@ void Engine::Tick(float realSeconds) {
     scaledTime_ += scaledDelta_;
     fixedAccumulator_ += scaledDelta_;
 
-    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); }, EngineSystem::kLacksBeginFrame);
+    ForEachSystemWith(EngineSystem::kLacksBeginFrame, [](EngineSystem& s) { s.BeginFrame(); });
 
     // 3-5.
     RunStarts();
     FixedSteps();
     RunUpdates();
-    ForEachSystem([this](EngineSystem& s) { s.AfterUpdate(scaledDelta_); }, EngineSystem::kLacksAfterUpdate);
+    ForEachSystemWith(EngineSystem::kLacksAfterUpdate, [this](EngineSystem& s) { s.AfterUpdate(scaledDelta_); });
 
     // 6. Delayed calls, then component routines.
     RunDelayedCalls();
@@ -181,7 +192,7 @@ void Engine::Tick(float realSeconds) {
     DestroyMarked();
     DropGone();
     graveyard_.clear();
-    ForEachSystem([](EngineSystem& s) { s.EndFrame(); }, EngineSystem::kLacksEndFrame);
+    ForEachSystemWith(EngineSystem::kLacksEndFrame, [](EngineSystem& s) { s.EndFrame(); });
 }
 
 // ---- scenes ----
@@ -497,7 +508,7 @@ void Engine::FixedSteps() {
         {
             WorldLock lock(*this);
             WalkMoment<&Component::FixedUpdate>(fixedUpdates_, Component::kLacksFixedUpdate, "FixedUpdate");
-            ForEachSystem([this](EngineSystem& s) { s.FixedStep(fixedDelta_); }, EngineSystem::kLacksFixedStep);
+            ForEachSystemWith(EngineSystem::kLacksFixedStep, [this](EngineSystem& s) { s.FixedStep(fixedDelta_); });
         }
         inFixedStep_ = false;
     }

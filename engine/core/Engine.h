@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <string>
@@ -222,15 +223,30 @@ private:
         WorldLock& operator=(const WorldLock&) = delete;
         Engine& engine_;
     };
-    // Every system, or (with `lacking`) those not known to lack that hook.
+    // Every system, in their order in the frame.
     template <class F>
-    void ForEachSystem(F&& f, uint8_t lacking = 0) {
+    void ForEachSystem(F&& f) {
         const size_t count = systems_.size();
-        for (size_t i = 0; i < count; i++) {
-            EngineSystem& s = *systems_[i];
-            if (!(s.lacks_ & lacking)) f(s);
-        }
+        for (size_t i = 0; i < count; i++) f(*systems_[i]);
     }
+    // The systems not known to lack the frame hook `lacking` names (one of EngineSystem's
+    // kLacks... bits), in their order in the frame. The hook's list is made again, when a system
+    // came or turned out to lack a hook, before a walk while no other walk is under way.
+    template <class F>
+    void ForEachSystemWith(uint8_t lacking, F&& f) {
+        if (hookListsStale_ && hookWalks_ == 0) MakeHookLists();
+        std::vector<EngineSystem*>& list = hookLists_[std::countr_zero(static_cast<unsigned>(lacking))];
+        hookWalks_++;
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; i++) {
+            EngineSystem& s = *list[i];
+            if (s.lacks_ & lacking) continue;
+            f(s);
+            if (s.lacks_ & lacking) hookListsStale_ = true;
+        }
+        hookWalks_--;
+    }
+    void MakeHookLists();
     // By execution order of the type, then creation order.
     static bool RunsBefore(const Component* a, const Component* b);
     void JoinAdded();
@@ -320,9 +336,14 @@ private:
         if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
         systemBySlot_[slot] = system.get();
         systems_.push_back(std::move(system));
+        hookListsStale_ = true;
         return ref;
     }
     std::vector<std::unique_ptr<EngineSystem>> systems_;  // in their order in the frame
+    static constexpr int kFrameHooks = 4;
+    std::vector<EngineSystem*> hookLists_[kFrameHooks];  // by hook (see ForEachSystemWith)
+    bool hookListsStale_ = true;
+    int hookWalks_ = 0;  // walks of a hook list under way
     std::vector<EngineSystem*> systemBySlot_;              // by slot; null for types not created
 
     RoutineRunner componentRoutines_{"routine"};
