@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds, runs every benchmark of bench/ and prints each figure beside its target.
-#   scripts/bench.sh              all figures (about a minute)
+#   scripts/bench.sh              all figures (about two minutes)
 #   BENCH_MIN_TIME=2 scripts/bench.sh   longer runs, steadier figures on a busy machine
-#   BENCH_LEVEL_ROUNDS=5 scripts/bench.sh   more rounds of the level frames and floors (3)
+#   BENCH_LEVEL_ROUNDS=9 scripts/bench.sh   more rounds of the level frames and floors (5)
 # Ratios are taken from CPU time of benchmarks run one right after the other (for the levels, the
 # median over the rounds); the raw results of each program are kept in
 # build/default/bench/results/NAME.csv.
@@ -16,7 +16,7 @@ rm -f "$results"/*.csv
 min_time="${BENCH_MIN_TIME:-0.5}"
 # The level frames and their floors are measured in this many rounds, each a level's frame then
 # its floors; a level's ratio is the median of its rounds' ratios (a busy machine drifts).
-level_rounds="${BENCH_LEVEL_ROUNDS:-3}"
+level_rounds="${BENCH_LEVEL_ROUNDS:-5}"
 
 # One process per benchmark, in the order each program lists them (a level's frame, then its
 # floor): the CSV output needs the same counters in every row.
