@@ -236,7 +236,11 @@ private:
     void ForEachSystemWith(uint8_t lacking, F&& f) {
         if (hookListsStale_ && hookWalks_ == 0) MakeHookLists();
         std::vector<EngineSystem*>& list = hookLists_[std::countr_zero(static_cast<unsigned>(lacking))];
-        hookWalks_++;
+        struct Walk {
+            int& walks;
+            explicit Walk(int& w) : walks(w) { walks++; }
+            ~Walk() { walks--; }
+        } walk(hookWalks_);
         const size_t count = list.size();
         for (size_t i = 0; i < count; i++) {
             EngineSystem& s = *list[i];
@@ -244,7 +248,6 @@ private:
             f(s);
             if (s.lacks_ & lacking) hookListsStale_ = true;
         }
-        hookWalks_--;
     }
     void MakeHookLists();
     // By execution order of the type, then creation order.
@@ -340,11 +343,11 @@ private:
         return ref;
     }
     std::vector<std::unique_ptr<EngineSystem>> systems_;  // in their order in the frame
+    std::vector<EngineSystem*> systemBySlot_;              // by slot; null for types not created
     static constexpr int kFrameHooks = 4;
     std::vector<EngineSystem*> hookLists_[kFrameHooks];  // by hook (see ForEachSystemWith)
     bool hookListsStale_ = true;
     int hookWalks_ = 0;  // walks of a hook list under way
-    std::vector<EngineSystem*> systemBySlot_;              // by slot; null for types not created
 
     RoutineRunner componentRoutines_{"routine"};
     RoutineRunner scheduler_{"scheduler routine"};
