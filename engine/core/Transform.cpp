@@ -22,18 +22,19 @@ void Transform::ClearChanged() {
     ChangedList().clear();
 }
 
-void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+Vector3 Transform::LocalPositionOf(const Vector3& p) const { return parent_ ? parent_->InverseTransformPoint(p) : p; }
 
-void Transform::SetRotation(const Quaternion& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q); }
+Quaternion Transform::LocalRotationOf(const Quaternion& q) const {
+    return parent_ ? glm::inverse(parent_->Rotation()) * q : q;
+}
+
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(LocalPositionOf(p)); }
+
+void Transform::SetRotation(const Quaternion& q) { SetLocalRotation(LocalRotationOf(q)); }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(p);
-        localRotation_ = glm::inverse(parent_->Rotation()) * q;
-    } else {
-        localPosition_ = p;
-        localRotation_ = q;
-    }
+    localPosition_ = LocalPositionOf(p);
+    localRotation_ = LocalRotationOf(q);
     Touch();
 }
 

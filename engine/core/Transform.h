@@ -103,6 +103,9 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // The local values that put the transform at this world position or rotation under its parent.
+    Vector3 LocalPositionOf(const Vector3& p) const;
+    Quaternion LocalRotationOf(const Quaternion& q) const;
     void Touch() { Stamp(++changeClock_); }
     void Stamp(uint64_t stamp) {
         changed_ = stamp;

@@ -403,8 +403,8 @@ struct PhysicsWorld::Impl {
     // broad-phase boxes; that catch-up is left until a query or the next step needs it.
     bool ownObjectsStale = false;
     bool aabbsStale = false;
-    // While aabbsStale: the slot of the one body whose box a query's catch-up left stale, or -1
-    // when other boxes may be stale too.
+    // The slot of the one body whose box the last query's catch-up left stale, or -1; it counts
+    // only until the next step (which sets ownObjectsStale, and so the catch-up runs again).
     int staleBoxSlot = -1;
 
     Impl() {
@@ -1242,7 +1242,6 @@ void PhysicsWorld::Step(float dt) {
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->ownObjectsStale = true;
     impl_->aabbsStale = true;
-    impl_->staleBoxSlot = -1;
     impl_->CollectContacts();
 }
 
