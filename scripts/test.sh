@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 scripts/build.sh "$preset"
-scripts/test-levels.sh
+scripts/test-levels.sh "$preset"
 ctest --preset "$preset" -j "$(nproc)"
 scripts/test-player.sh "$preset"
 # The fuzzers build apart (the "fuzz" preset); once is enough, with the default tests.

@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Writes content/Level 1..6.scene.json from the compact castle plans below.
 
-Each level keeps the UI canvas ("Canvas") of the scene file it replaces: its screens, buttons,
-countdown and prize label stay wired as they are; only the texts this script names are set. The
-rest of the scene (floor, walls, doors, throne, the five kings, the level's pranks) is built here.
+Every level is built from its plan and the shared templates: the player (`player`), the canvas
+with its screens and buttons (`canvas`), the lights (`light`), the kings, the walls. Nothing is read
+back from the scene files, so a deleted one is written again as it was. Each file says so in its
+first member, "generated".
 
     tools/make_levels.py            rewrite the six level scenes
     tools/make_levels.py --check    exit 1 when a scene file differs from what the plans give
 
 Units are metres; +Y is up, +Z is the player's forward at the start.
 """
-import copy
 import json
 import os
 import sys
@@ -212,33 +212,93 @@ def light(position, color=(1, 0.95, 0.85, 1), name="Light", extra=None):
                rotation=[50, -30, 0])
 
 
-# ---- the player and the canvas --------------------------------------------------------------
+# ---- the shared templates: the player, the canvas ---------------------------------------------
 
-def player(original, position, controller_fields, rotation=None):
-    p = copy.deepcopy(original)
-    p["position"] = list(position)
-    if rotation is not None:
-        p["rotation"] = list(rotation)
-    for comp in p["components"]:
-        if comp["type"] == "PlayerPosition":
-            fields = comp["fields"]
-            for key in ("Key", "spikeBtn", "Spikes", "descriptionChange5", "ringTheBell", "performAction",
-                        "slidingDoor1", "slidingDoor2"):
-                fields.pop(key, None)
-            fields.update(controller_fields)
-            fields["angryKing"] = [c[0] for c in CHARACTERS]
-    return p
+PLAYER = "trollerdyFPSController"
 
 
-def set_text(canvas, path, text):
-    node = canvas
-    for part in path.split("/"):
-        node = next(ch for ch in node["children"] if ch["name"] == part)
-    for comp in node["components"]:
-        if comp["type"] == "Text":
-            comp["fields"]["text"] = text
-            return
-    raise KeyError(path)
+def player(position, yaw, controller_fields):
+    """The player: rigid body and capsule, the first-person controller and the level controller,
+    the camera (with the hold point for carried things) and the point the portal turns him to."""
+    fields = {
+        "showTime": "Canvas/Screen1/Timer",
+        "LEVELCOMPLETE": [listener("LevelComplete", "GameObject", "SetActive", True)],
+        "spawnPosition": ["SpawnPoint"],
+        "allScreens": ["Canvas/Screen%d" % i for i in range(7)],
+        "angryKing": [c[0] for c in CHARACTERS],
+        "loadingBar": "Canvas/LoadingBar",
+        "pointerImg": "Canvas/Screen1/Pointer",
+        "playerDeathScream": PLAYER,
+        "pickBtn": "Canvas/Screen1/PickBtn",
+        "dropBtn": "Canvas/Screen1/DropBtn",
+        "minScale": [0.5, 0.5, 0.5],
+        "totalPrice": "Canvas/Prize",
+    }
+    fields.update(controller_fields)
+    comps = [
+        {"type": "Rigidbody", "fields": {"mass": 10, "constraints": 112}},
+        {"type": "CapsuleCollider"},
+        {"type": "AudioSource", "enabled": False, "fields": {"playOnAwake": True, "clip": "DeathScream"}},
+        {"type": "RigidbodyFirstPersonController", "fields": {"cam": PLAYER + "/MainCamera"}},
+        {"type": "PlayerPosition", "fields": fields},
+    ]
+    camera = obj("MainCamera", [0, 0.6, 0], [{"type": "Camera"}, {"type": "AudioListener"}],
+                 [obj("Torch"), obj("HoldPoint", [0, -0.3, 1.2])], tag="MainCamera")
+    return obj(PLAYER, position, comps, [camera, obj("PortalLook", [0, 0.6, 5])], rotation=[0, yaw, 0])
+
+
+def ui_text(name, text="", active=True):
+    return obj(name, components=[{"type": "Text", "fields": {"text": text}}], active=active)
+
+
+def ui_button(name, label, target, component_type, operation, argument=None, active=True):
+    press = listener(target, component_type, operation, argument)
+    return obj(name, components=[{"type": "Image"}, {"type": "Button", "fields": {"onClick": [press]}}],
+               children=[ui_text("Label", label)], active=active)
+
+
+def controller_button(name, label, operation, argument=None, active=True):
+    return ui_button(name, label, PLAYER, "PlayerPosition", operation, argument, active)
+
+
+def end_screen(index, title, buttons):
+    return obj("Screen%d" % index, active=False, children=[ui_text("Title", title)] + buttons)
+
+
+def canvas(plan):
+    """The level's canvas: the in-play screen (countdown, buttons, hints) and the end screens, by
+    the indices the level controller switches. A plan adds objects of its own to the in-play screen
+    ("extra_ui") and chooses the completion screen's buttons ("end_buttons": controller_button's
+    arguments; the default is "Next")."""
+    hints = [ui_text("KingHint%d" % (i + 1), text, active=i < 2 and (i + 1) not in plan.get("later_hints", []))
+             for i, text in enumerate(plan["hints"])]
+    play = [ui_text("Timer", timer_text(plan["time"])),
+            controller_button("PickBtn", "Pick up", "PickUpBtn", active=False),
+            controller_button("DropBtn", "Drop", "DropBtn", active=False),
+            controller_button("PauseBtn", "Pause", "ChangeScreens", 2),
+            obj("Pointer", components=[{"type": "RectTransform", "fields": {"sizeDelta": [80, 60]}},
+                                       {"type": "Image"}])] + hints
+    play += plan.get("extra_ui", [])
+    menu = lambda: controller_button("MenuBtn", "Menu", "NEXT")
+    restart = lambda: controller_button("RestartBtn", "Restart", "RestartBtn")
+    ends = plan.get("end_buttons", [("NextBtn", "Next", "NEXT")])
+    screens = [
+        obj("Screen0", active=False),
+        obj("Screen1", children=play),
+        end_screen(2, "Paused", [controller_button("ResumeBtn", "Resume", "ChangeScreens", 1), restart(), menu()]),
+        end_screen(3, "Level failed", [restart(), menu()]),
+        end_screen(4, "Level complete!", [controller_button(*b) for b in ends]),
+        end_screen(5, "You were caught", [restart(), menu()]),
+        end_screen(6, "Enjoying Throne Trouble?", [
+            ui_button("RateBtn", "Rate us", "LevelComplete", "LEVEL", "RateUs"),
+            ui_button("MoreGamesBtn", "More games", "LevelComplete", "LEVEL", "MoreGames"),
+            ui_button("BackBtn", "Not now", "LevelComplete", "LEVEL", "BackBtn")]),
+        obj("LoadingBar", components=[{"type": "Image", "fields": {"fillAmount": 0}}]),
+        ui_text("Prize", str(plan["prize"])),
+    ]
+    result = obj("Canvas", components=[{"type": "Canvas"}], children=screens)
+    lay_out(result)
+    return result
 
 
 # ---- the canvas' layout (anchors are fractions of the screen, positions and sizes pixels) ----
@@ -510,6 +570,14 @@ def level4():
         time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
         objective="Take the key, spike the king's throne, ring the bell",
         hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""],
+        extra_ui=[ui_button("SpikeBtn", "Spikes", "Spikes", "Spikes", "SpikeBtn", active=False),
+                  ui_text("FindTheBell", "Ring the bell", active=False),
+                  obj("KeyImage", components=[{"type": "Image"}], active=False),
+                  ui_text("KeyDescription", "The key is on the table"),
+                  ui_text("SpikeDescription", "Put the spikes on the throne", active=False),
+                  ui_text("RescueDescription", "Now ring the bell", active=False),
+                  ui_text("Hint5", "You have the key!", active=False),
+                  ui_text("KeyFound", "The chest opens", active=False)],
         fields={"allObjectives": ["Key2", "Throne/Thone2", "bell"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spikeBtn": "Canvas/Screen1/SpikeBtn", "Spikes": "SpikesOnFloor",
                 "descriptionChange5": "Canvas/Screen1/Hint5",
@@ -625,6 +693,7 @@ def level6():
         time=90, prize=400, start=[0, 1, 5], yaw=0, world=world,
         objective="Lure the king onto the red cube, pass the knight, open the cage",
         hints=["Lure the king into the red room", "", "", "Open the cage and escape"],
+        end_buttons=[("NextBtn", "Next", "NEXT"), ("EndingBtn", "The end", "EndingAnimation")],
         fields={"allObjectives": ["RedRoomCube", "CageDoor", "Exit"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
 
@@ -632,28 +701,21 @@ def level6():
 LEVELS = [level1, level2, level3, level4, level5, level6]
 
 
-def build(number, existing):
+GENERATED = "written by tools/make_levels.py from its level plans: edit the plans there and run it"
+
+
+def build(number):
     plan = LEVELS[number - 1]()
-    objects = {o["name"]: o for o in existing["objects"]}
-    canvas = copy.deepcopy(objects["Canvas"])
-    lay_out(canvas)
-    set_text(canvas, "Screen1/Timer", timer_text(plan["time"]))
-    set_text(canvas, "Prize", str(plan["prize"]))
-    for i, text in enumerate(plan["hints"]):
-        set_text(canvas, "Screen1/KingHint%d" % (i + 1), text)
-    # Hints the level's events bring up later are hidden at the start.
-    for hint in plan.get("later_hints", []):
-        child(child(canvas, "Screen1"), "KingHint%d" % hint)["active"] = False
     fields = dict(plan["fields"])
     fields["totaltimeRemaining"] = plan["time"]
     fields.setdefault("spawnPosition", ["SpawnPoint"])
     start = plan["start"]
     # The player first: his level controller's start picks the selected king and switches the
     # other characters off before any other component's start looks for "the" king.
-    scene = [player(objects["trollerdyFPSController"], start, fields, rotation=[0, plan["yaw"], 0]),
-             canvas, objective_canvas(plan["objective"]), level_complete(), obj("SpawnPoint", start)]
+    scene = [player(start, plan["yaw"], fields), canvas(plan), objective_canvas(plan["objective"]),
+             level_complete(), obj("SpawnPoint", start)]
     scene += plan["world"]
-    return {"name": "Level %d" % number, "objects": scene}
+    return {"generated": GENERATED, "name": "Level %d" % number, "objects": scene}
 
 
 def main():
@@ -661,9 +723,7 @@ def main():
     stale = []
     for number in range(1, len(LEVELS) + 1):
         path = os.path.join(CONTENT, "Level %d.scene.json" % number)
-        with open(path) as f:
-            existing = json.load(f)
-        text = json.dumps(build(number, existing), indent=1) + "\n"
+        text = json.dumps(build(number), indent=1) + "\n"
         generated_files.update(path, text, check, stale)
     return generated_files.finish(stale, check, "tools/make_levels.py")
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the bots' scripts content/scripts/Level N Win.json, Level N Lose.json and
-Level N Shortcut.json from the step lists below (--check: exit 1 when a file differs from them): real input only (the look and walk axes and
-clicks on the buttons the player sees), played from the level's first frame
-(throne_runner --scene "Level N" --script ...).
+Level N Shortcut.json from the step lists below (--check: exit 1 when a file differs from them):
+real input only (the look and walk axes and clicks on the buttons the player sees), played from
+the level's first frame (throne_runner --scene "Level N" --script ...). Each file names its
+generator in its first member, "generated"; its "actions" are the runner's timed actions.
 
 Steps: ("walk", frames) holds "Vertical" at 1, ("back", frames) at -1, ("strafe", frames) holds
 "Horizontal" at 1 (negative frames: to the left); each is followed by `settle` frames standing
@@ -17,6 +18,7 @@ import generated_files
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCRIPTS = os.path.join(ROOT, "content", "scripts")
+GENERATED = "written by tools/make_scripts.py from its step lists: edit them there and run it"
 SETTLE = 20
 PICK = "Canvas/Screen1/PickBtn"
 DROP = "Canvas/Screen1/DropBtn"
@@ -111,7 +113,8 @@ def main():
     for number, plans in PLANS.items():
         for kind, steps in plans.items():
             path = os.path.join(SCRIPTS, "Level %d %s.json" % (number, kind))
-            text = "[\n" + ",\n".join(" " + json.dumps(i) for i in compile_steps(steps)) + "\n]\n"
+            items = ",\n".join("  " + json.dumps(i) for i in compile_steps(steps))
+            text = "{\"generated\": %s,\n \"actions\": [\n%s\n ]}\n" % (json.dumps(GENERATED), items)
             generated_files.update(path, text, check, stale)
     return generated_files.finish(stale, check, "tools/make_scripts.py")
 

@@ -85,7 +85,16 @@ ScriptPlayer::Script ScriptPlayer::Read(const std::filesystem::path& file) {
     return FromJson(j, file.string());
 }
 
-ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& list, const std::string& source) {
+ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& file, const std::string& source) {
+    if (file.is_object()) {
+        for (auto it = file.begin(); it != file.end(); ++it)
+            if ((it.key() != "generated" || !it->is_string()) && it.key() != "actions")
+                throw std::runtime_error("script '" + source + "': unknown member \"" + it.key() +
+                                         "\" (\"generated\": a note, \"actions\": the list)");
+        if (!file.contains("actions")) throw std::runtime_error("script '" + source + "': expected \"actions\"");
+        return FromJson(file["actions"], source);
+    }
+    const nlohmann::json& list = file;
     if (!list.is_array()) throw std::runtime_error("script '" + source + "': expected a list of actions");
     Script script;
     for (size_t i = 0; i < list.size(); i++) {

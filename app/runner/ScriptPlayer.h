@@ -12,8 +12,9 @@
 
 namespace runner {
 
-// The runner's script of timed actions, a JSON list of items that each hold a "frame" (counted
-// from 1, as Time::FrameCount does) and one action:
+// The runner's script of timed actions, a JSON list of items (or {"generated": NOTE, "actions":
+// LIST}, as a generator writes it, the note naming the generator) that each hold a "frame"
+// (counted from 1, as Time::FrameCount does) and one action:
 //   {"frame": N, "call": PATH, "component": TYPE, "operation": NAME, "argument": VALUE}
 //   {"frame": N, "click": PATH}                      clicks the Button on that object
 //   {"frame": N, "showAd": PLACEMENT}                has the test-mode ad service show that
@@ -46,7 +47,7 @@ public:
     // Throws std::runtime_error naming the file and the item for a script it cannot play.
     static Script Read(const std::filesystem::path& file);
     // The same for a list already parsed; source names it in errors.
-    static Script FromJson(const nlohmann::json& list, const std::string& source);
+    static Script FromJson(const nlohmann::json& file, const std::string& source);
 
     void SetActions(std::vector<Action> actions);
 

@@ -45,6 +45,9 @@ SceneDocument SceneFiles::Read(const std::filesystem::path& file) {
                 doc.name = it->get<std::string>();
             } else if (it.key() == "objects") {
                 doc.roots = ObjectTreeReader::ReadRoots(*it);
+            } else if (it.key() == "generated") {
+                // Who writes the file (a generator of tools/): for its readers, not the engine.
+                if (!it->is_string()) throw DataFileError({.field = "generated"}, "expected a note");
             } else {
                 throw DataFileError({.field = it.key()}, "unknown member of a scene");
             }

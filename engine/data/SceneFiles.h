@@ -15,6 +15,7 @@ struct SceneDocument {
 };
 
 // Scene files: <name>.scene.json holding {"name": "Level 1", "objects": [ ...object trees... ]}
+// and, in a file a generator writes, a note "generated" that names it (ignored here).
 // (object trees: see ObjectTreeReader). References name their targets by path within the scene,
 // "Canvas/Panel/Button", the first object of that name at each level, a leading '/' allowed.
 //

@@ -35,7 +35,7 @@ struct BotRun {
 // marks its end) and a few frames more.
 BotRun PlayLevel(int n, const std::string& kind, const engine::TempDataFolder& data) {
     const std::string script = kContent + "/scripts/Level " + std::to_string(n) + " " + kind + ".json";
-    const nlohmann::json items = engine::JsonFile::Read(script);
+    const nlohmann::json items = engine::JsonFile::Read(script)["actions"];
     const int frames = items.back()["frame"].get<int>() + 5;
     datatest::TempFolder out;
     const std::string report = (out.Path() / "report.json").string();

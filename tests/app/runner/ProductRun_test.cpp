@@ -65,7 +65,7 @@ nlohmann::json ToLevel(int level) {
 constexpr int kLevelLoadFrame = 433;
 nlohmann::json LevelBot(int level) {
     nlohmann::json script = engine::JsonFile::Read(std::string(THRONE_SOURCE_DIR) + "/content/scripts/Level " +
-                                                   std::to_string(level) + " Win.json");
+                                                   std::to_string(level) + " Win.json")["actions"];
     for (auto& item : script) item["frame"] = item["frame"].get<int>() + kLevelLoadFrame - 1;
     return script;
 }

@@ -17,8 +17,8 @@ using engine::SceneFiles;
 
 // Two roots that reference each other (Hall names Yard before Yard exists), a child reached by path,
 // an inactive object with a disabled component of a derived type, an asset that names another asset
-// and a template, and listeners on two targets.
-constexpr const char* kHall = R"({
+// and a template, and listeners on two targets; a generator's note at the top.
+constexpr const char* kHall = R"({"generated": "by hand",
   "name": "Hall",
   "objects": [
     {"name": "Hall", "tag": "Respawn", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
@@ -194,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ", object 'Hall', component DataProbe, field 'OnPoke': listener 0: the integer 1099511627776 is out of range"},
         Refusal{"BadRecordMember", "\"Level\": 3", "\"Levle\": 3",
                 ", object 'Hall', component DataProbe, field 'Record': unknown field 'Levle' of DataProbeRecord"},
+        Refusal{"GeneratorNoteNotAText", "\"generated\": \"by hand\"", "\"generated\": 3",
+                ", field 'generated': expected a note"},
         Refusal{"UnnamedObject", "{\"name\": \"Knob\"}", "{\"tag\": \"Knob\"}",
                 ", object 'Hall/Door/children[0]', field 'name': expected the object's name"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
