@@ -12,6 +12,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "app/player/Gl.h"
+#include "app/runner/RunReport.h"
 #include "app/player/SceneRenderer.h"
 #include "app/player/Screenshot.h"
 #include "app/player/TouchControls.h"
@@ -19,6 +20,7 @@
 #include "engine/advertising/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/ObjectPath.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/AdScreen.h"
@@ -114,7 +116,42 @@ struct PlayerApp::State {
     TouchControls touch;
     bool touchPointer = false;           // the pointer's press went to the touch controls
 
+    size_t nextInput = 0;                // the next --input item
+    std::filesystem::path reportFile;    // --report, kept from the session's options
+    runner::RunReport report;
+
     engine::InputSystem& Input() { return engine->GetSystem<engine::InputSystem>(); }
+
+    // The --input items of this frame, given to the handlers GLFW calls.
+    void ApplyInputScript(int frame) {
+        const std::vector<InputItem>& items = options.input;
+        for (; nextInput < items.size() && items[nextInput].frame <= frame; nextInput++) {
+            const InputItem& item = items[nextInput];
+            switch (item.kind) {
+                case InputItem::Kind::Key: OnKey(item.key, item.action); break;
+                case InputItem::Kind::Move: OnCursor(cursorX + item.x, cursorY + item.y); break;
+                case InputItem::Kind::ClickAt: ClickAt(item.x, item.y); break;
+                case InputItem::Kind::Click: {
+                    engine::GameObject* object = engine::ObjectPath::FindLoaded(item.path);
+                    const engine::UiElement* shown = nullptr;
+                    for (const engine::UiElement& e : ui.elements)
+                        if (object && e.object == object && e.button) shown = &e;
+                    if (!shown) {
+                        engine::Log::Info("Player input, frame " + std::to_string(frame) + ": no button '" + item.path + "' on screen");
+                        break;
+                    }
+                    const engine::Rect& r = shown->rect;
+                    ClickAt(r.x + r.width / 2, static_cast<float>(height) - (r.y + r.height / 2));
+                    break;
+                }
+            }
+        }
+    }
+    void ClickAt(double x, double y) {
+        OnCursor(x, y);
+        OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+        OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    }
     engine::Vector2 ScreenPoint(double x, double y) const {
         return {static_cast<float>(x), static_cast<float>(height) - static_cast<float>(y)};
     }
@@ -209,12 +246,15 @@ struct PlayerApp::State {
 
     // The game's cursor lock onto the window; touch play never locks.
     void ApplyCursor() {
-        const bool wantLock = !options.touch && Input().lockState != engine::CursorLockMode::None;
+        // A full-screen ad takes the pointer (its skip and close), whatever the game asked.
+        const bool wantLock = !options.touch && Input().lockState != engine::CursorLockMode::None &&
+                              !engine->GetSystem<engine::AdService>().IsShowingFullscreen();
         if (wantLock != cursorLocked) {
             cursorLocked = wantLock;
             glfwSetInputMode(window, GLFW_CURSOR, wantLock ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
             if (wantLock) pointer.Leave();
             glfwGetCursorPos(window, &cursorX, &cursorY);
+            haveCursor = true;
             lookX = lookY = 0;
         }
         if (!wantLock)
@@ -293,6 +333,7 @@ bool PlayerApp::Init(PlayerOptions options) {
     }
     s.rendererReady = true;
 
+    s.reportFile = s.options.session.options.report;
     s.engine = std::make_unique<engine::Engine>();
     if (runner::SetUpSession(*s.engine, std::move(s.options.session)) < 0) return false;
     s.engine->GetSystem<PointerClicks>();
@@ -309,6 +350,7 @@ bool PlayerApp::Frame() {
     if (!s.engineBooted) return false;
     glfwPollEvents();
     if (glfwWindowShouldClose(s.window)) return false;
+    s.ApplyInputScript(s.frames + 1);
     const runner::RunnerOptions& run = s.options.session.options;
 
     glfwGetWindowSize(s.window, &s.width, &s.height);
@@ -338,6 +380,7 @@ bool PlayerApp::Frame() {
     s.renderer.Draw(scene, fbWidth, fbHeight);
     s.ui = engine::BuildUiDrawList(s.width, s.height, s.pointer.Pointer());
     if (s.options.touch) s.touch.Append(s.ui);
+    if (s.cursorLocked) AppendCrosshair(s.ui, static_cast<float>(s.width), static_cast<float>(s.height));
     engine::AppendAdScreen(s.ui, s.engine->GetSystem<engine::AdService>(), s.engine->RealTime());
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -371,12 +414,22 @@ bool PlayerApp::Frame() {
 
 int PlayerApp::Shutdown() {
     State& s = *s_;
+    const std::filesystem::path& reportFile = s.reportFile;
     if (s.engine) {
         engine::Log::Info("Runner: ran " + std::to_string(s.frames) + " frames" +
                           (s.engine->HasQuit() ? ", the game quit" : ""));
+        if (s.engineBooted && !reportFile.empty()) s.report.Capture(s.frames);
     }
     s.engine.reset();
-    const int status = s.engineBooted || engine::Log::ErrorCount() > 0 ? runner::FinishSession() : 1;
+    int status = s.engineBooted || engine::Log::ErrorCount() > 0 ? runner::FinishSession() : 1;
+    if (s.engineBooted && !reportFile.empty()) {
+        try {
+            s.report.Write(reportFile, engine::Log::ErrorCount());
+        } catch (const std::exception& e) {
+            std::cerr << "throne_player: " << e.what() << "\n";
+            status = 1;
+        }
+    }
     if (s.rendererReady) s.renderer.Shutdown();
     if (s.imguiReady) {
         ImGui_ImplOpenGL3_Shutdown();

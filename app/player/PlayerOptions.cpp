@@ -11,16 +11,33 @@ bool Named(const std::string& arg, const std::string& option) {
 }  // namespace
 
 std::string PlayerOptions::Usage() {
-    std::string text = runner::RunnerOptions::Usage();
-    const std::string from = "usage: throne_runner";
-    text.replace(0, from.size(), "usage: throne_player");
-    return text +
-           "Player options:\n"
+    return "usage: throne_player [options]\n"
+           "Opens the product in a window: keyboard, mouse (or --touch sticks) and the test-mode ad service.\n"
+           "  --content DIR          folder of scene, asset and template files (default: the repository's content/)\n"
+           "  --scene INDEX|FILE     build index of <content>/BuildList.json, or a scene file (default: build\n"
+           "                         index 0, the splash)\n"
+           "  --data-dir DIR         folder of the preference store and saved records\n"
+           "  --screen WxH           window size in pixels (default 1280x720)\n"
+           "  --frames N             run N frames of --dt each, then close (default: real time until the\n"
+           "                         window is closed)\n"
+           "  --dt SECONDS           seconds per frame with --frames, 0.0001 to 10 (default 0.02)\n"
            "  --screenshot FILE.png  write the last frame as a PNG picture (with --frames)\n"
-           "  --touch                on-screen sticks (move, look) and a jump button for the mouse\n"
            "  --hidden               no visible window (with --frames, for pictures)\n"
-           "Without --frames the window runs on real time until it is closed; the screen size is the\n"
-           "window's (default 1280x720).\n";
+           "  --touch                on-screen sticks (move, look) and a jump button, for the mouse\n"
+           "  --input FILE           JSON list of timed real input given to the window: {\"frame\": N, ...}\n"
+           "                         with \"key\": NAME (\"action\": press|release|tap), \"move\": [DX, DY],\n"
+           "                         \"clickAt\": [X, Y] or \"click\": PATH (the centre of that button)\n"
+           "  --script FILE          JSON list of timed engine actions, as the runner's --script\n"
+           "  --ads FILE             JSON outcomes of the test-mode ad service (see the README)\n"
+           "  --report FILE          write a JSON summary when the player closes: scene, build index, frame,\n"
+           "                         shown screens, time scale, the game's preference keys, error count\n"
+           "  --debug-build true|false, --internet true|false, --memory-mb N, --dpi N\n"
+           "                         the platform's settings (defaults: true, true, 4096, 420)\n"
+           "  --help\n"
+           "Keys: W A S D or the arrows walk, the mouse looks, Space jumps, E does the shown action\n"
+           "(\"Pick up the skull\"), Esc pauses and resumes, F12 saves a picture (throne-player-N.png).\n"
+           "Exit status: 0, or 1 when the engine logged an error, no window could be had or the picture\n"
+           "could not be written, or 2 for a bad command line.\n";
 }
 
 PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args, const std::filesystem::path& defaultContent) {
@@ -33,6 +50,12 @@ PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args, const s
             o.touch = true;
         } else if (arg == "--hidden") {
             o.hidden = true;
+        } else if (Named(arg, "--input")) {
+            std::string value;
+            if (arg.size() > 7) value = arg.substr(8);
+            else if (i + 1 < args.size()) value = args[++i];
+            if (value.empty()) throw runner::UsageError("--input needs a file");
+            o.input = ReadInputScript(value);
         } else if (Named(arg, "--screenshot")) {
             std::string value;
             if (arg.size() > 12) value = arg.substr(13);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player/InputScript.h"
 #include "app/runner/Session.h"
 
 namespace player {
@@ -18,6 +19,7 @@ struct PlayerOptions {
     std::filesystem::path screenshot;  // written after the last frame; needs --frames
     bool touch = false;                // on-screen sticks and a jump button for the mouse
     bool hidden = false;               // no visible window (pictures only)
+    std::vector<InputItem> input;      // --input: timed real input, in frame order
 
     // Throws runner::UsageError for a bad command line. The screen defaults to 1280x720.
     static PlayerOptions Parse(const std::vector<std::string>& args, const std::filesystem::path& defaultContent);

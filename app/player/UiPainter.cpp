@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include <imgui.h>
 
@@ -35,6 +36,23 @@ void PaintUi(const engine::UiDrawList& list, float screenHeight, ImFont* font) {
         const ImVec2 at{topLeft.x + (width - size.x) * 0.5f, topLeft.y + (e.rect.height - size.y) * 0.5f};
         draw->AddText(font, e.fontSize, at, ToImColor(e.color), e.text.c_str(), nullptr, wrap);
     }
+}
+
+void AppendCrosshair(engine::UiDrawList& list, float width, float height) {
+    const float arm = std::max(7.0f, std::min(width, height) * 0.012f), thick = 2;
+    const float cx = std::floor(width / 2), cy = std::floor(height / 2);
+    auto bar = [&](float x, float y, float w, float h, engine::Color color) {
+        engine::UiElement e;
+        e.rect = {x, y, w, h};
+        e.color = color;
+        e.raycastTarget = false;
+        list.elements.push_back(e);
+    };
+    const engine::Color edge{0, 0, 0, 0.55f}, white{1, 1, 1, 0.9f};
+    bar(cx - arm - 1, cy - thick / 2 - 1, 2 * arm + 2, thick + 2, edge);
+    bar(cx - thick / 2 - 1, cy - arm - 1, thick + 2, 2 * arm + 2, edge);
+    bar(cx - arm, cy - thick / 2, 2 * arm, thick, white);
+    bar(cx - thick / 2, cy - arm, thick, 2 * arm, white);
 }
 
 }  // namespace player

@@ -10,4 +10,8 @@ namespace player {
 // frame (between ImGui::NewFrame and ImGui::Render). Screen pixels are y up; ImGui's are y down.
 void PaintUi(const engine::UiDrawList& list, float screenHeight, ImFont* font);
 
+// A small crosshair at the centre of a width by height screen, for looking with a locked cursor:
+// two thin bars with a dark edge, so that it reads on a light wall and on the sky.
+void AppendCrosshair(engine::UiDrawList& list, float width, float height);
+
 }  // namespace player

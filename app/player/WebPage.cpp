@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/ObjectPath.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/storage/StorageDatabase.h"
 #include "engine/ui/Button.h"
@@ -58,6 +60,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* throne_label_text(const char* path) 
     if (engine::GameObject* object = engine::ObjectPath::FindLoaded(path))
         if (engine::Text* text = object->GetComponent<engine::Text>()) answer = text->text;
     return answer.c_str();
+}
+
+// The browser took the pointer lock back (its own Esc, a switch of tab): while the game is being
+// played that is an Esc for the game, which pauses, so that the page is not left with a free
+// pointer over a running level.
+extern "C" EMSCRIPTEN_KEEPALIVE void throne_pointer_lock_lost() {
+    if (!engine::Engine::HasCurrent()) return;
+    engine::InputSystem& input = engine::Engine::Current().GetSystem<engine::InputSystem>();
+    if (input.lockState == engine::CursorLockMode::None) return;
+    for (const auto kind : {engine::InputEventKind::KeyPress, engine::InputEventKind::KeyRelease}) {
+        engine::InputEvent e;
+        e.kind = kind;
+        e.code = engine::KeyCode::Escape;
+        input.Queue(e);
+    }
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace runner {
 
@@ -22,6 +23,15 @@ std::vector<std::string> GameKeys() {
     return keys;
 }
 
+// The texts of the shown labels at and under t, depth first.
+void ShownLabels(engine::Transform& t, nlohmann::ordered_json& out) {
+    engine::GameObject& object = t.GetGameObject();
+    if (!object.ActiveSelf()) return;
+    if (const engine::Text* text = object.GetComponent<engine::Text>())
+        if (text->Enabled() && !text->text.empty()) out.push_back(text->text);
+    for (int i = 0; i < t.ChildCount(); i++) ShownLabels(t.GetChild(i), out);
+}
+
 }  // namespace
 
 void RunReport::Capture(int frames) {
@@ -30,15 +40,18 @@ void RunReport::Capture(int frames) {
     json_["buildIndex"] = scene.buildIndex;
     json_["frame"] = frames;
     nlohmann::ordered_json screens = nlohmann::ordered_json::array();
+    nlohmann::ordered_json labels = nlohmann::ordered_json::array();
     for (engine::GameObject* root : engine::GameObject::AllObjects()) {
         if (root->Parent() || !root->ActiveInHierarchy() || !root->GetComponent<engine::Canvas>()) continue;
         engine::Transform& t = root->GetTransform();
         for (int i = 0; i < t.ChildCount(); i++) {
             engine::GameObject& screen = t.GetChild(i).GetGameObject();
             if (screen.ActiveSelf()) screens.push_back(screen.Path());
+            ShownLabels(t.GetChild(i), labels);
         }
     }
     json_["screens"] = screens;
+    json_["labels"] = labels;
     json_["timeScale"] = engine::Time::TimeScale();
     nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const std::string& key : GameKeys())

@@ -13,6 +13,7 @@ namespace runner {
 //   "frame"                frames run
 //   "screens"              paths of the shown top-level UI screens: the active children of the
 //                          root objects that carry a Canvas, in scene order
+//   "labels"               the texts of the shown labels on those screens, in the same order
 //   "timeScale"            the global time scale
 //   "prefs"                the preference store's game keys that have been written, by key
 //   "errors"               error lines the engine logged

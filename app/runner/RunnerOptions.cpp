@@ -69,6 +69,7 @@ const char* RunnerOptions::Usage() {
            "                           \"press\" or \"release\": BUTTON   (\"Jump\")\n"
            "                           \"pressKey\" or \"releaseKey\": CODE  (27 escape, 304 left shift)\n"
            "                           \"pressPointer\" or \"releasePointer\": N\n"
+           "                           \"showAd\": PLACEMENT  (the test-mode ad service shows it, loading first)\n"
            "  --ads FILE             JSON outcomes of the test-mode ad service: latencies, fill, load and\n"
            "                         show outcomes per placement, callback thread (see the README)\n"
            "  --report FILE          write a JSON summary at the end of the run: scene, build index, frame,\n"

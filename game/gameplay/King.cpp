@@ -80,7 +80,8 @@ void King::Start() {
 void King::Update() {
     if (looktowarsKing == 1) HoldCaughtPlayer();
     const float toPlayer = glm::distance(mainPlayer->GetTransform().Position(), GetTransform().Position());
-    if (toPlayer < kReach && kingStamina == 0) {
+    // A level already won or lost another way is not lost to him as well.
+    if (toPlayer < kReach && kingStamina == 0 && (!plrpos || plrpos->BeginLoss("caught by the king"))) {
         RigidbodyFirstPersonController::PlayerContOff = 0;
         looktowarsKing = 1;
     }
@@ -207,7 +208,7 @@ void King::lvlComplete() { StartCoroutine(levelComplete()); }
 
 engine::Routine King::levelComplete() {
     co_await engine::WaitForSeconds(3);
-    if (!LevelScreen(*plrpos, 3).ActiveSelf()) plrpos->ShowFailureScreen(5, "caught by the king");
+    if (!LevelScreen(*plrpos, 3).ActiveSelf()) plrpos->ShowFailureScreen(5, "caught by the king", "Caught by the king!");
 }
 
 engine::Routine King::DelayWalk() {

@@ -30,10 +30,14 @@ constexpr float kLiftHeight = 3;
 
 void KnightAttackEnemy::PlayerDyingSound() { playerDying->SetEnabled(true); }
 
-void KnightAttackEnemy::lvlComplete() { SceneLevelController().ShowFailureScreen(5, "caught by the knight"); }
+void KnightAttackEnemy::lvlComplete() {
+    SceneLevelController().ShowFailureScreen(5, "caught by the knight", "Caught by the knight!");
+}
 
 void KnightAttackEnemy::OnTriggerEnter(engine::Collider& other) {
     if (other.GetGameObject().Name() != "trollerdyFPSController") return;
+    // A level already won or lost another way is not lost to the knight as well.
+    if (!SceneLevelController().BeginLoss("caught by the knight")) return;
     dyingPlayer = 1;
     RequireComponent<engine::Animation>(*knight).Play();
     RequireComponent<engine::Animation>(GetGameObject()).Play();

@@ -139,9 +139,9 @@ void PlayerPosition::Start() {
     pickNDrop = 0;
     loadbarFill = 0;
     screenCounter = 1;
-    timedOut_ = false;
     completed_ = false;
     failed_ = false;
+    lossReason_.clear();
 
     const std::string& prize = totalPrice->text;
     if (!ParseDecimalInt(prize, TotalPrize)) {
@@ -180,8 +180,9 @@ void PlayerPosition::Update() {
     const Vector3 kingAtStart = hasKing ? king->GetTransform().Position() : Vector3{0, 0, 0};
 
     Countdown();
-    // A time-out freezes the world behind the failure screen; its buttons and the bar still work.
-    Time::SetTimeScale(screenCounter == kInPlayScreen && !timedOut_ ? 1.0f : 0.0f);
+    // A failure screen is chosen through ChangeScreens: the world stays frozen behind it, its
+    // buttons and the bar still work.
+    Time::SetTimeScale(screenCounter == kInPlayScreen ? 1.0f : 0.0f);
     FillLoadingBar();
     if (rotatePlayer == 1) TurnCameraToward(GetTransform().GetChild(1).Position());
     CastLookRay();
@@ -199,10 +200,11 @@ void PlayerPosition::Update() {
         Log::Info("DoorClosed");
     }
     if (playerFloat == 1) FloatAway();
+    UpdateControls();
 }
 
 void PlayerPosition::Countdown() {
-    if (!showTime || completed_) return;
+    if (!showTime || Over()) return;
     if (totaltimeRemaining > 0) {
         const int minutes = static_cast<int>(std::floor(totaltimeRemaining / 60.0f));
         const int seconds = static_cast<int>(std::floor(std::fmod(totaltimeRemaining, 60.0f)));
@@ -218,9 +220,7 @@ void PlayerPosition::Countdown() {
         }
         totaltimeRemaining -= Time::DeltaTime();
     } else {
-        SetScreenActive(kInPlayScreen, false);
-        ShowFailureScreen(kFailureScreen, "time is up");
-        timedOut_ = true;
+        ShowFailureScreen(kFailureScreen, "time is up", "Time's up!");
     }
 }
 
@@ -255,11 +255,15 @@ void PlayerPosition::CastLookRay() {
     Transform& cam = CameraTransform();
     // The camera sits inside the player's own capsule, which the ray passes through.
     auto result = Physics::Raycast(cam.Position(), cam.Forward(), kLookReach, true, &GetGameObject());
-    if (!result) return;
+    if (!result) {
+        // getHit stays; the button goes, so that nothing is offered while looking at nothing.
+        ShowActionFor(nullptr);
+        return;
+    }
     hit = *result;
     GameObject& target = *hit->gameObject;
     getHit = &target;
-    pickBtn->SetActive(target.CompareTag("PickUp"));
+    ShowActionFor(&target);
     if (target.Name() == "BridgeDoor") {
         RequireComponent<Animation>(*bridgeDoor).Play();
         RequireComponent<BoxCollider>(*bridgeDoor).SetEnabled(false);
@@ -316,10 +320,12 @@ void PlayerPosition::PickUpBtn() {
     } else if (name == "Key") {
         Key.Invoke();
         bridgeDoor->SetName("BridgeDoor");
+        ShowActionFor(nullptr);
     } else if (name == "Key2") {
         KEy::Key = 1;
         Key.Invoke();
         descriptionChange5->SetActive(true);
+        ShowActionFor(nullptr);
     } else if (name == "Button") {
         pickNDrop = 3;
     } else if (name == "bell") {
@@ -373,18 +379,25 @@ void PlayerPosition::Indicator() {
 
 Routine PlayerPosition::LevelFailed() {
     co_await WaitForSeconds(4);
-    ShowFailureScreen(kLevelFailedScreen, "caught by an enemy");
+    ShowFailureScreen(kLevelFailedScreen, "caught by an enemy", "Caught by a skeleton!");
 }
 
 void PlayerPosition::StartLevelFailed() { StartCoroutine(LevelFailed()); }
 
-void PlayerPosition::ShowFailureScreen(int index, const std::string& reason) {
-    if (completed_) return;
-    if (!failed_) {
-        failed_ = true;
-        Log::Info("Level '" + SceneManager::GetActiveScene().name + "' failed: " + reason);
-    }
-    SetScreenActive(index, true);
+bool PlayerPosition::BeginLoss(const std::string& reason) {
+    if (completed_) return false;
+    if (lossReason_.empty()) lossReason_ = reason;
+    return lossReason_ == reason;
+}
+
+void PlayerPosition::ShowFailureScreen(int index, const std::string& reason, const std::string& title) {
+    if (!BeginLoss(reason) || failed_) return;
+    failed_ = true;
+    Log::Info("Level '" + SceneManager::GetActiveScene().name + "' failed: " + reason);
+    if (Transform* label = Screen(index).GetTransform().Find("Title"))
+        if (auto* text = label->GetGameObject().GetComponent<Text>()) text->text = title;
+    // The one screen left: the in-play screen and any other go, and the world stops behind it.
+    ChangeScreens(index);
 }
 
 Routine PlayerPosition::BELL(Ref<GameObject> bell) {
@@ -413,6 +426,7 @@ void PlayerPosition::OnCollisionEnter(const Collision& collision) {
 void PlayerPosition::OnTriggerEnter(Collider& other) {
     GameObject& object = other.GetGameObject();
     if (object.Name() == "Enemies") {
+        if (!BeginLoss("caught by an enemy")) return;
         RigidbodyFirstPersonController::PlayerContOff = 0;
         RequireComponent<Animation>(object).Play();
         Transform& enemy = object.GetTransform();

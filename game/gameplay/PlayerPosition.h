@@ -123,9 +123,17 @@ public:
     // countdown stops and no failure screen is shown after it.
     void MarkCompleted() { completed_ = true; }
     bool Completed() const { return completed_; }
-    // Shows the failure screen at index, unless the level has been won; the first loss of the
-    // level is written to the log with its reason.
-    void ShowFailureScreen(int index, const std::string& reason);
+    // The level is lost for reason (the words of its log line: "time is up", "caught by the
+    // king", ...). Only the first loss counts: from it on the countdown stops and every other way
+    // of losing or winning is ignored. Returns whether reason is that first loss.
+    bool BeginLoss(const std::string& reason);
+    bool Lost() const { return !lossReason_.empty(); }
+    // Won or lost: nothing more is played.
+    bool Over() const { return completed_ || Lost(); }
+    // Shows the failure screen at index with title on it, unless the level has been won or lost
+    // another way first. The first loss is written to the log with its reason; the screen is shown
+    // once, alone, and the world stops behind it.
+    void ShowFailureScreen(int index, const std::string& reason, const std::string& title);
 
     // The screen at index of allScreens; a DesignerValueError naming allScreens when the list has
     // no such element, a MissingReferenceError when the element is unset.
@@ -150,13 +158,23 @@ private:
     void TurnCameraToward(const engine::Vector3& target);
     // The player object's first child.
     engine::Transform& CameraTransform() const;
+    // Keyboard and pointer in a level (PlayerPosition_Controls.cpp): Esc pauses and resumes, E
+    // does the context action, the cursor is locked only while the level is played, the context
+    // button and hint name what they do, the objective shows only in play.
+    void UpdateControls();
+    // The context button's words for the looked-at object ("Pick up the skull"), empty for none.
+    static std::string ActionFor(const engine::GameObject& target);
+    void ShowActionFor(const engine::GameObject* target);
 
-    // The countdown has run out: the world stays frozen behind the failure screen.
-    bool timedOut_ = false;
     // What the countdown display shows, so that it is formatted only when that changes.
     const engine::Text* shownOn_ = nullptr;
     int shownMinutes_ = -1;
     int shownSeconds_ = -1;
     bool completed_ = false;
     bool failed_ = false;
+    std::string lossReason_;
+    // Found once: the in-play screen's "ActionHint" label and the root "ObjectiveCanvas", if any.
+    bool hintLooked_ = false;
+    engine::Ref<engine::Text> actionHint_;
+    engine::Ref<engine::GameObject> objectiveCanvas_;
 };

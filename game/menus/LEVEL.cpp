@@ -41,6 +41,8 @@ std::string CompletionKey(int number) { return "Completepict" + std::to_string(n
 }  // namespace
 
 void LEVEL::Start() {
+    // A level already lost is over: a late completion pays nothing and shows nothing.
+    if (Controller().Lost()) return;
     const int buildIndex = SceneManager::GetActiveScene().buildIndex;
     PlayerPrefs::SetInt("LevelComplete", 1);
     PlayerPrefs::SetInt(CompletionKey(buildIndex - kFirstLevelBuildIndex), 1);

@@ -95,3 +95,19 @@ Module.throneSaves = { requested: 0, done: 0 };
     return answer;
   };
 })();
+
+// Esc in a pointer-locked page is the browser's: it ends the lock, and the page may or may not see
+// the key. A lock lost while the game holds it is handed to the game as its Esc (pause), unless
+// the page has just seen that Esc itself.
+(function () {
+  var canvas = Module.canvas, locked = false, lastEscape = -1e9;
+  window.addEventListener('keydown', function (e) {
+    if (e.key === 'Escape') lastEscape = performance.now();
+  }, true);
+  document.addEventListener('pointerlockchange', function () {
+    var now = document.pointerLockElement === canvas;
+    if (locked && !now && performance.now() - lastEscape > 300 && Module.ccall)
+      Module.ccall('throne_pointer_lock_lost', null, [], []);
+    locked = now;
+  });
+})();

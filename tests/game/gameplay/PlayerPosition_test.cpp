@@ -141,7 +141,7 @@ TEST_F(PlayerPositionTest, ScreenSwitchFreezesFromTheNextFrameAndPausesAudio) {
     EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
-TEST_F(PlayerPositionTest, LookRayKeepsThePickUpButtonWhenLookingAtTheSkyAndCarriesTheSkull) {
+TEST_F(PlayerPositionTest, LookRayOffersThePickUpOnlyWhileOnTheSkullAndCarriesIt) {
     BootLevel();
     controller->PickUpBtn();  // nothing looked at yet
     EXPECT_EQ(controller->pickNDrop, 0);
@@ -154,7 +154,8 @@ TEST_F(PlayerPositionTest, LookRayKeepsThePickUpButtonWhenLookingAtTheSkyAndCarr
 
     LookAt(camera->Position() + Vector3{0, 1, 1});
     Step();
-    EXPECT_TRUE(controller->pickBtn->ActiveSelf()) << "the ray hits nothing: the button stays";
+    EXPECT_FALSE(controller->pickBtn->ActiveSelf()) << "the ray hits nothing: nothing is offered";
+    EXPECT_EQ(controller->getHit.Get(), &skull) << "but the last hit is kept";
     controller->PickUpBtn();
     EXPECT_EQ(controller->pickNDrop, 1);
     EXPECT_FALSE(controller->pickBtn->ActiveSelf());

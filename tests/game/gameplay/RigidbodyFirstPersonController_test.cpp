@@ -90,7 +90,7 @@ TEST_F(FirstPersonTest, LookTurnsBodyAndCameraClampsPitchAndStopsWhilePaused) {
     const float yaw = player->GetTransform().EulerAngles().y;
     Step(5);
     EXPECT_EQ(player->GetTransform().EulerAngles().y, yaw);
-    EXPECT_EQ(Cursor::LockState(), CursorLockMode::Locked);
+    EXPECT_EQ(Cursor::LockState(), CursorLockMode::None) << "the pause screen takes clicks: the cursor is free";
 }
 
 // Walking without looking keeps the body's and the camera's rotations to the bit: the body turns by

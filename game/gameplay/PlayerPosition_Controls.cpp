@@ -1,0 +1,115 @@
+// The level controller's keyboard and pointer: what a person at a keyboard and mouse needs beside
+// the touch screen's buttons.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/PlayerPosition.h"
+#include "game/gameplay/RigidbodyFirstPersonController.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kInPlayScreen = 1;
+// The pause screen, chosen by the in-play screen's Pause button.
+constexpr int kPauseScreen = 2;
+constexpr int kActionKey = KeyCode::A + ('e' - 'a');
+
+Text* LabelOf(GameObject* button) {
+    if (!button) return nullptr;
+    if (Text* own = button->GetComponent<Text>()) return own;
+    Transform& t = button->GetTransform();
+    return t.ChildCount() > 0 ? t.GetChild(0).GetGameObject().GetComponent<Text>() : nullptr;
+}
+
+void SetText(Text* label, const std::string& text) {
+    if (label && label->text != text) label->text = text;
+}
+
+void SetActive(GameObject* object, bool active) {
+    if (object && object->ActiveSelf() != active) object->SetActive(active);
+}
+
+// Clicks the button on object when it is shown, as a touch on it would.
+bool ClickIfShown(GameObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return false;
+    Button* button = object->GetComponent<Button>();
+    if (!button) return false;
+    button->Click();
+    return true;
+}
+
+// The words for an object the player holds ("the skull").
+std::string ObjectWords(const GameObject& object) {
+    std::string name = object.Name();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "the " + name;
+}
+
+}  // namespace
+
+std::string PlayerPosition::ActionFor(const GameObject& target) {
+    if (!target.CompareTag("PickUp")) return "";
+    const std::string& name = target.Name();
+    if (name == "Skull") return "Pick up the skull";
+    if (name == "Key" || name == "Key2") return "Take the key";
+    if (name == "Button") return "Press the button";
+    if (name == "bell") return "Ring the bell";
+    if (name == "CageDoor") return "Open the cage";
+    return "Pick up " + ObjectWords(target);
+}
+
+void PlayerPosition::ShowActionFor(const GameObject* target) {
+    const std::string action = target && !Over() ? ActionFor(*target) : "";
+    if (!action.empty()) SetText(LabelOf(pickBtn.Get()), action);
+    SetActive(pickBtn.Get(), !action.empty());
+}
+
+void PlayerPosition::UpdateControls() {
+    GameObject& inPlay = Screen(kInPlayScreen);
+    auto isPlaying = [&] {
+        return screenCounter == kInPlayScreen && inPlay.ActiveSelf() && !Over() &&
+               RigidbodyFirstPersonController::PlayerContOff == 1 && loadbarFill == 0;
+    };
+    bool playing = isPlaying();
+
+    // Esc pauses and resumes; read here, where time scale and the player's freeze do not stop it.
+    const bool hasPause = static_cast<int>(allScreens.size()) > kPauseScreen && allScreens[kPauseScreen];
+    if (Input::GetKeyUp(KeyCode::Escape) && hasPause) {
+        if (playing) ChangeScreens(kPauseScreen);
+        else if (screenCounter == kPauseScreen && !Over() && loadbarFill == 0) ChangeScreens(kInPlayScreen);
+        playing = isPlaying();
+    }
+
+    // E is the context button: drop what is carried, else the shown pick-up or spike button.
+    if (playing && Input::GetKeyDown(kActionKey)) {
+        if (!ClickIfShown(dropBtn.Get()) && !ClickIfShown(pickBtn.Get())) ClickIfShown(spikeBtn.Get());
+    }
+    if (GameObject* carried = getPickedObj.Get()) SetText(LabelOf(dropBtn.Get()), "Drop " + ObjectWords(*carried));
+
+    // The hint under the crosshair names what E does now.
+    if (!hintLooked_) {
+        hintLooked_ = true;
+        if (Transform* hint = inPlay.GetTransform().Find("ActionHint")) actionHint_ = hint->GetGameObject().GetComponent<Text>();
+        objectiveCanvas_ = GameObject::Find("ObjectiveCanvas");
+    }
+    if (Text* hint = actionHint_.Get()) {
+        std::string words;
+        if (dropBtn && dropBtn->ActiveSelf()) words = LabelOf(dropBtn.Get()) ? LabelOf(dropBtn.Get())->text : "";
+        else if (pickBtn && pickBtn->ActiveSelf()) words = LabelOf(pickBtn.Get()) ? LabelOf(pickBtn.Get())->text : "";
+        SetText(hint, words.empty() ? "" : "E  " + words);
+    }
+    // The objective shows with the in-play screen only, never over a result screen.
+    SetActive(objectiveCanvas_.Get(), inPlay.ActiveSelf() && !Over());
+
+    // The cursor is the player's only while the level is played; any screen that takes clicks
+    // frees it. The look's own lock follows, so that it does not lock again on a click.
+    Cursor::SetLockState(playing ? CursorLockMode::Locked : CursorLockMode::None);
+    Cursor::SetVisible(!playing);
+    if (auto* walker = GetComponent<RigidbodyFirstPersonController>()) walker->mouseLook.m_cursorIsLocked = playing;
+}
