@@ -15,6 +15,7 @@ packages=(
   xvfb xauth fonts-dejavu-core        # the player's picture tests: a virtual screen, a font
   clang-14 libclang-rt-14-dev        # the clang build and the fuzzers (libFuzzer, sanitizers)
   python3                            # tools/: the level scenes and bot scripts are generated
+  doxygen                            # the API reference of the installable package (docs/)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -59,6 +59,7 @@ function(throne_package_library layer)
       endif()
       get_filename_component(dir ${header} DIRECTORY)
       install(FILES ${header} DESTINATION ${THRONE_PACKAGE_INCLUDE_DIR}/${dir})
+      set_property(GLOBAL APPEND PROPERTY THRONE_PUBLIC_HEADERS ${CMAKE_SOURCE_DIR}/${header})
     endforeach()
   endforeach()
 endfunction()
@@ -91,3 +92,18 @@ install(FILES ${CMAKE_BINARY_DIR}/package/ThroneAdsConfig.cmake
               ${CMAKE_CURRENT_LIST_DIR}/ThroneAdsLibraries.cmake
         DESTINATION ${THRONE_PACKAGE_CONFIG_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ThroneAds)
+
+# The API reference of the public headers (Doxygen, when installed): the target api-reference,
+# installed with the package when it has been built.
+find_program(DOXYGEN_EXECUTABLE doxygen)
+if(DOXYGEN_EXECUTABLE)
+  get_property(public_headers GLOBAL PROPERTY THRONE_PUBLIC_HEADERS)
+  list(JOIN public_headers " " THRONE_API_REFERENCE_INPUT)
+  set(THRONE_API_REFERENCE_DIR ${CMAKE_BINARY_DIR}/api-reference)
+  set(THRONE_API_REFERENCE_FILTER ${CMAKE_SOURCE_DIR}/docs/api-filter.pl)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/Doxyfile.in ${CMAKE_BINARY_DIR}/package/Doxyfile @ONLY)
+  add_custom_target(api-reference
+    COMMAND ${DOXYGEN_EXECUTABLE} ${CMAKE_BINARY_DIR}/package/Doxyfile
+    COMMENT "API reference: ${THRONE_API_REFERENCE_DIR}/html/index.html" VERBATIM)
+  install(DIRECTORY ${THRONE_API_REFERENCE_DIR}/html/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ThroneAds/api OPTIONAL)
+endif()
