@@ -32,18 +32,19 @@ const char* StatusText(engine::ConsentService::Status status) {
 }  // namespace
 
 void SampleWallet::Start() {
-    coinsLabel->text = "Coins: 0";
-    AskConsent();
+    if (coinsLabel) coinsLabel->text = "Coins: 0";
+    // A scene without a consent panel asks nothing.
+    if (consentPanel) AskConsent();
 }
 
 void SampleWallet::GrantReward(int amount) {
     coins_ += amount;
-    coinsLabel->text = "Coins: " + std::to_string(coins_);
+    if (coinsLabel) coinsLabel->text = "Coins: " + std::to_string(coins_);
     Note("reward granted, coins " + std::to_string(coins_));
 }
 
 void SampleWallet::AskConsent() {
-    consentLabel->text = "Consent: asking...";
+    if (consentLabel) consentLabel->text = "Consent: asking...";
     engine::Ref<SampleWallet> self(this);
     // The answer comes on a later frame; the wallet may be gone by then (a scene change).
     consentPanel->GatherConsent([self](const std::string& error) {
@@ -51,7 +52,7 @@ void SampleWallet::AskConsent() {
         if (!wallet) return;
         const auto status = engine::Engine::Current().GetSystem<engine::ConsentService>().ConsentStatus();
         const std::string answer = error.empty() ? StatusText(status) : "error: " + error;
-        wallet->consentLabel->text = "Consent: " + answer;
+        if (wallet->consentLabel) wallet->consentLabel->text = "Consent: " + answer;
         wallet->Note("consent answered, " + answer);
     });
 }

@@ -9,7 +9,7 @@
 
 // The sample's own component: the player's coins, paid by the rewarded button's result event, and
 // the consent question, asked at start and by the consent button. What it shows is on screen
-// (coinsLabel, consentLabel) and in the log ("Sample: ...").
+// (coinsLabel, consentLabel; either may be left unset) and in the log ("Sample: ...").
 class SampleWallet : public engine::Component {
 public:
     engine::Ref<engine::Text> coinsLabel;

@@ -1,6 +1,8 @@
 // The ad sample: a game of one scene that uses the installed ad framework. It plays headless for a
 // number of frames, with scripted clicks and scripted ad outcomes, and prints the engine's log.
-//   ad_sample [--script CLICKS.json] [--ads OUTCOMES.json] [--frames N] [--data-dir DIR]
+//   ad_sample [--scene FILE] [--script CLICKS.json] [--ads OUTCOMES.json] [--frames N] [--data-dir DIR]
+// --scene plays another scene file in place of the sample's own (build index 0; index 1 is still
+// the sample's next scene).
 // Exit status: 0, 1 when the engine logged an error, 2 for a bad command line.
 #include <filesystem>
 #include <iostream>
@@ -21,6 +23,7 @@
 namespace {
 
 struct Options {
+    std::filesystem::path scene;
     std::filesystem::path script;
     std::filesystem::path ads;
     std::filesystem::path dataDir;
@@ -33,7 +36,8 @@ Options Parse(const std::vector<std::string>& args) {
         const std::string& name = args[i];
         if (i + 1 >= args.size()) throw std::runtime_error(name + ": needs a value");
         const std::string& value = args[++i];
-        if (name == "--script") options.script = value;
+        if (name == "--scene") options.scene = value;
+        else if (name == "--script") options.script = value;
         else if (name == "--ads") options.ads = value;
         else if (name == "--data-dir") options.dataDir = value;
         else if (name == "--frames") options.frames = std::stoi(value);
@@ -65,7 +69,13 @@ int main(int argc, char** argv) {
         engine.GetSystem<engine::AdService>().Configure(std::move(ads));
         engine::Resources::AddSearchFolder(AD_SAMPLE_CONTENT);
         engine::Resources::AddSearchFolder(AD_SAMPLE_FRAMEWORK_RESOURCES);
-        engine::SceneFiles::LoadBuildList(AD_SAMPLE_CONTENT, {"AdSample", "AdSampleDone"});
+        // The build list: index 0 the scene that starts, 1 the scene after the interstitial.
+        if (options.scene.empty()) {
+            engine::SceneFiles::LoadBuildList(AD_SAMPLE_CONTENT, {"AdSample", "AdSampleDone"});
+        } else {
+            engine::SceneFiles::AddToBuildList(options.scene);
+            engine::SceneFiles::AddToBuildList(std::filesystem::path(AD_SAMPLE_CONTENT) / "AdSampleDone.scene.json");
+        }
         engine.GetSystem<SampleScript>().SetClicks(std::move(clicks));
         engine.Boot(0);
         for (int frame = 0; frame < options.frames && !engine.HasQuit(); frame++) engine.Tick(0.02f);

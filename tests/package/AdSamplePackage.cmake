@@ -58,44 +58,56 @@ run("Configuring the sample" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/ad-sampl
 run("Building the sample" ${CMAKE_COMMAND} --build ${sample_build} --config ${CONFIG})
 find_program(sample ad_sample PATHS ${sample_build} ${sample_build}/${CONFIG} NO_DEFAULT_PATH REQUIRED)
 
-function(count_lines text fragment var)
-  string(REGEX MATCHALL "${fragment}" found "${text}")
-  list(LENGTH found n)
-  set(${var} ${n} PARENT_SCOPE)
+# Each line of expected (a file of log lines) appears in output, in that order.
+function(expect_lines output expected)
+  file(STRINGS ${expected} lines)
+  set(rest "${output}")
+  foreach(line IN LISTS lines)
+    string(FIND "${rest}" "${line}\n" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "Expected, after what came before it of ${expected}:\n${line}\nin:\n${output}")
+    endif()
+    string(LENGTH "${line}" n)
+    math(EXPR at "${at} + ${n}")
+    string(SUBSTRING "${rest}" ${at} -1 rest)
+  endforeach()
 endfunction()
-function(expect_order text first second)
-  string(FIND "${text}" "${first}" a)
-  string(FIND "${text}" "${second}" b)
-  if(a LESS 0 OR b LESS 0 OR NOT a LESS b)
-    message(FATAL_ERROR "Expected '${first}' and then '${second}' in:\n${text}")
-  endif()
+function(play what)
+  string(MAKE_C_IDENTIFIER "${what}" data)
+  file(MAKE_DIRECTORY ${WORK_DIR}/${data})
+  run("${what}" ${sample} --data-dir ${WORK_DIR}/${data} ${ARGN})
+  set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-# The sample's own script and outcomes: one video watched to the end, then the interstitial.
-file(MAKE_DIRECTORY ${WORK_DIR}/data)
-run("The sample's script" ${sample} --script ${SOURCE_DIR}/examples/ad-sample/scripts/Play.json
-    --ads ${SOURCE_DIR}/examples/ad-sample/scripts/ads.json --data-dir ${WORK_DIR}/data --frames 400)
-count_lines("${output}" "Sample: reward granted" rewards)
-if(NOT rewards EQUAL 1 OR NOT output MATCHES "Sample: reward granted, coins 100\n")
-  message(FATAL_ERROR "Expected one reward of 100 coins, saw ${rewards}:\n${output}")
+set(sample_dir ${SOURCE_DIR}/examples/ad-sample)
+set(guide_dir ${SOURCE_DIR}/docs/guide)
+
+# The sample's own script and outcomes: consent, one video watched to its end, then the
+# interstitial and the next scene; the log the guide shows (scripts/Play.log).
+play("The sample's script" --script ${sample_dir}/scripts/Play.json --ads ${sample_dir}/scripts/ads.json --frames 400)
+expect_lines("${output}" ${sample_dir}/scripts/Play.log)
+string(REGEX MATCHALL "Sample: reward granted" rewards "${output}")
+list(LENGTH rewards reward_count)
+if(NOT reward_count EQUAL 1)
+  message(FATAL_ERROR "Expected one reward, saw ${reward_count}:\n${output}")
 endif()
-expect_order("${output}" "Sample: consent answered, obtained" "Sample, frame 90: click 'Canvas/RewardBtn'")
-expect_order("${output}" "Sample: interstitial closed" "Sample: scene 'AdSampleDone' loaded")
-expect_order("${output}" "Sample, frame 200: click 'Canvas/InterstitialBtn'" "Sample: interstitial closed")
 
-# Scripted otherwise: the video is skipped (no reward), consent cannot be had, and no interstitial
-# fills: the scene still changes after the retry.
-file(WRITE ${WORK_DIR}/other.json [=[
-{"consent": {"gather": "ERROR", "message": "form unavailable", "seconds": 0.1},
- "placements": {"Rewarded_Android": {"show": "SKIPPED"}, "Interstitial_Android": {"load": "NO_FILL"}}}
-]=])
-file(MAKE_DIRECTORY ${WORK_DIR}/data2)
-run("The sample, other outcomes" ${sample} --script ${SOURCE_DIR}/examples/ad-sample/scripts/Play.json
-    --ads ${WORK_DIR}/other.json --data-dir ${WORK_DIR}/data2 --frames 500)
+# Scripted otherwise (the guide's OtherOutcomes.json): the video is skipped and pays nothing,
+# consent cannot be had, no interstitial fills: the scene still changes after the retry.
+play("The sample, other outcomes" --script ${sample_dir}/scripts/Play.json --ads ${guide_dir}/OtherOutcomes.json --frames 500)
 if(output MATCHES "Sample: reward granted" OR NOT output MATCHES "Sample: video skipped, no reward")
   message(FATAL_ERROR "A skipped video must pay nothing:\n${output}")
 endif()
-if(NOT output MATCHES "Sample: consent answered, error: form unavailable")
-  message(FATAL_ERROR "Expected the consent error on screen:\n${output}")
+expect_lines("${output}" ${guide_dir}/OtherOutcomes.log)
+
+# The guide's own scenes: the empty scene plays without an error; the rewarded button, tapped
+# twice, pays once.
+play("The guide's empty scene" --scene ${guide_dir}/Empty.scene.json --frames 50)
+play("The guide's rewarded button" --scene ${guide_dir}/RewardedButton.scene.json
+     --script ${guide_dir}/RewardedButton.clicks.json --frames 300)
+expect_lines("${output}" ${guide_dir}/RewardedButton.log)
+string(REGEX MATCHALL "Sample: reward granted" rewards "${output}")
+list(LENGTH rewards reward_count)
+if(NOT reward_count EQUAL 1)
+  message(FATAL_ERROR "The guide's button must pay once, it paid ${reward_count} times:\n${output}")
 endif()
-expect_order("${output}" "Sample, frame 200: click 'Canvas/InterstitialBtn'" "Sample: scene 'AdSampleDone' loaded")
