@@ -21,7 +21,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     static player::PlayerApp app;
-    if (!app.Init(std::move(options))) return app.Shutdown() == 0 ? 1 : 1;
+    try {
+        if (!app.Init(std::move(options))) {
+            app.Shutdown();
+            return 1;
+        }
+    } catch (const runner::UsageError& e) {
+        // A --scene that names no scene is found only once the build list is read.
+        app.Shutdown();
+        std::cerr << "throne_player: " << e.what() << "\n" << player::PlayerOptions::Usage();
+        return 2;
+    }
 #ifdef __EMSCRIPTEN__
     emscripten_set_main_loop([] {
         if (!app.Frame()) {

@@ -216,6 +216,31 @@ TEST_F(PlayerPictures, FullScreenTestAdCoversTheScreenAndGoesAway) {
     }
 }
 
+// The player's bad command lines exit 2 with the reason and the usage, as the runner's do, also
+// those found only once the build list is read.
+TEST_F(PlayerPictures, ABadCommandLineExitsTwoWithTheReasonAndTheUsage) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--scene", "99"}, "throne_player: --scene 99: the build list has"},
+        {{"--scene", "Nowhere"}, "throne_player: --scene: no scene file 'Nowhere'"},
+        {{"--frames", "ten"}, "throne_player: --frames expects a whole number"},
+        {{"--script", (folder.Path() / "none.json").string()}, "cannot be read"},
+        {{"--screenshot", "x.png"}, "throne_player: --screenshot needs --frames"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        std::vector<std::string> command = {THRONE_PLAYER_PATH, "--hidden", "--data-dir", folder.Path().string()};
+        if (c.args.front() != "--frames" && c.args.front() != "--screenshot") command.insert(command.end(), {"--frames", "2"});
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        const testsupport::ProgramResult run = testsupport::RunProgram(command);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: throne_player"), std::string::npos) << run.output;
+    }
+}
+
 }  // namespace
 
 #endif  // THRONE_PLAYER_PATH
