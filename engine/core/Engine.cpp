@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -136,6 +137,17 @@ void Engine::Boot(int buildIndex) { RequestLoad(buildIndex); }
 
 void Engine::Step(int frames, float dt) {
     for (int i = 0; i < frames; i++) Tick(dt);
+}
+
+void Engine::SetTimeScale(float s) {
+    if (s >= 0 && s <= kMaxTimeScale) {
+        timeScale_ = s;
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(s));
+    Log::Error(std::string("Engine: a time scale of ") + text + " was refused: it is from 0 to 100; it stays " +
+               ShortestText(timeScale_));
 }
 
 void Engine::Tick(float realSeconds) {

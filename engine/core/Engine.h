@@ -174,7 +174,10 @@ public:
     float DeltaTime() const { return inFixedStep_ ? fixedDelta_ : scaledDelta_; }
     float UnscaledDeltaTime() const { return unscaledDelta_; }
     float TimeScale() const { return timeScale_; }
-    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // 0 (paused) to kMaxTimeScale; anything else (negative, above it, NaN, infinite) is refused
+    // with an error line and the scale stays as it was.
+    static constexpr float kMaxTimeScale = 100;
+    void SetTimeScale(float s);
     float FixedDelta() const { return fixedDelta_; }
     void SetFixedDelta(float s) { fixedDelta_ = s; }
     float MaximumDelta() const { return maximumDelta_; }

@@ -116,6 +116,27 @@ TEST(LockedWorld, AFrameTimeThatIsNotAFiniteNumberOfSecondsIsRefused) {
     EXPECT_EQ(engine.FrameCount(), 2u) << "a frame of no time is a frame";
 }
 
+// A time scale outside 0..100 would make the scaled clock NaN for good or one frame endless.
+TEST(LockedWorld, ATimeScaleOutsideZeroToAHundredIsRefusedAndTheOldOneKept) {
+    Engine engine;
+    engine.SetTimeScale(2);
+    for (float scale : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity(), -0.5f, 100.5f, 1e30f}) {
+        SCOPED_TRACE(scale);
+        LogCapture log;
+        engine.SetTimeScale(scale);
+        EXPECT_EQ(engine.TimeScale(), 2.0f);
+        EXPECT_TRUE(log.HasFragment(LogLevel::Error, "was refused: it is from 0 to 100; it stays 2"));
+    }
+    const double before = engine.ScaledTime();
+    engine.Tick(0.02f);
+    EXPECT_NEAR(engine.ScaledTime() - before, 0.04, 1e-6);
+    LogCapture log;
+    for (float scale : {0.0f, 100.0f, 1.0f}) engine.SetTimeScale(scale);
+    EXPECT_EQ(engine.TimeScale(), 1.0f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 struct NestedTicker : Component {
     int updates = 0;
     void Update() override {
