@@ -820,10 +820,6 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 // hulls by Bullet's own casts, one object at a time. Candidates come in the broad phase's order and
 // a hit replaces the best only when nearer, as with Bullet's closest-hit callbacks.
 class PrimitiveCast : public btBroadphaseRayCallback {
-    // A ray this close to a surface touches it: rounding in the change of frame must not turn a
-    // ray along a face (a look ray at the height of a box's top) into a miss.
-    static constexpr float kRayGraze = 1e-4f;
-
 public:
     PrimitiveCast(glm::vec3 origin, glm::vec3 unit, float length, float radius, int ignoredSlot,
                   bool hitTriggers)
@@ -836,7 +832,10 @@ public:
         m_lambda_max = length;
     }
 
-    void Run(Broadphase& broadphase) { broadphase.RayTest(origin_, unit_, radius_, *this); }
+    // A ray's walk takes in the boxes it grazes, which the sweep may count as touched.
+    void Run(Broadphase& broadphase) {
+        broadphase.RayTest(origin_, unit_, radius_ > 0.0f ? radius_ : PhysicsWorld::kRayGraze, *this);
+    }
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (Skip(const_cast<btBroadphaseProxy*>(proxy), ignoredSlot_, hitTriggers_)) return true;
@@ -914,7 +913,7 @@ private:
         }
         const std::optional<sweeps::Hit> hit =
             radius_ > 0.0f ? sweeps::SphereCast(from, along, length_, radius_, primitive)
-                           : sweeps::RayCast(from, along, best_, primitive, kRayGraze);
+                           : sweeps::RayCast(from, along, best_, primitive, PhysicsWorld::kRayGraze);
         if (!hit) return;
         // A ray's touch is where it stops, as Bullet reports it.
         const glm::vec3 point = radius_ > 0.0f ? ToGlm(pose * ToBt(hit->point)) : origin_ + unit_ * hit->distance;

@@ -117,6 +117,25 @@ public:
     // length; a zero direction or a non-positive maxDistance finds nothing. `ignore` names a body
     // whose colliders are skipped (usually the caster's own). Disabled colliders are never hit;
     // triggers only when hitTriggers is true.
+    //
+    // The query policy, the same as Bullet's own casts of the same shapes (held against them in
+    // the tests) except where said:
+    //  - Shapes: a box is its full size for rays; for sphere casts it is its size less Bullet's
+    //    collision margin (4 cm, or less on a small box), rounded by that margin, so a sphere
+    //    meets a box's edge or corner up to about 1 cm later than a sharp box would allow.
+    //    Spheres and capsules are exact for both. Meshes are Bullet's own casts.
+    //  - Start inside: a ray that starts inside a shape does not hit that shape (it finds what
+    //    lies beyond). A sphere that overlaps a shape at its start hits it at distance 0 when it
+    //    moves into it and not at all when it moves out of it or along it.
+    //  - Grazing: a ray that passes within kRayGraze (0.1 mm) of a surface without entering
+    //    touches it where it comes that close (rounding in the change of frame does not turn a
+    //    ray along a face into a miss). A ray that starts within kRayGraze of a surface hits it
+    //    only when it heads into it: pointing away or along it, it finds nothing there (not a
+    //    hit at distance 0); heading in, it hits it at once (where Bullet's ray misses it).
+    //  - Distances: a ray's distance is to the surface itself (Bullet's stop up to about 1 cm
+    //    short on a glancing ray); a sphere's is how far its centre travelled, to within 1 mm
+    //    of the touch, as Bullet's continuous cast stops.
+    static constexpr float kRayGraze = 1e-4f;
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   bool hitTriggers = true, BodyId ignore = {}) const;
     // Sweeps a sphere of `radius` from `origin`; RayHit::distance is how far its centre travelled.

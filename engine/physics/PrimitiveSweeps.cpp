@@ -149,9 +149,15 @@ std::optional<Hit> SphereCast(const glm::vec3& origin, const glm::vec3& directio
 
 std::optional<Hit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float length, const Shape& shape,
                            float graze) {
-    if (NearestOf(shape, origin).distance <= 0) return std::nullopt;
+    const Nearest start = NearestOf(shape, origin);
+    if (start.distance <= 0) return std::nullopt;
     float t = RayEnter(origin, direction, shape, 0);
-    if (!(t <= length)) t = RayEnter(origin, direction, shape, graze);
+    if (!(t <= length)) {
+        // A ray that starts within the graze of the surface and does not head into the shape
+        // only leaves it: no touch at distance 0.
+        if (start.distance <= graze && glm::dot(direction, start.normal) >= 0) return std::nullopt;
+        t = RayEnter(origin, direction, shape, graze);
+    }
     if (!(t <= length)) return std::nullopt;
     const glm::vec3 point = origin + direction * t;
     Nearest nearest = NearestOf(shape, point);

@@ -34,7 +34,8 @@ std::optional<Hit> SphereCast(const glm::vec3& origin, const glm::vec3& directio
                               const Shape& shape);
 
 // A ray: the exact entry into the shape, or, for a ray that passes within `graze` of it, the
-// point where it comes that close. A ray that starts inside the shape does not hit it.
+// point where it comes that close. A ray that starts inside the shape does not hit it; one that
+// starts within `graze` of it hits it only when it heads into it.
 std::optional<Hit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float length, const Shape& shape,
                            float graze);
 

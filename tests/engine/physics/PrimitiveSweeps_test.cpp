@@ -2,6 +2,8 @@
 // Bullet's own casts of the same shapes over many random casts.
 #include "engine/physics/PrimitiveSweeps.h"
 
+#include "engine/physics/PhysicsWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <btBulletCollisionCommon.h>
@@ -11,7 +13,9 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +149,99 @@ TEST(PrimitiveSweeps, CastsAgreeWithBulletsOwnCasts) {
         EXPECT_LE(sphereMismatches, kCasts / 500);
         EXPECT_LE(rayMismatches, kCasts / 50);
         world.removeCollisionObject(&object);
+    }
+}
+
+// The query policy written beside PhysicsWorld's queries, case by case: the world's ray and
+// sphere casts against one box (1 x 0.5 x 2 m, Bullet's 4 cm margin) or one sphere (r = 0.7 m)
+// at the origin, beside Bullet's own casts of the same shape. Bullet's answer is the reference;
+// `expected` says what the world must report (-1: nothing).
+TEST(PrimitiveSweeps, TheQueryPolicyHoldsAgainstBulletsOwnCasts) {
+    using engine::PhysicsWorld;
+    constexpr float kGraze = PhysicsWorld::kRayGraze;
+    const struct Case {
+        const char* name;
+        bool box;  // else the sphere
+        glm::vec3 from, direction;
+        float radius;  // 0: a ray
+        float expected;
+        bool asBullet = true;  // false where the policy parts from Bullet's answer on purpose
+    } cases[] = {
+        {"ray onto the box's face", true, {0, 3, 0}, {0, -1, 0}, 0, 2.75f},
+        {"ray onto the sphere", false, {3, 0, 0}, {-1, 0, 0}, 0, 2.3f},
+        {"ray from inside the box", true, {0.1f, 0, 0.2f}, {1, 0, 0}, 0, -1},
+        {"ray from inside the sphere", false, {0.2f, 0, 0}, {1, 0, 0}, 0, -1},
+        {"ray grazing start off the box, away", true, {0, 0.25f + kGraze / 2, 0}, {0, 1, 0}, 0, -1},
+        {"ray grazing start off the box, slanting away", true, {0, 0.25f + kGraze / 2, 0}, {0.6f, 0.8f, 0}, 0, -1},
+        {"ray grazing start off the sphere, away", false, {0, 0.7f + kGraze / 2, 0}, {0, 1, 0}, 0, -1},
+        // Bullet's ray misses a face it starts a hair from even heading into it; it enters the box.
+        {"ray grazing start off the box, into it", true, {0, 0.25f + kGraze / 2, 0}, {0, -1, 0}, 0, kGraze / 2, false},
+        {"ray past the box's top edge", true, {-3, 0.26f, 0}, {1, 0, 0}, 0, -1},
+        // Bullet's ray misses a face it runs along a hair above; ours touches its edge.
+        {"ray grazing the box's top face", true, {-3, 0.25f + kGraze / 2, 0}, {1, 0, 0}, 0, 2.5f - kGraze, false},
+        {"ray past the sphere", false, {-3, 0.71f, 0}, {1, 0, 0}, 0, -1},
+        {"sphere onto the box's face", true, {0, 3, 0}, {0, -1, 0}, 0.3f, 2.45f},
+        {"sphere onto the box's corner", true, {3, 3, 3}, {-1, -1, -1}, 0.2f, -2},
+        {"sphere overlapping the box, moving in", true, {0, 0.4f, 0}, {0, -1, 0}, 0.3f, 0},
+        {"sphere overlapping the box, moving out", true, {0, 0.4f, 0}, {0, 1, 0}, 0.3f, -1},
+        {"sphere overlapping the sphere, moving out", false, {0, 0.9f, 0}, {0, 1, 0}, 0.3f, -1},
+        {"sphere passing the sphere", false, {-3, 1.01f, 0}, {1, 0, 0}, 0.3f, -1},
+    };
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld bullet(&dispatcher, &broadphase, &config);
+    btBoxShape bulletBox(btVector3(0.5f, 0.25f, 1.0f));
+    btSphereShape bulletSphere(0.7f);
+    btCollisionObject boxObject, sphereObject;
+    boxObject.setCollisionShape(&bulletBox);
+    sphereObject.setCollisionShape(&bulletSphere);
+
+    // A static body's broad-phase box is its shape's; a dynamic one's is grown by Bullet's contact
+    // threshold: the answers are the same.
+    for (const Case& c : cases)
+    for (const engine::MotionType motion : {engine::MotionType::Static, engine::MotionType::Dynamic}) {
+        SCOPED_TRACE(std::string(c.name) + (motion == engine::MotionType::Static ? ", static" : ", dynamic"));
+        PhysicsWorld world;
+        engine::BodyDesc body;
+        body.motion = motion;
+        body.useGravity = false;
+        engine::ColliderDesc collider;
+        collider.shape = c.box ? engine::ColliderShape(engine::BoxShape{{}, {1.0f, 0.5f, 2.0f}})
+                               : engine::ColliderShape(engine::SphereShape{{}, 0.7f});
+        body.colliders = {collider};
+        world.CreateBody(body);
+        btCollisionObject& object = c.box ? boxObject : sphereObject;
+        bullet.addCollisionObject(&object);
+
+        constexpr float kLength = 10.0f;
+        const glm::vec3 unit = glm::normalize(c.direction);
+        const glm::vec3 to = c.from + unit * kLength;
+        std::optional<float> reference;
+        std::optional<engine::RayHit> ours;
+        if (c.radius > 0) {
+            btSphereShape sphere(c.radius);
+            Closest sweep;
+            bullet.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(c.from)),
+                                   btTransform(btQuaternion::getIdentity(), ToBt(to)), sweep);
+            if (sweep.hasHit()) reference = sweep.m_closestHitFraction * kLength;
+            ours = world.SphereCast(c.from, c.radius, c.direction, kLength);
+        } else {
+            btCollisionWorld::ClosestRayResultCallback ray(ToBt(c.from), ToBt(to));
+            bullet.rayTest(ToBt(c.from), ToBt(to), ray);
+            if (ray.hasHit()) reference = ray.m_closestHitFraction * kLength;
+            ours = world.Raycast(c.from, c.direction, kLength);
+        }
+        bullet.removeCollisionObject(&object);
+
+        if (c.asBullet)
+            EXPECT_EQ(ours.has_value(), reference.has_value())
+                << "ours " << (ours ? ours->distance : -1.0f) << ", Bullet's " << reference.value_or(-1.0f);
+        EXPECT_EQ(ours.has_value(), c.expected != -1);
+        if (!ours || !reference) continue;
+        // Bullet's rays stop up to a centimetre short; its sweeps within a millimetre.
+        EXPECT_NEAR(ours->distance, *reference, c.radius > 0 ? 2e-3f : 1e-2f);
+        if (c.expected >= 0) EXPECT_NEAR(ours->distance, c.expected, c.radius > 0 ? 2e-3f : 1e-5f);
     }
 }
 
