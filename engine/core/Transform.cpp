@@ -8,18 +8,45 @@
 
 namespace engine {
 
-Transform::~Transform() {
-    if (listedChanged_) std::erase(ChangedList(), this);
+Transform::~Transform() { Unwatch(); }
+
+void Transform::Watch(TransformChanges& changes) {
+    if (watcher_ == &changes) return;
+    Unwatch();
+    watcher_ = &changes;
+    watchingAt_ = changes.watched_.size();
+    changes.watched_.push_back(this);
+}
+
+void Transform::Unwatch() {
+    if (!watcher_) return;
+    // Its places are emptied or filled from the end, not erased: a scene's many transforms leave
+    // in linear time.
+    if (listedAt_ >= 0) watcher_->list_[static_cast<size_t>(listedAt_)] = nullptr;
+    std::vector<Transform*>& watched = watcher_->watched_;
+    watched[watchingAt_] = watched.back();
+    watched[watchingAt_]->watchingAt_ = watchingAt_;
+    watched.pop_back();
+    watcher_ = nullptr;
+    listedAt_ = -1;
+}
+
+TransformChanges::~TransformChanges() {
+    for (Transform* t : watched_) {
+        t->watcher_ = nullptr;
+        t->listedAt_ = -1;
+    }
 }
 
 void Transform::ListChanged() {
-    listedChanged_ = true;
-    ChangedList().push_back(this);
+    listedAt_ = static_cast<std::ptrdiff_t>(watcher_->list_.size());
+    watcher_->list_.push_back(this);
 }
 
-void Transform::ClearChanged() {
-    for (Transform* t : ChangedList()) t->listedChanged_ = false;
-    ChangedList().clear();
+void TransformChanges::Clear() {
+    for (Transform* t : list_)
+        if (t) t->listedAt_ = -1;
+    list_.clear();
 }
 
 Vector3 Transform::LocalPositionOf(const Vector3& p) const { return parent_ ? parent_->InverseTransformPoint(p) : p; }

@@ -9,6 +9,26 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// The transforms that changed (they or a parent) since the owner last cleared the list, each
+// listed once: the list of the system that watches them (Transform::Watch). A place whose
+// transform was destroyed since holds nullptr. Main thread only.
+class TransformChanges {
+public:
+    TransformChanges() = default;
+    // The transforms it watches are watched by nothing from then on.
+    ~TransformChanges();
+    TransformChanges(const TransformChanges&) = delete;
+    TransformChanges& operator=(const TransformChanges&) = delete;
+    const std::vector<Transform*>& List() const { return list_; }
+    void Clear();
+
+private:
+    friend class Transform;
+    std::vector<Transform*> list_;
+    std::vector<Transform*> watched_;  // every transform watching it, in no order
+};
 
 // Position, rotation and scale of an object relative to its parent, and the ordered children.
 // World values are computed from the parent chain on every read. Main thread only.
@@ -94,14 +114,14 @@ public:
     uint64_t LastChange() const { return changed_; }
 
     // A watched transform (the physics system watches those of objects it keeps a body for) is
-    // listed in Changed(), once, at each change of it or of a parent, until ClearChanged().
-    void Watch() { watched_ = true; }
-    static const std::vector<Transform*>& Changed() { return ChangedList(); }
-    static void ClearChanged();
+    // listed in the watcher's list, once, at each change of it or of a parent, until the list is
+    // cleared. One watcher at a time: watching another list leaves the first.
+    void Watch(TransformChanges& changes);
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend class TransformChanges;
     void DetachFromParent();
     // The local values that put the transform at this world position or rotation under its parent.
     Vector3 LocalPositionOf(const Vector3& p) const;
@@ -109,22 +129,19 @@ private:
     void Touch() { Stamp(++changeClock_); }
     void Stamp(uint64_t stamp) {
         changed_ = stamp;
-        if (watched_ && !listedChanged_) ListChanged();
+        if (watcher_ && listedAt_ < 0) ListChanged();
         for (Transform* child : children_) child->Stamp(stamp);
     }
     void ListChanged();
     [[noreturn]] void ChildOutOfRange(int index) const;
-    // Never destroyed: transforms that outlive static destruction still leave it safely.
-    static std::vector<Transform*>& ChangedList() {
-        static auto* list = new std::vector<Transform*>();
-        return *list;
-    }
 
     inline static uint64_t changeClock_ = 0;
     GameObject& owner_;
     uint64_t changed_ = 0;  // the latest stamp on the chain to the root
-    bool watched_ = false;
-    bool listedChanged_ = false;  // in ChangedList()
+    TransformChanges* watcher_ = nullptr;
+    std::ptrdiff_t listedAt_ = -1;  // its place in the watcher's list, -1 when not listed
+    size_t watchingAt_ = 0;         // its place in the watcher's watched_
+    void Unwatch();
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};

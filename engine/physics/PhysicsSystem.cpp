@@ -54,7 +54,7 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
     e.object = &object;
     e.transform = &object.GetTransform();
     // Its changes are listed from now on: a sync looks at those alone.
-    object.GetTransform().Watch();
+    object.GetTransform().Watch(changes_);
     walkNeeded_ = true;
     return e;
 }
@@ -234,10 +234,11 @@ void PhysicsSystem::Sync() {
         // No entry is dirty (that asks for a walk of every entry), and every body matched its
         // transform at the last sync: only the transforms changed since then need a closer look.
         // (A sync changes no transform, so the list holds still while it is walked.)
-        const std::vector<Transform*>& changed = Transform::Changed();
-        for (size_t i = 0; i < changed.size(); i++) SyncObject(changed[i]->GetGameObject());
+        const std::vector<Transform*>& changed = changes_.List();
+        for (size_t i = 0; i < changed.size(); i++)
+            if (changed[i]) SyncObject(changed[i]->GetGameObject());
     }
-    Transform::ClearChanged();
+    changes_.Clear();
     syncedClock_ = Transform::ChangeClock();
 }
 
@@ -277,7 +278,7 @@ void PhysicsSystem::FixedStep(float dt) {
     // Then the transforms changed since are those just written, each matching its body.
     if (wasSynced && !movedParents) {
         syncedClock_ = Transform::ChangeClock();
-        Transform::ClearChanged();
+        changes_.Clear();
     }
     Deliver();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/BodyId.h"
 #include "engine/physics/Physics.h"
@@ -82,6 +83,8 @@ private:
     RaycastHit ToHit(const RayHit& hit);
 
     PhysicsWorld world_;
+    // The transforms of the objects it keeps bodies for that changed since the last sync.
+    TransformChanges changes_;
     std::unordered_map<const GameObject*, Entry> entries_;
     std::unordered_map<uint64_t, Ref<Collider>> colliders_;
     uint64_t nextColliderId_ = 1;

@@ -54,3 +54,37 @@ TEST(Transform, PositionAndRotationTogetherMatchTheTwoSettersUnderAnyParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each watcher's list holds the changes of the transforms it watches, each once, children's
+// through their parents; a destroyed transform leaves an empty place, and a cleared list fills
+// again with the next change.
+TEST(Transform, ChangesAreListedOnceInTheirWatchersOwnList) {
+    Engine engine;
+    TransformChanges first, second;  // gone first: the transforms left watch nothing
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent);
+    GameObject* other = GameObject::Create("other");
+    GameObject* unwatched = GameObject::Create("unwatched");
+    child->GetTransform().Watch(first);
+    other->GetTransform().Watch(second);
+    parent->GetTransform().SetPosition({1, 0, 0});
+    parent->GetTransform().SetPosition({2, 0, 0});
+    unwatched->GetTransform().SetPosition({1, 0, 0});
+    EXPECT_EQ(first.List(), (std::vector<Transform*>{&child->GetTransform()}));
+    EXPECT_TRUE(second.List().empty());
+    other->GetTransform().SetPosition({0, 1, 0});
+    EXPECT_EQ(second.List(), (std::vector<Transform*>{&other->GetTransform()}));
+
+    GameObject::DestroyImmediate(parent);
+    engine.Step(1);  // the graveyard is emptied
+    EXPECT_EQ(first.List(), (std::vector<Transform*>{nullptr}));
+    first.Clear();
+    second.Clear();
+    other->GetTransform().SetPosition({0, 2, 0});
+    EXPECT_TRUE(first.List().empty());
+    EXPECT_EQ(second.List(), (std::vector<Transform*>{&other->GetTransform()}));
+}
+
+}  // namespace

@@ -862,27 +862,30 @@ TEST(PhysicsWorldQuery, QueriesFindEveryBodyLeftAfterOthersAreRemoved) {
 // A query that leaves out a body moved by the last step may leave its box where the step found
 // it; the next query that can hit the body finds it where it is, also once it is put to sleep.
 // Queries that leave out that body again still find the others where the latest step left them.
+// The body is knocked away during the step (Bullet's own box after a step covers only the motion
+// it foresaw before the solver ran), so only the catch-up puts its box where it is.
 TEST(PhysicsWorldQuery, ABodyLeftOutOfAQueryIsFoundWhereItIsByTheNext) {
     for (bool sleep : {false, true}) {
         PhysicsWorld world;
-        BodyId mover = world.CreateBody(Body(MotionType::Dynamic, {}, {Solid(Box({1, 1, 1}), 1)}, false));
+        BodyId crate = world.CreateBody(Body(MotionType::Dynamic, {}, {Solid(Box({1, 1, 1}), 1)}, false));
+        BodyId ball = world.CreateBody(Body(MotionType::Dynamic, {-1, 0, 0}, {Solid(SphereShape{{}, 0.25f}, 3)}, false));
         BodyId other = world.CreateBody(Body(MotionType::Dynamic, {0, 0, 10}, {Solid(Box({1, 1, 1}), 2)}, false));
-        world.SetLinearVelocity(mover, {5, 0, 0});
+        world.SetLinearVelocity(ball, {20, 0, 0});
         world.SetLinearVelocity(other, {5, 0, 0});
-        StepN(world, 10);  // both 1 m along x
-        EXPECT_FALSE(world.Raycast({1.45f, 10, 0}, {0, -1, 0}, 20.0f, false, mover).has_value()) << sleep;
-        std::optional<RayHit> past = world.Raycast({1.45f, 10, 10}, {0, -1, 0}, 20.0f, false, mover);
-        ASSERT_TRUE(past.has_value()) << sleep;
-        EXPECT_EQ(past->body, other);
-        StepN(world, 10);  // both 2 m along x
-        past = world.Raycast({2.45f, 10, 10}, {0, -1, 0}, 20.0f, false, mover);
-        ASSERT_TRUE(past.has_value()) << sleep;
-        EXPECT_EQ(past->body, other);
-        if (sleep) world.Sleep(mover);
-        // Near the leading edge, which was not there one step earlier.
-        std::optional<RayHit> found = world.Raycast({2.45f, 10, 0}, {0, -1, 0}, 20.0f);
+        RunUntil(world, [&] { return !world.Events().empty(); }, 10);
+        const float front = world.GetPosition(crate).x + 0.5f;
+        ASSERT_GT(front, 0.65f) << sleep;
+        for (int i = 0; i < 2; i++) {
+            const float otherFront = world.GetPosition(other).x + 0.5f;
+            std::optional<RayHit> past = world.Raycast({otherFront - 0.02f, 10, 10}, {0, -1, 0}, 20.0f, false, crate);
+            ASSERT_TRUE(past.has_value()) << sleep;
+            EXPECT_EQ(past->body, other);
+        }
+        if (sleep) world.Sleep(crate);
+        // Near the leading edge, which was not there before the step.
+        std::optional<RayHit> found = world.Raycast({front - 0.02f, 10, 0}, {0, -1, 0}, 20.0f);
         ASSERT_TRUE(found.has_value()) << sleep;
-        EXPECT_EQ(found->body, mover);
+        EXPECT_EQ(found->body, crate);
         EXPECT_NEAR(found->distance, 9.5f, 1e-3f);
     }
 }
