@@ -356,7 +356,15 @@ bool PlayerApp::Frame() {
     glfwGetWindowSize(s.window, &s.width, &s.height);
     int fbWidth = 0, fbHeight = 0;
     glfwGetFramebufferSize(s.window, &fbWidth, &fbHeight);
-    if (s.width <= 0 || s.height <= 0) return true;  // minimised: nothing to run against
+    if (s.width <= 0 || s.height <= 0 || glfwGetWindowAttrib(s.window, GLFW_ICONIFIED)) {
+        // Minimised: nothing to run against. Wait for the window system rather than spin; the
+        // time away is not a frame.
+#ifndef __EMSCRIPTEN__
+        glfwWaitEvents();
+#endif
+        s.lastFrame = Clock::now();
+        return true;
+    }
     s.engine->Settings().screenWidth = s.width;
     s.engine->Settings().screenHeight = s.height;
     if (s.options.touch) s.touch.Layout(static_cast<float>(s.width), static_cast<float>(s.height));

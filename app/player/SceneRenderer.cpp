@@ -117,12 +117,22 @@ void SceneRenderer::Shutdown() {
     program_ = 0;
 }
 
+void SceneRenderer::Drop(FilterMesh& entry) {
+    if (entry.generation == 0) return;
+    glDeleteBuffers(1, &entry.mesh.vbo);
+    glDeleteVertexArrays(1, &entry.mesh.vao);
+    entry = {};
+}
+
 void SceneRenderer::ForgetMeshes() {
-    for (auto& [key, entry] : meshes_) {
-        glDeleteBuffers(1, &entry.second.vbo);
-        glDeleteVertexArrays(1, &entry.second.vao);
-    }
+    for (FilterMesh& entry : meshes_) Drop(entry);
     meshes_.clear();
+}
+
+void SceneRenderer::DropGone() {
+    for (uint32_t slot = 0; slot < meshes_.size(); slot++)
+        if (meshes_[slot].generation != 0 && !engine::ResourceId::IsLive({slot, meshes_[slot].generation}))
+            Drop(meshes_[slot]);
 }
 
 SceneRenderer::Mesh SceneRenderer::Upload(const std::vector<float>& vertices) {
@@ -145,15 +155,17 @@ SceneRenderer::Mesh SceneRenderer::Upload(const std::vector<float>& vertices) {
 const SceneRenderer::Mesh& SceneRenderer::MeshFor(const engine::DrawItem& item) {
     if (item.shape == engine::PrimitiveShape::Mesh) {
         // A filter's triangles are uploaded once; a changed vertex or index count uploads again.
+        // Keyed by the filter's generational id: a filter made where a destroyed one was (in its
+        // slot or at its address) is uploaded anew.
         const size_t stamp = item.mesh->vertices.size() * 31 + item.mesh->indices.size();
-        auto it = meshes_.find(item.mesh);
-        if (it != meshes_.end() && it->second.first == stamp) return it->second.second;
-        if (it != meshes_.end()) {
-            glDeleteBuffers(1, &it->second.second.vbo);
-            glDeleteVertexArrays(1, &it->second.second.vao);
-        }
-        Mesh mesh = Upload(engine::BuildTriangleMesh(item.mesh->vertices, item.mesh->indices).vertices);
-        return (meshes_[item.mesh] = {stamp, mesh}).second;
+        if (item.meshId.slot >= meshes_.size()) meshes_.resize(item.meshId.slot + 1);
+        FilterMesh& entry = meshes_[item.meshId.slot];
+        if (entry.generation == item.meshId.generation && entry.stamp == stamp) return entry.mesh;
+        Drop(entry);
+        entry.mesh = Upload(engine::BuildTriangleMesh(item.mesh->vertices, item.mesh->indices).vertices);
+        entry.generation = item.meshId.generation;
+        entry.stamp = stamp;
+        return entry.mesh;
     }
     const int proportion =
         item.shape == engine::PrimitiveShape::Capsule ? static_cast<int>(std::lround(item.heightOverDiameter * 100)) : 0;
@@ -178,6 +190,7 @@ void SceneRenderer::DrawItems(const std::vector<engine::DrawItem>& items) {
 void SceneRenderer::Draw(const engine::DrawList& list, int width, int height) {
     const engine::FrameView& v = list.view;
     triangles_ = 0;
+    DropGone();
     glViewport(0, 0, width, height);
     glClearColor(v.skyColor.r, v.skyColor.g, v.skyColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "app/player/Gl.h"
 #include "engine/render/DrawList.h"
@@ -21,7 +22,8 @@ public:
     void Shutdown();
     // Clears to the sky colour and draws the list into the current framebuffer of width by height.
     void Draw(const engine::DrawList& list, int width, int height);
-    // Drops the uploaded meshes of MeshFilters (after a scene change, whose filters are gone).
+    // Drops the uploaded meshes of MeshFilters (after a scene change, whose filters are gone;
+    // Draw drops those of filters gone since the last frame by itself).
     void ForgetMeshes();
     // Triangles drawn by the last Draw.
     long TrianglesDrawn() const { return triangles_; }
@@ -41,7 +43,15 @@ private:
           uCamera_ = -1, uSky_ = -1, uFog_ = -1;
     // Unit primitives by shape, capsules by proportions (in hundredths), meshes by their filter.
     std::map<std::pair<int, int>, Mesh> primitives_;
-    std::map<const engine::MeshFilter*, std::pair<size_t, Mesh>> meshes_;
+    // Meshes of MeshFilters by the slot of their generational id (engine::ResourceId).
+    struct FilterMesh {
+        uint32_t generation = 0;  // 0: none uploaded
+        size_t stamp = 0;         // the vertex and index counts it was uploaded with
+        Mesh mesh;
+    };
+    std::vector<FilterMesh> meshes_;
+    void Drop(FilterMesh& entry);
+    void DropGone();
     long triangles_ = 0;
 };
 

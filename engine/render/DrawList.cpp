@@ -68,7 +68,10 @@ DrawList BuildDrawList(int width, int height) {
         DrawItem item;
         item.shape = filter->shape;
         item.color = renderer->color;
-        item.mesh = filter->shape == PrimitiveShape::Mesh ? filter : nullptr;
+        if (filter->shape == PrimitiveShape::Mesh) {
+            item.mesh = filter;
+            item.meshId = filter->MeshId();
+        }
         if (filter->shape == PrimitiveShape::Capsule)
             item.heightOverDiameter = filter->size.x > 0 ? std::max(filter->size.y / filter->size.x, 1.0f) : 1.0f;
         item.model = WorldMatrix(t.Position(), t.Rotation(), t.LossyScale()) *

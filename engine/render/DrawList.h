@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/PrimitiveShape.h"
+#include "engine/render/ResourceId.h"
 
 namespace engine {
 
@@ -30,12 +31,13 @@ struct FrameView {
 // One shape to draw. model maps the shape's unit primitive (see BuildPrimitiveMesh) to the world,
 // the MeshFilter's center and size included. A capsule's unit primitive depends on its
 // proportions: heightOverDiameter. Mesh shapes point at their MeshFilter, valid until the next
-// frame runs.
+// frame runs, and name it by meshId, the key a renderer keeps its uploaded mesh under.
 struct DrawItem {
     glm::mat4 model{1};
     PrimitiveShape shape = PrimitiveShape::Box;
     float heightOverDiameter = 2;
     const MeshFilter* mesh = nullptr;
+    ResourceId meshId;
     Color color{1, 1, 1, 1};
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/PrimitiveShape.h"
+#include "engine/render/ResourceId.h"
 
 namespace engine {
 
@@ -20,6 +21,13 @@ public:
     Vector3 size{1, 1, 1};
     std::vector<float> vertices;
     std::vector<int> indices;
+
+    // Names this filter's mesh to a renderer's cache (never another filter's, whatever address
+    // a later one takes).
+    ResourceId MeshId() const { return meshId_.Get(); }
+
+private:
+    OwnedResourceId meshId_;
 };
 
 }  // namespace engine

@@ -175,4 +175,35 @@ TEST(ShapeMeshTest, PrimitivesHaveUnitNormalsAndStayInsideTheirUnitBounds) {
     EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Mesh).VertexCount(), 0);
 }
 
+// A renderer keeps uploaded meshes by the draw item's mesh id. A filter made after another is
+// destroyed, even at the same address with the same vertex and index counts, has another id; the
+// destroyed one's is no longer live.
+TEST_F(DrawListTest, AMeshFilterMadeWhereADestroyedOneWasHasAnotherMeshId) {
+    auto meshOf = [](const DrawList& list) { return std::pair(list.opaque.at(0).mesh, list.opaque.at(0).meshId); };
+    auto make = [&] {
+        MeshRenderer* r = Shape("mesh", PrimitiveShape::Mesh, {1, 2, 5});
+        MeshFilter* f = r->GetGameObject().GetComponent<MeshFilter>();
+        f->vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        f->indices = {0, 1, 2};
+        return r;
+    };
+    std::vector<ResourceId> seen;
+    bool sameAddress = false;
+    const MeshFilter* last = nullptr;
+    for (int i = 0; i < 20; i++) {
+        MeshRenderer* r = make();
+        const auto [filter, id] = meshOf(BuildDrawList(1280, 720));
+        EXPECT_TRUE(ResourceId::IsLive(id));
+        for (const ResourceId& old : seen) EXPECT_FALSE(old == id);
+        sameAddress = sameAddress || filter == last;
+        last = filter;
+        seen.push_back(id);
+        GameObject::DestroyImmediate(&r->GetGameObject());
+        engine.Step(1);
+        EXPECT_FALSE(ResourceId::IsLive(id));
+    }
+    // (The allocator gives a freed filter's place to the next one at least once in twenty.)
+    EXPECT_TRUE(sameAddress);
+}
+
 }  // namespace
