@@ -1,9 +1,11 @@
-// One game frame of each product level (content/Level k.scene.json), side by side with its floor:
+// One game frame of each product level (content/Level k.scene.json), side by side with its floors:
 // the same scene's Bullet world and Detour crowd stepped directly, with the same motion (the
-// player walking a circle, the king chasing him). BM_LevelFrame / BM_LevelFloor is what the engine
-// and the game's components add on top of physics and navigation; the target is at most 1.15.
-// BM_LevelFloorWithQueries also asks the world for the player's two queries of a frame (the ground
-// under him, what he looks at): beside it, the frame shows the engine's own share of those too.
+// player walking a circle, the king chasing him). BM_LevelFloorMotion re-aims the king at the
+// player once a second, which gives the same chase: BM_LevelFrame / BM_LevelFloorMotion is what the
+// engine and the game's components add on top of the motion itself (the target is at most 1.10).
+// BM_LevelFloor re-aims him every frame, as the game asks, so a new Detour path request each frame
+// counts as floor there. BM_LevelFloorWithQueries (re-aimed every frame) also asks the world for
+// the player's two queries of a frame (the ground under him, what he looks at).
 // "allocs/frame" counts every heap allocation of the process (the target is none).
 #include <benchmark/benchmark.h>
 
@@ -55,7 +57,8 @@ void BM_LevelFrame(benchmark::State& state) {
 // The floor's work, and with `queries` also the two physics queries the player's controller and
 // look ask for each frame (a sphere cast down for the ground, a ray from the eyes), asked of the
 // world directly.
-void RunFloor(benchmark::State& state, bool queries) {
+// `reaimFrames`: the king is sent after the player's position every this many frames.
+void RunFloor(benchmark::State& state, bool queries, int reaimFrames) {
     ProductGame game;
     Chase chase;
     if (!StartLevel(state, game, LevelOf(state), chase)) return;
@@ -82,12 +85,15 @@ void RunFloor(benchmark::State& state, bool queries) {
     const float groundReach = capsule.height / 2.0f - capsule.radius + controller->advancedSettings.groundCheckDistance;
     const Vector3 eyes = controller->cam->GetTransform().LocalPosition();
     engine::Quaternion facing = world.GetRotation(playerBody);
-    long long frames = 0, hits = 0;
+    long long frames = 0, hits = 0, aimedAt = 0;
     double walked = 0, kingWalked = 0;
     const long long before = allocations.load();
     for (auto _ : state) {
-        if (frames % chase.restartFrames == 0) navigation.Warp(kingAgent, kingFeet);
-        const Vector3 p = world.GetPosition(playerBody), k = world.GetPosition(kingBody);
+        // Put back at his start, the king is sent after the player again at once.
+        const bool restart = frames % chase.restartFrames == 0;
+        if (restart) navigation.Warp(kingAgent, kingFeet);
+        // (His body follows the warp only after the crowd's update: the jump is not walking.)
+        const Vector3 p = world.GetPosition(playerBody), k = restart ? chase.kingStart : world.GetPosition(kingBody);
         if (queries) hits += world.SphereCast(p, groundRadius, -engine::math::Up, groundReach, false, playerBody).has_value();
         facing = turn * facing;
         world.SetRotation(playerBody, facing);
@@ -99,7 +105,10 @@ void RunFloor(benchmark::State& state, bool queries) {
             const Vector3 from = world.GetPosition(playerBody) + facing * eyes;
             hits += world.Raycast(from, facing * engine::math::Forward, PlayerPosition::kLookReach, true, playerBody).has_value();
         }
-        navigation.SetDestination(kingAgent, world.GetPosition(playerBody));
+        if (restart || frames - aimedAt >= reaimFrames) {
+            navigation.SetDestination(kingAgent, world.GetPosition(playerBody));
+            aimedAt = frames;
+        }
         navigation.Update(kFrame);
         world.SetPosition(kingBody, navigation.GetPosition(kingAgent) + Vector3(0, agent->baseOffset, 0));
         walked += glm::distance(p, world.GetPosition(playerBody));
@@ -111,13 +120,17 @@ void RunFloor(benchmark::State& state, bool queries) {
     ReportLevelCounters(state, game, allocated, walked, kingWalked, frames);
     if (queries) state.counters["hits/frame"] = benchmark::Counter(double(hits) / double(frames ? frames : 1));
 }
-void BM_LevelFloor(benchmark::State& state) { RunFloor(state, false); }
-void BM_LevelFloorWithQueries(benchmark::State& state) { RunFloor(state, true); }
+// Once a second: as often as the chase needs to follow a player walking at his pace.
+constexpr int kMotionReaimFrames = 50;
+void BM_LevelFloor(benchmark::State& state) { RunFloor(state, false, 1); }
+void BM_LevelFloorMotion(benchmark::State& state) { RunFloor(state, false, kMotionReaimFrames); }
+void BM_LevelFloorWithQueries(benchmark::State& state) { RunFloor(state, true, 1); }
 // Each level's frame, then its floors, so that each is measured close to the others in time.
 const bool registered = [] {
     for (int level = 1; level <= 6; level++)
         for (auto* bench : {benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame),
                             benchmark::RegisterBenchmark("BM_LevelFloor", BM_LevelFloor),
+                            benchmark::RegisterBenchmark("BM_LevelFloorMotion", BM_LevelFloorMotion),
                             benchmark::RegisterBenchmark("BM_LevelFloorWithQueries", BM_LevelFloorWithQueries)})
             bench->Arg(level)->ArgName("level")->Unit(benchmark::kMicrosecond);
     return true;

@@ -70,6 +70,7 @@ rows | awk '
             if (!(level in frameAllocs) || allocs > frameAllocs[level]) frameAllocs[level] = allocs
         }
         else if (name ~ /^BM_LevelFloor\//) floor[level, ++floors[level]] = time
+        else if (name ~ /^BM_LevelFloorMotion\//) floorMotion[level, ++floorsMotion[level]] = time
         else if (name ~ /^BM_LevelFloorWithQueries\//) floorQueries[level, ++floorsQueries[level]] = time
         else if (name ~ /^BM_LevelLoad\//) {
             show("level load, Level " level, sprintf("%.2f %s", time, unit), "<= 15 ms", unit == "ms" ? ratio(time, 15) : "-")
@@ -79,12 +80,19 @@ rows | awk '
             show("menu frame", sprintf("%.2f %s", time, unit), "", "")
             show("  its heap allocations a frame", sprintf("%.3f", counter("allocs/frame")), "0", "")
         }
+        else if (name == "BM_SleepingBoxes/engine") sleepingEngine = time
+        else if (name == "BM_SleepingBoxes/bullet") {
+            show("1,000 sleeping boxes, Bullet directly", sprintf("%.1f %s", time, unit), "", "")
+            if (sleepingEngine != "") show("  stepped by the engine, beside it", sprintf("%.2f (%.1f %s)", sleepingEngine / time, sleepingEngine, unit), "<= 1.15", ratio(sleepingEngine / time, 1.15))
+        }
+        else if (name == "BM_RunnerStart/menu") show("runner start to first menu frame", sprintf("%.2f %s", time, unit), "<= 5 ms", unit == "ms" ? ratio(time, 5) : "-")
+        else if (name == "BM_RunnerStart/splash") show("runner start to first splash frame", sprintf("%.2f %s", time, unit), "", "")
         else if (name ~ /^BM_GetInt$/) show("preference read (known key)", sprintf("%.3f %s", time, unit), "no SQLite work", "")
         else if (name ~ /^BM_GetIntUnwritten$/) show("preference read (unwritten key)", sprintf("%.3f %s", time, unit), "no SQLite work", "")
         else if (name ~ /^BM_SetInt$/) show("preference write (committed)", sprintf("%.1f %s", time, unit), "", "")
         else if (program == "frame_bench") {
             allocs = counter("allocs_per_frame"); if (allocs == "") allocs = counter("allocs/frame")
-            if (name ~ /1000([^0-9]|$)/ && unit == "us") show("engine frame, " name, sprintf("%.1f us", time), "<= 20 us", ratio(time, 20))
+            if (name ~ /1000([^0-9]|$)/ && unit == "us") show("engine frame, " name, sprintf("%.1f us", time), "<= 10 us", ratio(time, 10))
             else show("engine frame, " name, sprintf("%.1f %s", time, unit), "", "")
             if (allocs != "") show("  its heap allocations a frame", sprintf("%.3f", allocs), "0", "")
         }
@@ -110,11 +118,16 @@ rows | awk '
     }
     END {
         for (level = 1; level <= 6; level++) {
+            nm = frames[level] < floorsMotion[level] ? frames[level] : floorsMotion[level]
+            if (nm >= 1) {
+                r = medianRatio(frame, floorMotion, level, nm)
+                rounds = nm > 1 ? sprintf(", median of %d", nm) : ""
+                show("level frame / motion floor, Level " level, sprintf("%.2f (%.1f/%.1f%s)", r, medianOf(frame, level, nm), medianOf(floorMotion, level, nm), rounds), "<= 1.10", ratio(r, 1.10))
+            }
             n = frames[level] < floors[level] ? frames[level] : floors[level]
-            if (n < 1) continue
-            r = medianRatio(frame, floor, level, n)
-            rounds = n > 1 ? sprintf(", median of %d", n) : ""
-            show("level frame / floor, Level " level, sprintf("%.2f (%.1f/%.1f%s)", r, medianOf(frame, level, n), medianOf(floor, level, n), rounds), "<= 1.15", ratio(r, 1.15))
+            if (n >= 1)
+                show("  beside the floor re-aiming every frame", sprintf("%.2f (%.1f)", medianRatio(frame, floor, level, n), medianOf(floor, level, n)), "", "")
+            if (nm < 1 && n < 1) continue
             nq = frames[level] < floorsQueries[level] ? frames[level] : floorsQueries[level]
             if (nq >= 1)
                 show("  beside the floor with the player queries", sprintf("%.2f (%.1f)", medianRatio(frame, floorQueries, level, nq), medianOf(floorQueries, level, nq)), "", "")

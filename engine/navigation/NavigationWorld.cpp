@@ -32,6 +32,11 @@ constexpr unsigned short kWalkFlag = 0x01;
 // slows agents in proportion to the distance left.
 constexpr float kArrivalTolerance = 0.05f;
 constexpr int kMaxGridCells = 4096 * 4096;
+// A destination set again within this many agent radii of where the agent's path was last planned
+// to moves the end of that path instead of asking for a new one (see MoveTargetInPlace).
+constexpr float kInPlaceReach = 4.0f;
+// How close the moved path end must come to the new target, metres across.
+constexpr float kInPlaceTolerance = 1e-3f;
 const dtQueryFilter& Filter() {
     static const dtQueryFilter filter;
     return filter;
@@ -308,6 +313,24 @@ dtCrowdAgentParams ToCrowdParams(const AgentParams& p, bool finalApproach) {
 
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
+// A destination set again close to where the agent's path was planned to, while the agent follows
+// a path that reaches its current target: the path's end slides over the mesh to the new target
+// (on targetRef), keeping the path and the local boundary the crowd gathered along it. false
+// when there is no such path, or the surface between the old and the new target is not open (a
+// wall or an edge stops the slide short): the request then needs a new path.
+bool MoveTargetInPlace(dtCrowdAgent& agent, dtPolyRef targetRef, const float* targetPos, dtNavMeshQuery& query) {
+    if (agent.targetState != DT_CROWDAGENT_TARGET_VALID || agent.corridor.getLastPoly() != agent.targetRef)
+        return false;
+    if (agent.targetRef == targetRef && dtVequal(agent.targetPos, targetPos)) return true;
+    if (!agent.corridor.moveTargetPosition(targetPos, &query, &Filter()) ||
+        agent.corridor.getLastPoly() != targetRef ||
+        dtVdist2DSqr(agent.corridor.getTarget(), targetPos) > kInPlaceTolerance * kInPlaceTolerance)
+        return false;
+    agent.targetRef = targetRef;
+    dtVcopy(agent.targetPos, targetPos);
+    return true;
+}
+
 }  // namespace
 
 void NavigationWorld::DetourDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
@@ -472,7 +495,12 @@ bool NavigationWorld::SetDestination(AgentId id, const glm::vec3& target) {
             return true;
         }
     }
-    if (!crowd_->requestMoveTarget(slot->crowdIndex, targetRef, targetPos)) return false;
+    const float reach = kInPlaceReach * slot->params.radius;
+    if (!slot->hasDestination || dtVdistSqr(&slot->plannedTo.x, targetPos) > reach * reach ||
+        !MoveTargetInPlace(*crowd_->getEditableAgent(slot->crowdIndex), targetRef, targetPos, *navQuery_)) {
+        if (!crowd_->requestMoveTarget(slot->crowdIndex, targetRef, targetPos)) return false;
+        slot->plannedTo = ToVec(targetPos);
+    }
     slot->hasDestination = true;
     slot->destination = ToVec(targetPos);
     return true;
@@ -545,6 +573,7 @@ void NavigationWorld::Attach(AgentSlot& slot) {
                                                    &targetRef, targetPos)) &&
         targetRef != 0 && crowd_->requestMoveTarget(index, targetRef, targetPos)) {
         slot.destination = ToVec(targetPos);
+        slot.plannedTo = slot.destination;
     } else {
         slot.hasDestination = false;
     }

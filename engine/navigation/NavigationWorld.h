@@ -89,7 +89,10 @@ public:
     AgentParams GetParams(AgentId id) const;
 
     // Sends the agent towards the mesh point nearest to target; the path is found during the next
-    // Update. Returns false, changing nothing, when the agent is inactive or off the mesh, or the
+    // Update. A target close to where the agent's path was last planned to (within four agent
+    // radii) and reached over open mesh from the current target moves the end of the path the
+    // agent follows instead, at once, keeping its path (what a chase asking every frame needs).
+    // Returns false, changing nothing, when the agent is inactive or off the mesh, or the
     // target is off the mesh. A target already within the stopping distance (and in plain sight)
     // stops the agent at once.
     bool SetDestination(AgentId id, const glm::vec3& target);
@@ -107,7 +110,8 @@ public:
     glm::vec3 GetVelocity(AgentId id) const;
     // Distance along the path to where the agent will stop walking: the destination, or the
     // closest reachable point to it. 0 without a destination; infinity while the path is still
-    // being computed (from SetDestination until the next Update, and briefly on re-planning).
+    // being computed (from a SetDestination that needs a new path until the next Update, and
+    // briefly on re-planning).
     float RemainingDistance(AgentId id) const;
     // The agent is on the mesh and heading for a destination: cleared on arrival (within the
     // stopping distance of the destination, or of the closest reachable point to it), by Stop, or
@@ -135,6 +139,9 @@ private:
         AgentParams params;
         glm::vec3 position{0.0f};  // kept up to date only while out of the crowd
         glm::vec3 destination{0.0f};
+#if !defined(THRONE_NO_DETOUR)
+        glm::vec3 plannedTo{0.0f};  // where the last path request went
+#endif
     };
 
 #if !defined(THRONE_NO_DETOUR)

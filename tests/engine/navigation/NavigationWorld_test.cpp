@@ -1,5 +1,6 @@
 #include "engine/navigation/NavigationWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <limits>
@@ -325,6 +326,82 @@ TEST(NavigationWorld, WarpTeleportsAndReplans) {
     EXPECT_FALSE(world.Warp(agent, {50.0f, 0.0f, 0.0f}));
     EXPECT_FALSE(world.IsOnMesh(agent));
     EXPECT_EQ(world.GetPosition(agent), glm::vec3(50.0f, 0.0f, 0.0f));
+}
+
+// A chase: the target walks on from the goal's side, around the wall end, and the agent is sent
+// after it every frame. The path's end follows a target that moved a little (a finite distance
+// left at once, no new path); the chase is the one a new path every frame gives.
+TEST(NavigationWorld, AChasedTargetMovesThePathEndAndTheChaseStaysTheSame) {
+    NavigationWorld moved, replanned;
+    ASSERT_TRUE(moved.Build(WallRoom(WallShape::AxisAligned)));
+    ASSERT_TRUE(replanned.Build(WallRoom(WallShape::AxisAligned)));
+    AgentParams params;
+    params.speed = 1.5f;
+    const AgentId chaser = moved.AddAgent(kStart, params);
+    const AgentId reference = replanned.AddAgent(kStart, params);
+    // 2 m/s up the goal's side, then across beyond the wall end towards the start's side.
+    auto targetAt = [](int frame) {
+        const float along = 0.04f * static_cast<float>(frame);
+        return along < 12.0f ? kGoal + glm::vec3{0.0f, 0.0f, along} : glm::vec3{6.0f - (along - 12.0f), 0.0f, 8.0f};
+    };
+    float walked = 0.0f, walkedReference = 0.0f, farthest = 0.0f;
+    int kept = 0;
+    constexpr int kFrames = 450;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const glm::vec3 target = targetAt(frame);
+        ASSERT_TRUE(moved.SetDestination(chaser, target));
+        if (moved.RemainingDistance(chaser) < std::numeric_limits<float>::infinity()) ++kept;
+        // The same request as a new path: the destination forgotten first.
+        replanned.Stop(reference);
+        ASSERT_TRUE(replanned.SetDestination(reference, target));
+        const glm::vec3 a = moved.GetPosition(chaser), b = replanned.GetPosition(reference);
+        moved.Update(kStep);
+        replanned.Update(kStep);
+        walked += Distance2D(a, moved.GetPosition(chaser));
+        walkedReference += Distance2D(b, replanned.GetPosition(reference));
+        EXPECT_FALSE(CrossesWall(a, moved.GetPosition(chaser))) << "frame " << frame;
+        farthest = std::max(farthest, Distance2D(moved.GetPosition(chaser), replanned.GetPosition(reference)));
+    }
+    EXPECT_GT(kept, kFrames * 3 / 4) << "most requests keep the path";
+    EXPECT_LE(farthest, params.radius) << "the same path";
+    EXPECT_GT(walked, 10.0f);
+    EXPECT_NEAR(walked, walkedReference, 0.02f * walkedReference) << "the same speed";
+}
+
+// A target that moved far from where the path was planned to, or a little but across the wall,
+// needs a new path (the distance left is unknown until the next Update); one moved a little over
+// open floor does not.
+TEST(NavigationWorld, ATargetMovedFarOrAcrossAWallAsksForANewPath) {
+    NavigationWorld world;
+    ASSERT_TRUE(world.Build(WallRoom(WallShape::AxisAligned)));
+    const AgentId agent = world.AddAgent(kStart, {});
+    const float unknown = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        glm::vec3 from, to;
+        bool newPath;
+    };
+    const Case cases[] = {
+        {"a little over open floor", {-3.0f, 0.0f, -4.0f}, {-3.0f, 0.0f, -3.2f}, false},
+        {"far over open floor", {-3.0f, 0.0f, -4.0f}, {-3.0f, 0.0f, 1.0f}, true},
+        {"a little, but across the wall", {-0.8f, 0.0f, -4.0f}, {0.8f, 0.0f, -4.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(world.Warp(agent, kStart));
+        ASSERT_TRUE(world.SetDestination(agent, c.from));
+        world.Update(kStep);
+        ASSERT_LT(world.RemainingDistance(agent), unknown);
+        ASSERT_TRUE(world.SetDestination(agent, c.to));
+        EXPECT_EQ(world.RemainingDistance(agent) == unknown, c.newPath);
+        world.Update(kStep);
+        // Either way the path now leads to the new target.
+        std::vector<glm::vec3> corners;
+        ASSERT_TRUE(world.FindPath(world.GetPosition(agent), c.to, corners));
+        float length = 0.0f;
+        for (std::size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
+        EXPECT_NEAR(world.RemainingDistance(agent), length, 0.05f);
+    }
 }
 
 TEST(NavigationWorld, RebuildReattachesAgentsOrReportsThemOffTheMesh) {
