@@ -47,8 +47,6 @@ PhysicsSystem::Entry& PhysicsSystem::EntryFor(GameObject& object) {
         world_.DestroyBody(it->second.body);
         entries_.erase(it);
         lastAsked_ = {};
-        // The list may name the erased entry: it is rebuilt before anything reads it.
-        dynamic_.clear();
     }
     Entry& e = entries_[&object];
     e.object = &object;
@@ -219,11 +217,6 @@ void PhysicsSystem::SyncAll() {
         entries_.erase(key);
     }
     if (!gone_.empty()) lastAsked_ = {};
-    dynamic_.clear();
-    for (auto& [key, e] : entries_) {
-        if (!e.dirty && world_.IsValid(e.body) && world_.GetMotionType(e.body) == MotionType::Dynamic)
-            dynamic_.push_back(&e);
-    }
     walkNeeded_ = false;
 }
 
@@ -245,20 +238,18 @@ void PhysicsSystem::Sync() {
 void PhysicsSystem::FixedStep(float dt) {
     Sync();
     world_.Step(dt);
-    // The step moves dynamic bodies only; their transforms follow. When none of those has
-    // children, every body still matches its transform afterwards.
+    // The step moves dynamic bodies that are awake only; their transforms follow. When none of
+    // those has children, every body still matches its transform afterwards.
     const bool wasSynced = !walkNeeded_ && Transform::ChangeClock() == syncedClock_;
     bool movedParents = false;
-    for (Entry* entry : dynamic_) {
-        Entry& e = *entry;
-        GameObject* obj = e.object.Get();
+    for (const BodyId body : world_.MovedBodies()) {
         PhysicsWorld::BodyMotion motion;
-        // (A body no longer valid reads as static.)
-        if (!obj || e.dirty || !world_.ReadMotion(e.body, motion)) continue;
-        // Asleep before and after the step: it did not move.
-        const bool stayed = motion.sleeping && e.slept;
-        e.slept = motion.sleeping;
-        if (stayed) continue;
+        // (A body gone since, or no longer dynamic, reads as static.)
+        if (!world_.ReadMotion(body, motion)) continue;
+        if (body.index >= entryOfBody_.size() || entryOfBody_[body.index].body != body) continue;
+        Entry& e = *entryOfBody_[body.index].entry;
+        GameObject* obj = e.object.Get();
+        if (!obj || e.dirty) continue;
         const Vector3 p = motion.position;
         // With every turn frozen the step cannot turn the body: its transform keeps the rotation
         // it gave the body (reading that back would only round it anew each step).

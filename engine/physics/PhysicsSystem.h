@@ -65,8 +65,6 @@ private:
         Vector3 lastScale{1, 1, 1};
         // The transforms' change clock when the body last matched the transform (see Transform).
         uint64_t syncedAt = 0;
-        // Asleep at the end of the last step: a body that sleeps through a step did not move.
-        bool slept = false;
     };
 
     Entry& EntryFor(GameObject& object);
@@ -94,8 +92,6 @@ private:
     // does nothing while both hold.
     uint64_t syncedClock_ = 0;
     bool walkNeeded_ = true;
-    // The entries with a dynamic body, as the last walk of every entry found them.
-    std::vector<Entry*> dynamic_;
     std::vector<const GameObject*> gone_;
     struct Asked {
         const GameObject* object = nullptr;

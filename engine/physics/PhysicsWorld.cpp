@@ -80,7 +80,16 @@ struct Collider {
     std::unique_ptr<btRigidBody> own;
 };
 
-constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+// Bullet hands every dynamic body awake after a step its new pose, through the body's motion
+// state: that lists the bodies a step moved without a walk over every body. (A body put to sleep
+// during a step is not moved by it: Bullet puts islands to sleep before it integrates.)
+struct MovedNotice final : btMotionState {
+    std::vector<BodyId>* moved = nullptr;
+    BodyId id;
+    const btRigidBody* rigid = nullptr;
+    void getWorldTransform(btTransform& pose) const override { pose = rigid->getWorldTransform(); }
+    void setWorldTransform(const btTransform&) override { moved->push_back(id); }
+};
 
 struct Body {
     uint32_t slot = 0;
@@ -92,8 +101,8 @@ struct Body {
     std::vector<Collider> colliders;
     std::vector<uint32_t> childToCollider;  // compound child index -> collider index
     bool hasOwnObjects = false;
-    std::size_t dynamicIndex = kNotListed;  // place in the world's list of dynamic bodies
     std::unique_ptr<btCompoundShape> compound;
+    MovedNotice moved;  // the rigid body's motion state while it is dynamic
     std::unique_ptr<btRigidBody> rigid;
 };
 
@@ -212,10 +221,30 @@ btCollisionShape* ConvexShape(Collider& c) {
 namespace {
 // Bullet's dispatcher lists its contact manifolds in an array that grows whenever more pairs touch
 // than ever before; room for a busy scene up front keeps the steps of a level from allocating.
+// It also notes whether any contact may have changed: a manifold came or went, or a pair was
+// tested (Bullet tests only the pairs with an awake side). A world asleep changes none.
 struct Dispatcher : btCollisionDispatcher {
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(static_cast<int>(kInitialOverlapCapacity));
     }
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        const bool needs = btCollisionDispatcher::needsCollision(a, b);
+        contactsTouched = contactsTouched || needs;
+        return needs;
+    }
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        contactsTouched = true;
+        return btCollisionDispatcher::getNewManifold(a, b);
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        contactsTouched = true;
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+    void clearManifold(btPersistentManifold* manifold) override {
+        contactsTouched = true;
+        btCollisionDispatcher::clearManifold(manifold);
+    }
+    bool contactsTouched = true;
 };
 // The solver's work arrays grow the same way, with the contacts of one island; room for many
 // contacts up front.
@@ -394,7 +423,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
-    std::vector<Body*> dynamicBodies;  // those in the world; each knows its place
+    // The dynamic bodies the last step moved (awake after it), as Bullet reported them.
+    std::vector<BodyId> moved;
     // Sorted overlaps that were ongoing after the last step, and the scratch list for the next.
     std::vector<OverlapPair> overlaps;
     std::vector<OverlapPair> nextOverlaps;
@@ -414,6 +444,7 @@ struct PhysicsWorld::Impl {
         overlaps.reserve(kInitialOverlapCapacity);
         nextOverlaps.reserve(kInitialOverlapCapacity);
         events.reserve(kInitialOverlapCapacity / 4);
+        moved.reserve(kInitialOverlapCapacity);
     }
 
     ~Impl() {
@@ -457,13 +488,6 @@ struct PhysicsWorld::Impl {
     }
 
     void Remove(Body& body) {
-        if (body.dynamicIndex != kNotListed) {
-            Body* last = dynamicBodies.back();
-            dynamicBodies[body.dynamicIndex] = last;
-            last->dynamicIndex = body.dynamicIndex;
-            dynamicBodies.pop_back();
-            body.dynamicIndex = kNotListed;
-        }
         world.removeRigidBody(body.rigid.get());
         for (Collider& c : body.colliders)
             if (c.own) world.removeRigidBody(c.own.get());
@@ -472,10 +496,6 @@ struct PhysicsWorld::Impl {
     // (Re)builds the body's Bullet objects from its colliders and motion type and adds them to
     // the world. Re-adding also drops the Bullet pairs, so the pair filter sees the new state.
     void Insert(Body& body) {
-        if (body.motion == MotionType::Dynamic) {
-            body.dynamicIndex = dynamicBodies.size();
-            dynamicBodies.push_back(&body);
-        }
         btCompoundShape& compound = *body.compound;
         while (compound.getNumChildShapes() > 0)
             compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -556,6 +576,9 @@ struct PhysicsWorld::Impl {
                 break;
             }
         }
+        // Only a dynamic body reports its moves (Bullet would read a kinematic one's pose back from
+        // its motion state).
+        r.setMotionState(body.motion == MotionType::Dynamic ? &body.moved : nullptr);
         r.updateInertiaTensor();
         ApplyGravity(body);
         ApplyFreeze(body);
@@ -623,8 +646,10 @@ struct PhysicsWorld::Impl {
         // Only the box the last query left stale is, and this one leaves out the same body.
         if (!ownObjectsStale && staleBoxSlot >= 0 && staleBoxSlot == leftOutSlot) return;
         bool keptStale = false;
-        for (Body* body : dynamicBodies) {
-            if (!body->rigid->isActive()) continue;
+        for (const BodyId id : moved) {
+            Body* body = Find(id);
+            // (Gone since, or no longer dynamic: rebuilt bodies are put in place as they are made.)
+            if (!body || body->motion != MotionType::Dynamic) continue;
             if (ownObjectsStale) SyncOwnObjects(*body, true, forQuery);
             if (!boxes) continue;
             if (static_cast<int>(body->slot) == leftOutSlot && !body->hasOwnObjects) keptStale = true;
@@ -665,6 +690,7 @@ struct PhysicsWorld::Impl {
 
     template <typename Pred>
     void ForgetOverlaps(Pred matches) {
+        dispatcher.contactsTouched = true;
         std::erase_if(overlaps, [&](const OverlapPair& p) { return matches(p.a) || matches(p.b); });
     }
 
@@ -1005,6 +1031,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
     body->rigid = std::make_unique<btRigidBody>(info);
+    body->moved.moved = &impl_->moved;
+    body->moved.id = BodyId{slot, body->generation};
+    body->moved.rigid = body->rigid.get();
     body->rigid->setUserIndex(static_cast<int>(slot));
     body->rigid->setUserIndex2(kMainObject);
 
@@ -1237,12 +1266,19 @@ void PhysicsWorld::Step(float dt) {
     impl_->events.clear();
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     impl_->CatchUp(false);
+    impl_->moved.clear();
     // maxSubSteps = 0: exactly one internal step of dt, with no interpolation.
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->ownObjectsStale = true;
     impl_->aabbsStale = true;
-    impl_->CollectContacts();
+    // No contact can have changed when no pair was tested and no manifold came or went.
+    if (impl_->dispatcher.contactsTouched) {
+        impl_->dispatcher.contactsTouched = false;
+        impl_->CollectContacts();
+    }
 }
+
+const std::vector<BodyId>& PhysicsWorld::MovedBodies() const { return impl_->moved; }
 
 const std::vector<ContactEvent>& PhysicsWorld::Events() const { return impl_->events; }
 

@@ -93,6 +93,10 @@ public:
         bool turns = true;
     };
     bool ReadMotion(BodyId body, BodyMotion& out) const;
+    // The dynamic bodies the last Step moved: those awake after it, in no particular order. A
+    // body asleep through a step, or put to sleep by it, is not listed (it did not move). The
+    // list holds until the next Step; a body destroyed since fails IsValid.
+    const std::vector<BodyId>& MovedBodies() const;
 
     uint32_t ColliderCount(BodyId body) const;
     uint64_t GetUserData(BodyId body, uint32_t collider) const;

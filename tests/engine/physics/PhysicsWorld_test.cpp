@@ -577,6 +577,34 @@ TEST(PhysicsWorldMotion, SleepHoldsABodyUntilWokenOrPushed) {
     EXPECT_GT(world.GetPosition(body).y, held.y);
 }
 
+// Two boxes asleep on the floor: a step moves nothing and lists nothing. Woken, one is listed as
+// moved until it sleeps again; a box dropped on the other is one new contact, and the contacts
+// that lasted through the quiet steps are not reported again.
+TEST(PhysicsWorldMotion, OnlyAwakeBodiesAreListedAsMovedAndQuietStepsKeepTheirContacts) {
+    PhysicsWorld world;
+    AddFloor(world);
+    const BodyId left = world.CreateBody(Body(MotionType::Dynamic, {-2, 0.5f, 0}, {Solid(Box({1, 1, 1}), 1)}));
+    const BodyId right = world.CreateBody(Body(MotionType::Dynamic, {2, 0.5f, 0}, {Solid(Box({1, 1, 1}), 2)}));
+    RunUntil(world, [&] { return world.IsSleeping(left) && world.IsSleeping(right); });
+    StepN(world, 3);
+    EXPECT_TRUE(world.MovedBodies().empty());
+    EXPECT_TRUE(StepN(world, 20).empty());
+
+    world.WakeUp(left);
+    world.Step(kDt);
+    ASSERT_EQ(world.MovedBodies().size(), 1u);
+    EXPECT_EQ(world.MovedBodies().front(), left);
+    RunUntil(world, [&] { return world.MovedBodies().empty(); });
+    EXPECT_TRUE(world.IsSleeping(left));
+
+    const BodyId dropped = world.CreateBody(Body(MotionType::Dynamic, {2, 2.5f, 0}, {Solid(Box({1, 1, 1}), 3)}));
+    const std::vector<ContactEvent> events = StepN(world, 100);
+    EXPECT_EQ(Count(events, ContactKind::CollisionEnter, 3, 2), 1);
+    EXPECT_EQ(Count(events, ContactKind::CollisionEnter, 2, kFloorData), 0) << "an ongoing contact";
+    EXPECT_EQ(Count(events, ContactKind::CollisionEnter, 1, kFloorData), 0) << "an ongoing contact";
+    EXPECT_GT(world.GetPosition(dropped).y, 1.2f);
+}
+
 // The motion read at once agrees with the separate getters; it reads nothing of bodies that are
 // not dynamic or gone, and leaves out the rotation of a body that cannot turn.
 TEST(PhysicsWorldMotion, MotionReadAtOnceMatchesTheGetters) {
