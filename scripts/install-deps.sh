@@ -12,6 +12,7 @@ packages=(
   libglm-dev                         # vectors and rotations
   libglfw3-dev libimgui-dev libstb-dev  # desktop player: window, user interface, PNG pictures
   libgl1-mesa-dev libgl1-mesa-dri       # OpenGL headers and Mesa's software renderer (llvmpipe)
+  libopenal-dev                      # desktop player: sound (OpenAL Soft; its wave-file output for tests)
   xvfb xauth fonts-dejavu-core        # the player's picture tests: a virtual screen, a font
   clang-14 libclang-rt-14-dev        # the clang build and the fuzzers (libFuzzer, sanitizers)
   python3                            # tools/: the level scenes and bot scripts are generated

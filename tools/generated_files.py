@@ -3,14 +3,16 @@ import os
 
 
 def update(path, text, check, stale):
-    """Writes text to path unless it already holds it (or check is set); records a stale path."""
+    """Writes text (or bytes) to path unless it already holds it (or check is set); records a
+    stale path."""
+    binary = "b" if isinstance(text, bytes) else ""
     if os.path.exists(path):
-        with open(path) as f:
+        with open(path, "r" + binary) as f:
             if f.read() == text:
                 return
     stale.append(path)
     if not check:
-        with open(path, "w") as f:
+        with open(path, "w" + binary) as f:
             f.write(text)
 
 

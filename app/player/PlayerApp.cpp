@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -12,12 +13,14 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "app/player/Gl.h"
+#include "app/player/OpenAlAudio.h"
 #include "app/runner/RunReport.h"
 #include "app/player/SceneRenderer.h"
 #include "app/player/Screenshot.h"
 #include "app/player/TouchControls.h"
 #include "app/player/UiPainter.h"
 #include "engine/advertising/AdService.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/ObjectPath.h"
@@ -100,6 +103,7 @@ struct PlayerApp::State {
     bool pictureAsked = false;  // F12: a picture of the next frame
     int picturesTaken = 0;
     Clock::time_point lastFrame;
+    Clock::time_point paced;  // --real-time: when the next frame is due
     double tickSeconds = 0, drawSeconds = 0;
     int activeScene = -1;
 
@@ -337,11 +341,16 @@ bool PlayerApp::Init(PlayerOptions options) {
     s.engine = std::make_unique<engine::Engine>();
     if (runner::SetUpSession(*s.engine, std::move(s.options.session)) < 0) return false;
     s.engine->GetSystem<PointerClicks>();
+    if (s.options.sound) {
+        std::string why;
+        if (auto audio = OpenAlAudio::Open(why)) s.engine->GetSystem<engine::AudioSystem>().SetBackend(std::move(audio));
+        else engine::Log::Warning("Player: " + why + "; the game is silent");
+    }
     s.engineBooted = true;
     engine::Log::Info("Player: a window of " + std::to_string(s.width) + "x" + std::to_string(s.height) +
                       (s.options.framesGiven ? ", frames of fixed length" : ", on real time until it is closed") +
                       (s.options.touch ? ", touch controls" : ""));
-    s.lastFrame = Clock::now();
+    s.lastFrame = s.paced = Clock::now();
     return true;
 }
 
@@ -370,6 +379,11 @@ bool PlayerApp::Frame() {
     if (s.options.touch) s.touch.Layout(static_cast<float>(s.width), static_cast<float>(s.height));
     s.ApplyAxes();
 
+    if (s.options.realTime) {
+        // On a schedule from the first frame, so that a slow frame is made up by the next ones.
+        s.paced += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run.dt));
+        std::this_thread::sleep_until(s.paced);
+    }
     const Clock::time_point now = Clock::now();
     const double real = std::min(std::chrono::duration<double>(now - s.lastFrame).count(), kLongestFrame);
     s.lastFrame = now;

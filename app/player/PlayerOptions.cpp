@@ -24,6 +24,8 @@ std::string PlayerOptions::Usage() {
            "  --screenshot FILE.png  write the last frame as a PNG picture (with --frames)\n"
            "  --hidden               no visible window (with --frames, for pictures)\n"
            "  --touch                on-screen sticks (move, look) and a jump button, for the mouse\n"
+           "  --no-sound             no audio device: the game is silent\n"
+           "  --real-time            with --frames: each frame takes at least --dt of real time\n"
            "  --input FILE           JSON list of timed real input given to the window: {\"frame\": N, ...}\n"
            "                         with \"key\": NAME (\"action\": press|release|tap), \"move\": [DX, DY],\n"
            "                         \"clickAt\": [X, Y] or \"click\": PATH (the centre of that button)\n"
@@ -56,6 +58,10 @@ PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args, const s
             else if (i + 1 < args.size()) value = args[++i];
             if (value.empty()) throw runner::UsageError("--input needs a file");
             o.input = ReadInputScript(value);
+        } else if (arg == "--no-sound") {
+            o.sound = false;
+        } else if (arg == "--real-time") {
+            o.realTime = true;
         } else if (Named(arg, "--screenshot")) {
             std::string value;
             if (arg.size() > 12) value = arg.substr(13);
@@ -74,6 +80,7 @@ PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args, const s
         o.session.options.platform.screenHeight = 720;
     }
     if (!o.screenshot.empty() && !o.framesGiven) throw runner::UsageError("--screenshot needs --frames");
+    if (o.realTime && !o.framesGiven) throw runner::UsageError("--real-time needs --frames");
     return o;
 }
 

@@ -20,6 +20,10 @@ struct PlayerOptions {
     bool touch = false;                // on-screen sticks and a jump button for the mouse
     bool hidden = false;               // no visible window (pictures only)
     std::vector<InputItem> input;      // --input: timed real input, in frame order
+    bool sound = true;                 // the default audio device plays the game's sound
+    // With --frames: each frame lasts at least --dt of real time, so what is heard keeps pace with
+    // the game (a sound device plays in real time, fixed frames run as fast as they can).
+    bool realTime = false;
 
     // Throws runner::UsageError for a bad command line. The screen defaults to 1280x720.
     static PlayerOptions Parse(const std::vector<std::string>& args, const std::filesystem::path& defaultContent);

@@ -18,5 +18,12 @@ bool AudioListener::Pause() { return Audio().Paused(); }
 void AudioListener::SetPause(bool paused) { Audio().SetPaused(paused); }
 float AudioListener::Volume() { return Audio().Volume(); }
 void AudioListener::SetVolume(float volume) { Audio().SetVolume(volume); }
+bool AudioListener::SoundOn() { return Audio().SoundOn(); }
+void AudioListener::SetSoundOn(bool on) { Audio().SetSoundOn(on); }
+bool AudioListener::MusicOn() { return Audio().MusicOn(); }
+void AudioListener::SetMusicOn(bool on) { Audio().SetMusicOn(on); }
+
+void AudioListener::OnEnable() { Audio().ListenerEnabled(*this); }
+void AudioListener::OnDisable() { Audio().ListenerDisabled(*this); }
 
 }  // namespace engine

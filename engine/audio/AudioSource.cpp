@@ -18,6 +18,12 @@ const bool registered = [] {
         .Field("volume", &AudioSource::volume)
         .Field("mute", &AudioSource::mute)
         .Field("clipLength", &AudioSource::clipLength)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("music", &AudioSource::music)
+        .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop)
         .Operation("Pause", &AudioSource::Pause)
@@ -44,6 +50,7 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     time_ = 0;
+    starts_++;
     startFrame_ = Engine::Current().FrameCount();
     Engine::Current().GetSystem<AudioSystem>().Started(*this);
 }
@@ -63,7 +70,7 @@ void AudioSource::UnPause() { paused_ = false; }
 void AudioSource::Advance(float realSeconds) {
     if (!IsPlaying() || startFrame_ >= Engine::Current().FrameCount()) return;
     const double length = std::max(0.0, static_cast<double>(clipLength));
-    time_ += realSeconds;
+    time_ += realSeconds * static_cast<double>(std::max(pitch, 0.0f));
     if (time_ + kReached < length) return;
     if (loop && length > 0) {
         time_ = std::fmod(time_, length);

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// Plays a sound clip. Headless it keeps whether it plays and how far; the desktop player mixes
-// the sound from that.
+// Plays a sound clip. The engine keeps whether it plays and how far; when the host gave the audio
+// system a playback device (the desktop player, the page), the clip is heard from the source's
+// object, as the scene's AudioListener hears it.
 //
 // Time: a playing source advances by unscaled (real) seconds at the start of each frame, from the
 // frame after the one it started in; the time scale does not touch it. It does not advance while
@@ -23,7 +24,17 @@ public:
     std::string clip;        // resource name of the sound
     float volume = 1;        // 0..1
     bool mute = false;
-    float clipLength = 1;    // seconds of the clip; headless there is no sound file to measure
+    float clipLength = 1;    // seconds of the clip; replaced by the clip file's own length when
+                             // it is played with a playback device
+    float pitch = 1;         // playback speed (1 as recorded, 2 an octave up), more than 0
+    // 0: heard the same wherever it is (music, the interface); 1: heard from its object's position,
+    // quieter with distance. Values between count as 1.
+    float spatialBlend = 1;
+    float minDistance = 1;   // metres within which a spatial source is at full volume
+    float maxDistance = 500; // metres beyond which it gets no quieter
+    bool music = false;      // music (the "Music" switch) rather than an effect (the "Sound" switch)
+    // Plays on through the global audio pause (the interface's clicks on a paused screen).
+    bool ignoreListenerPause = false;
 
     // Starts the clip from the beginning. A source that is not active and enabled cannot play: a
     // warning is logged and nothing changes.
@@ -37,6 +48,10 @@ public:
     bool IsPlaying() const { return playing_ && !paused_; }
     // Seconds into the clip.
     float PlaybackTime() const { return static_cast<float>(time_); }
+    // Held by Pause() (the global pause aside).
+    bool IsPaused() const { return playing_ && paused_; }
+    // Counts the times the clip was started from the top.
+    uint64_t Starts() const { return starts_; }
 
 protected:
     void OnEnable() override;
@@ -50,6 +65,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     uint64_t startFrame_ = 0;
+    uint64_t starts_ = 0;
     bool listed_ = false;  // in the audio system's playing list
 };
 

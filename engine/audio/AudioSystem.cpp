@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
+
+AudioSystem::~AudioSystem() {
+    // The device falls silent before the sources it plays are gone.
+    if (backend_) backend_->Apply(AudioMix{});
+}
 
 void AudioSystem::Started(AudioSource& source) {
     if (source.listed_) return;
@@ -13,6 +22,17 @@ void AudioSystem::Started(AudioSource& source) {
 }
 
 void AudioSystem::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    if (backend_) backend_->Apply(AudioMix{});
+    backend_ = std::move(backend);
+}
+
+void AudioSystem::ListenerEnabled(AudioListener& listener) { listeners_.emplace_back(&listener); }
+
+void AudioSystem::ListenerDisabled(AudioListener& listener) {
+    std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return !l.Get() || l.Get() == &listener; });
+}
 
 void AudioSystem::BeginFrame() {
     const float dt = Engine::Current().UnscaledDeltaTime();
@@ -24,9 +44,51 @@ void AudioSystem::BeginFrame() {
             s->listed_ = false;
             return true;
         }
-        if (!paused_) s->Advance(dt);
+        if (!paused_ || s->ignoreListenerPause) s->Advance(dt);
         return false;
     });
+}
+
+AudioMix AudioSystem::BuildMix() {
+    AudioMix mix;
+    mix.voices.reserve(playing_.size());
+    for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
+        if (AudioListener* l = it->Get()) {
+            const Transform& t = l->GetTransform();
+            mix.listenerPosition = t.Position();
+            mix.listenerForward = t.Forward();
+            mix.listenerUp = t.Up();
+            break;
+        }
+    }
+    for (const Ref<AudioSource>& ref : playing_) {
+        AudioSource* s = ref.Get();
+        if (!s || !s->playing_) continue;
+        AudioVoice v;
+        v.clip = AudioClip::Load(s->clip);
+        if (!v.clip) continue;
+        // The clip's own length from now on, so the source ends when its sound does.
+        s->clipLength = v.clip->Length();
+        v.id = s->InstanceId();
+        v.start = s->starts_;
+        v.paused = s->paused_ || (paused_ && !s->ignoreListenerPause);
+        v.loop = s->loop;
+        const bool switchedOn = s->music ? musicOn_ : soundOn_;
+        v.gain = s->mute || !switchedOn ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * volume_;
+        v.pitch = std::clamp(s->pitch, 0.01f, 4.0f);
+        v.spatial = s->spatialBlend > 0;
+        v.position = s->GetTransform().Position();
+        v.minDistance = std::max(s->minDistance, 0.01f);
+        v.maxDistance = std::max(s->maxDistance, v.minDistance);
+        mix.voices.push_back(std::move(v));
+    }
+    return mix;
+}
+
+void AudioSystem::EndFrame() {
+    if (!backend_) return;
+    mix_ = BuildMix();
+    backend_->Apply(mix_);
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ Store& TheStore() {
     return store;
 }
 
-std::filesystem::path FindFile(const std::string& name, const char* extension) {
+std::filesystem::path FindNamedFile(const std::string& name, const char* extension) {
     for (const auto& folder : TheStore().folders) {
         std::filesystem::path p = folder / (name + extension);
         std::error_code ec;
@@ -90,7 +90,7 @@ std::shared_ptr<Object> Resources::LoadAsset(const std::string& name) {
     Store& store = TheStore();
     if (auto it = store.assets.find(name); it != store.assets.end()) return it->second;
     if (auto it = store.assetsReading.find(name); it != store.assetsReading.end()) return it->second;
-    const std::filesystem::path file = FindFile(name, ".asset.json");
+    const std::filesystem::path file = FindNamedFile(name, ".asset.json");
     if (file.empty()) return nullptr;
     try {
         std::shared_ptr<Object> asset = ReadAsset(name, file);
@@ -106,7 +106,7 @@ std::shared_ptr<ObjectTemplate> Resources::LoadTemplate(const std::string& name)
     Store& store = TheStore();
     if (auto it = store.templates.find(name); it != store.templates.end()) return it->second;
     if (auto it = store.templatesReading.find(name); it != store.templatesReading.end()) return it->second;
-    const std::filesystem::path file = FindFile(name, ".template.json");
+    const std::filesystem::path file = FindNamedFile(name, ".template.json");
     if (file.empty()) return nullptr;
     auto t = std::make_shared<ObjectTemplate>();
     t->SetName(name);
@@ -162,6 +162,8 @@ void Resources::AddSearchFolder(const std::filesystem::path& folder) {
     auto& folders = TheStore().folders;
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
 }
+
+std::filesystem::path Resources::FindFile(const std::string& relative) { return FindNamedFile(relative, ""); }
 
 void Resources::ClearSearchFolders() { TheStore().folders.clear(); }
 

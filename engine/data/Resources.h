@@ -53,6 +53,9 @@ public:
     // templates, anything else the assets). An unnamed resource takes the name. nullptr forgets it.
     static void Add(const std::string& name, std::shared_ptr<Object> resource);
     static void AddSearchFolder(const std::filesystem::path& folder);
+    // The first search folder's file of that relative path ("audio/Bell.wav"); empty when none
+    // holds it.
+    static std::filesystem::path FindFile(const std::string& relative);
     static void ClearSearchFolders();
     // Releases every asset and template held, whether read from a file or added.
     static void ClearCache();

@@ -4,6 +4,7 @@
 
 #include "ads/core/AdsManager.h"
 #include "ads/core/ProductInfo.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -291,22 +292,26 @@ void MainMenu::Leftlvel() {
 }
 
 void MainMenu::SOUNDOFF() {
+    engine::AudioListener::SetSoundOn(false);  // in every scene from now on
     Show(soundBtn, true);
     PlayerPrefs::SetInt("Sound", 0);
 }
 
 void MainMenu::SOUNDON() {
+    engine::AudioListener::SetSoundOn(true);  // in every scene from now on
     Show(soundBtn, false);
     PlayerPrefs::SetInt("Sound", 1);
 }
 
 void MainMenu::MUSICOFF() {
+    engine::AudioListener::SetMusicOn(false);  // in every scene from now on
     Show(musicBtn, true);
     engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>())->SetEnabled(false);
     PlayerPrefs::SetInt("Music", 0);
 }
 
 void MainMenu::MUSICON() {
+    engine::AudioListener::SetMusicOn(true);  // in every scene from now on
     engine::Ref<engine::AudioSource>(GetComponent<engine::AudioSource>())->SetEnabled(true);
     Show(musicBtn, false);
     PlayerPrefs::SetInt("Music", 1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -242,9 +243,12 @@ TEST_F(MainMenuTest, SoundAndMusicSwitchesWriteTheirKeys) {
     Click("SoundOn");
     EXPECT_TRUE(Shown("SoundOff"));
     EXPECT_EQ(PlayerPrefs::GetInt("Sound", -1), 0);
+    EXPECT_FALSE(AudioListener::SoundOn()) << "effects are silent in every scene from now on";
+    EXPECT_TRUE(AudioListener::MusicOn());
     Click("SoundOff");
     EXPECT_FALSE(Shown("SoundOff"));
     EXPECT_EQ(PlayerPrefs::GetInt("Sound"), 1);
+    EXPECT_TRUE(AudioListener::SoundOn());
 
     ASSERT_TRUE(music.IsPlaying());
     Click("MusicOn");
@@ -252,11 +256,14 @@ TEST_F(MainMenuTest, SoundAndMusicSwitchesWriteTheirKeys) {
     EXPECT_FALSE(music.Enabled());
     EXPECT_FALSE(music.IsPlaying());
     EXPECT_EQ(PlayerPrefs::GetInt("Music", -1), 0);
+    EXPECT_FALSE(AudioListener::MusicOn()) << "the levels' music too";
+    EXPECT_TRUE(AudioListener::SoundOn());
     Click("MusicOff");
     EXPECT_FALSE(Shown("MusicOff"));
     EXPECT_TRUE(music.Enabled());
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_EQ(PlayerPrefs::GetInt("Music"), 1);
+    EXPECT_TRUE(AudioListener::MusicOn());
 }
 
 TEST_F(MainMenuTest, LinksOpenTheProductSettingsPages) {
