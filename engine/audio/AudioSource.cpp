@@ -36,6 +36,10 @@ const bool registered = [] {
 constexpr double kReached = 1e-6;
 }  // namespace
 
+void AudioSource::PlayClipAtPoint(const std::string& clip, const Vector3& position, float volume) {
+    Engine::Current().GetSystem<AudioSystem>().PlayOneShot(clip, &position, volume);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -35,6 +36,10 @@ public:
     bool music = false;      // music (the "Music" switch) rather than an effect (the "Sound" switch)
     // Plays on through the global audio pause (the interface's clicks on a paused screen).
     bool ignoreListenerPause = false;
+
+    // The clip heard once at a point of the world, as an effect (Unity's PlayClipAtPoint, without
+    // an object: only a playback device keeps it).
+    static void PlayClipAtPoint(const std::string& clip, const Vector3& position, float volume = 1);
 
     // Starts the clip from the beginning. A source that is not active and enabled cannot play: a
     // warning is logged and nothing changes.

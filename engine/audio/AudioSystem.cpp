@@ -34,8 +34,28 @@ void AudioSystem::ListenerDisabled(AudioListener& listener) {
     std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return !l.Get() || l.Get() == &listener; });
 }
 
+void AudioSystem::PlayOneShot(const std::string& clip, const Vector3* position, float volume) {
+    if (!backend_) return;
+    OneShot shot;
+    shot.voice.clip = AudioClip::Load(clip);
+    if (!shot.voice.clip) return;
+    // Ids of their own, apart from the sources' instance ids.
+    shot.voice.id = (uint64_t(1) << 63) | ++oneShotCount_;
+    shot.voice.start = 1;
+    shot.voice.gain = std::clamp(volume, 0.0f, 1.0f);
+    shot.voice.spatial = position != nullptr;
+    if (position) shot.voice.position = *position;
+    shot.left = shot.voice.clip->Length();
+    oneShots_.push_back(std::move(shot));
+}
+
 void AudioSystem::BeginFrame() {
     const float dt = Engine::Current().UnscaledDeltaTime();
+    // A one-shot in the world waits out the global pause; one of the interface does not.
+    std::erase_if(oneShots_, [this, dt](OneShot& shot) {
+        if (!paused_ || !shot.voice.spatial) shot.left -= dt;
+        return shot.left <= 0;
+    });
     // Stopped and destroyed sources leave the list; the order of the others is kept.
     std::erase_if(playing_, [this, dt](const Ref<AudioSource>& ref) {
         AudioSource* s = ref.Get();
@@ -80,6 +100,12 @@ AudioMix AudioSystem::BuildMix() {
         v.position = s->GetTransform().Position();
         v.minDistance = std::max(s->minDistance, 0.01f);
         v.maxDistance = std::max(s->maxDistance, v.minDistance);
+        mix.voices.push_back(std::move(v));
+    }
+    for (const OneShot& shot : oneShots_) {
+        AudioVoice v = shot.voice;
+        v.paused = paused_ && v.spatial;
+        v.gain = soundOn_ ? v.gain * volume_ : 0.0f;
         mix.voices.push_back(std::move(v));
     }
     return mix;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -45,11 +46,22 @@ public:
     void ListenerEnabled(AudioListener& listener);
     void ListenerDisabled(AudioListener& listener);
 
+    // A clip heard once, without a source: at a point of the world (an effect, held by the global
+    // pause), or with position nullptr from the interface (straight into both ears, through the
+    // global pause). Only with a playback device; without one nothing is kept. volume 0..1.
+    void PlayOneShot(const std::string& clip, const Vector3* position, float volume = 1);
+
     // The mix as it would be handed to the device now (what EndFrame gives it).
     AudioMix BuildMix();
 
 private:
     std::vector<Ref<AudioSource>> playing_;
+    struct OneShot {
+        AudioVoice voice;
+        double left;  // real seconds of sound to go
+    };
+    std::vector<OneShot> oneShots_;
+    uint64_t oneShotCount_ = 0;
     std::vector<Ref<AudioListener>> listeners_;  // enabled ones, in the order they were enabled
     std::unique_ptr<AudioBackend> backend_;
     AudioMix mix_;  // reused from frame to frame

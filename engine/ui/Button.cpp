@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Register.h"
@@ -11,6 +12,7 @@ const bool registered = [] {
     RegisterComponent<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
+        .Field("clickSound", &Button::clickSound)
         .Operation("Click", &Button::Click);
     return true;
 }();
@@ -26,6 +28,7 @@ bool Button::IsInteractable() const {
 
 void Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (!clickSound.empty()) Engine::Current().GetSystem<AudioSystem>().PlayOneShot(clickSound, nullptr);
     Engine::Guard(this, "Click", [this] { onClick.Invoke(); });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include <string>
+
 #include "engine/core/DesignerEvent.h"
 
 namespace engine {
@@ -11,9 +13,12 @@ class Button : public Component {
 public:
     bool interactable = true;
     UnityEvent onClick;
+    // The clip a press that raises onClick is heard by (from the interface, through the global
+    // audio pause, under the "Sound" switch); empty: none.
+    std::string clickSound = "Click";
 
-    // A press: raises onClick when the button is interactable and active and enabled; otherwise
-    // nothing happens. The press is the engine calling into components, so an exception from a
+    // A press: sounds its click and raises onClick when the button is interactable and active and
+    // enabled; otherwise nothing happens. The press is the engine calling into components, so an exception from a
     // listener is written to the log as an error naming this button and the click, and Click
     // returns normally.
     void Click();

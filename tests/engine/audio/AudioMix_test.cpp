@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
+#include "engine/ui/Button.h"
 #include "tests/engine/data/DataProbe.h"
 
 using namespace engine;
@@ -215,6 +216,54 @@ TEST_F(AudioMixTest, AMissingClipIsOneWarningAndSilence) {
     engine.Tick(0.02f);
     EXPECT_TRUE(mixes.back().voices.empty()) << "a clip name is a file name in audio/, no path";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AudioMixTest, OneShotsAndButtonClicksAreHeardOnceForTheirClipsLength) {
+    GameObject* o = GameObject::Create("button");
+    engine.BeginBuild();
+    auto* button = o->AddComponent<Button>();
+    button->clickSound = "Half";
+    engine.EndBuild();
+    AudioSource::PlayClipAtPoint("Half", {3, 0, 4}, 0.5f);
+    button->Click();
+    engine.Tick(0.02f);
+    ASSERT_EQ(mixes.back().voices.size(), 2u);
+    const AudioVoice& thud = mixes.back().voices[0];
+    const AudioVoice& click = mixes.back().voices[1];
+    EXPECT_TRUE(thud.spatial);
+    EXPECT_EQ(thud.position, (Vector3{3, 0, 4}));
+    EXPECT_FLOAT_EQ(thud.gain, 0.5f);
+    EXPECT_FALSE(click.spatial) << "the interface is heard in both ears";
+    EXPECT_NE(thud.id, click.id);
+
+    // The global pause holds the one in the world, not the click; "Sound" off silences both.
+    AudioListener::SetPause(true);
+    AudioListener::SetSoundOn(false);
+    engine.Step(30);
+    ASSERT_EQ(mixes.back().voices.size(), 1u) << "the click's half second is over";
+    EXPECT_TRUE(mixes.back().voices[0].paused);
+    EXPECT_EQ(mixes.back().voices[0].gain, 0);
+    AudioListener::SetPause(false);
+    engine.Step(30);
+    EXPECT_TRUE(mixes.back().voices.empty());
+
+    // A button that cannot be pressed makes no sound; one without a click sound neither.
+    button->interactable = false;
+    button->Click();
+    button->interactable = true;
+    button->clickSound = "";
+    button->Click();
+    engine.Tick(0.02f);
+    EXPECT_TRUE(mixes.back().voices.empty());
+}
+
+TEST(AudioWithoutDeviceTest, OneShotsKeepNothing) {
+    Engine engine;
+    LogCapture log;
+    AudioSource::PlayClipAtPoint("Nowhere", {0, 0, 0});
+    engine.Step(2);
+    EXPECT_TRUE(engine.GetSystem<AudioSystem>().BuildMix().voices.empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "no device: no clip is even looked for";
 }
 
 TEST_F(AudioMixTest, TheLastEnabledListenerHears) {
