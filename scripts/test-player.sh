@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the desktop player's picture tests under a virtual screen (Xvfb, Mesa's llvmpipe).
+# Runs the desktop player's picture and listening tests under a virtual screen (Xvfb, Mesa's
+# llvmpipe; OpenAL Soft's wave-file output for the sound).
 # Expects a build of the given preset (default: "default"); scripts/test.sh calls it after ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,4 +20,4 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # exit, where no suppression can name them (their frames have lost their module by then); the unit
 # tests check this code's own leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset "$preset" -R '^Player(Pictures|Input)\.' -j 3
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset "$preset" -R '^Player(Pictures|Input|Listening)\.' -j 3
