@@ -13,12 +13,184 @@
 
 namespace engine {
 
-nlohmann::json JsonFile::Read(const std::filesystem::path& file) {
+namespace {
+
+std::string TextOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataFileError({.file = file.string()}, "cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return std::move(text).str();
+}
+
+// A walk over JSON text that builds nothing and keeps one string member of the top-level object.
+// It accepts only what the full parse accepts too, and is sure only of a plain subset: ASCII
+// strings without \u escapes, numbers of at most 32 characters with at most two exponent digits,
+// nesting within the limit. Anything else (malformed or not) is left to the full parse, which
+// gives the verdict and its message.
+class QuickScan {
+public:
+    QuickScan(const std::string& text, std::string_view key, int maxDepth)
+        : p_(text.data()), end_(text.data() + text.size()), key_(key), maxDepth_(maxDepth) {}
+
+    // true when the text is valid JSON of the plain subset; `found` then holds the member.
+    bool Run() {
+        if (!Value()) return false;
+        Space();
+        return p_ == end_;
+    }
+    std::optional<std::string> found;
+
+private:
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    void Space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    // At the opening quote; `plain`: no escapes in it.
+    bool String(std::string_view& out, bool& plain) {
+        const char* start = ++p_;
+        plain = true;
+        for (; p_ != end_; ++p_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+                ++p_;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c == '\\') {
+                if (++p_ == end_) return false;
+                switch (*p_) {
+                    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+                    default: return false;
+                }
+                plain = false;
+            }
+        }
+        return false;
+    }
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return true;
+    }
+    bool Number() {
+        const char* start = p_;
+        if (p_ != end_ && *p_ == '-') ++p_;
+        if (p_ == end_) return false;
+        if (*p_ == '0') ++p_;
+        else if (Digit(*p_)) while (p_ != end_ && Digit(*p_)) ++p_;
+        else return false;
+        if (p_ != end_ && *p_ == '.') {
+            if (++p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            const char* digits = p_;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+            if (p_ == digits || p_ - digits > 2) return false;
+        }
+        return p_ - start <= 32;
+    }
+    bool Value() {
+        Space();
+        if (p_ == end_) return false;
+        std::string_view ignored;
+        bool plain = true;
+        switch (*p_) {
+            case '{': return Object();
+            case '[': return Array();
+            case '"': return String(ignored, plain);
+            case 't': return Literal("true");
+            case 'f': return Literal("false");
+            case 'n': return Literal("null");
+            default: return Number();
+        }
+    }
+    // At the opening bracket of a level that closes with `close`: false when too deep. `more`:
+    // something comes before the close (which, for an empty level, is read at once).
+    bool Open(char close, bool& more) {
+        if (++depth_ > maxDepth_) return false;
+        ++p_;
+        Space();
+        more = p_ == end_ || *p_ != close;
+        if (!more) Close();
+        return true;
+    }
+    // After an element or a member: a ',' (more to come) or the level's close.
+    bool Next(char close, bool& more) {
+        Space();
+        if (p_ == end_) return false;
+        more = *p_ == ',';
+        if (!more && *p_ != close) return false;
+        if (more) ++p_;
+        else Close();
+        return true;
+    }
+    void Close() {
+        ++p_;
+        --depth_;
+    }
+    bool Array() {
+        bool more = false;
+        if (!Open(']', more)) return false;
+        while (more)
+            if (!Value() || !Next(']', more)) return false;
+        return true;
+    }
+    bool Object() {
+        bool more = false;
+        if (!Open('}', more)) return false;
+        while (more) {
+            Space();
+            if (p_ == end_ || *p_ != '"') return false;
+            std::string_view name;
+            bool plain = true;
+            if (!String(name, plain)) return false;
+            Space();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            Space();
+            // (No escape spells a letter but \u, which the walk leaves to the full parse.)
+            if (depth_ == 1 && plain && name == key_) {
+                // The last of repeated members counts, as for the full parse.
+                found.reset();
+                if (p_ != end_ && *p_ == '"') {
+                    std::string_view value;
+                    if (!String(value, plain) || !plain) return false;
+                    found = std::string(value);
+                } else if (!Value()) {
+                    return false;
+                }
+            } else if (!Value()) {
+                return false;
+            }
+            if (!Next('}', more)) return false;
+        }
+        return true;
+    }
+
+    const char* p_;
+    const char* const end_;
+    const std::string_view key_;
+    const int maxDepth_;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+nlohmann::json JsonFile::Read(const std::filesystem::path& file) { return Parse(TextOf(file), file.string()); }
+
+std::optional<std::string> JsonFile::ReadTopLevelString(const std::filesystem::path& file, std::string_view key) {
+    const std::string text = TextOf(file);
+    QuickScan scan(text, key, kMaxDepth);
+    if (scan.Run()) return std::move(scan.found);
+    const nlohmann::json j = Parse(text, file.string());
+    if (!j.is_object()) return std::nullopt;
+    const auto member = j.find(std::string(key));
+    if (member == j.end() || !member->is_string()) return std::nullopt;
+    return member->get<std::string>();
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,11 @@ public:
     static nlohmann::json Read(const std::filesystem::path& file);
     // The same for text held in memory; source names it in the error.
     static nlohmann::json Parse(const std::string& text, const std::string& source);
+    // The string member `key` of the file's top-level object, read without building the
+    // document (a quick check of the text, the full parse only for text it is not sure of):
+    // nullopt when the text is not an object or that member is missing or not a string. Throws
+    // DataFileError exactly as Read does for a file that cannot be read or is refused.
+    static std::optional<std::string> ReadTopLevelString(const std::filesystem::path& file, std::string_view key);
     // Writes the value indented by two spaces, members in the value's own order. Throws
     // DataFileError when the file cannot be written.
     static void Write(const std::filesystem::path& file, const nlohmann::ordered_json& value);

@@ -73,8 +73,9 @@ bool SceneFiles::Load(const std::filesystem::path& file) {
 int SceneFiles::AddToBuildList(const std::filesystem::path& file) {
     std::string name = NameFromPath(file);
     try {
-        const nlohmann::json j = JsonFile::Read(file);
-        if (j.is_object() && j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
+        // Only the name, and whether the text is JSON at all: the scene is read as a whole when it
+        // loads.
+        if (std::optional<std::string> named = JsonFile::ReadTopLevelString(file, "name")) name = std::move(*named);
     } catch (const DataFileError& e) {
         // Still listed, so that the build indices after it stay as the list gives them; loading it
         // will be refused with the same error.
