@@ -193,12 +193,33 @@ def bridge_gate(position, size=(2, 3, 0.3), rotation=None):
     return obj("BridgeGate", position, comps, rotation=rotation)
 
 
-def objective_canvas(text):
-    label = obj("Objective", components=[
-        {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
-                                             "anchoredPosition": [0, -110], "sizeDelta": [1200, 44]}},
-        {"type": "Text", "fields": {"text": text, "fontSize": 28, "color": [1, 1, 1, 1]}}])
-    return obj("ObjectiveCanvas", components=[{"type": "Canvas"}], children=[label])
+# The interface is laid out for this screen and scaled to fit any other (CanvasScaler).
+REFERENCE_RESOLUTION = [1280, 720]
+
+
+def scaled_canvas(name, children, extra=None):
+    comps = [{"type": "Canvas"}, {"type": "CanvasScaler", "fields": {"referenceResolution": REFERENCE_RESOLUTION}}]
+    return obj(name, components=comps + (extra or []), children=children)
+
+
+def objective_canvas(plan):
+    """The objective as a checklist of the level's steps (LevelSteps ticks them off), under the prize;
+    LevelSteps also keeps the in-play screen's hints to the one shown last."""
+    steps = plan["steps"]
+    labels = []
+    for i, _ in enumerate(steps):
+        label = obj("Step%d" % (i + 1), components=[
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1],
+                                                 "anchoredPosition": [300, -122 - 36 * i], "sizeDelta": [560, 34]}},
+            {"type": "Text", "fields": {"fontSize": 24, "color": [1, 1, 1, 1], "alignment": 0}}])
+        labels.append(label)
+    hints = ["Canvas/Screen1/" + ch["name"] for ch in child(plan["canvas"], "Screen1")["children"]
+             if ch["name"] in HINTS]
+    steps_component = {"type": "LevelSteps", "fields": {
+        "steps": [{"text": text, "when": when, "target": target} for text, when, target in steps],
+        "labels": ["ObjectiveCanvas/" + label["name"] for label in labels],
+        "hints": hints}}
+    return scaled_canvas("ObjectiveCanvas", labels, [steps_component])
 
 
 def level_complete():
@@ -232,7 +253,7 @@ def player(position, yaw, controller_fields):
         "pickBtn": "Canvas/Screen1/PickBtn",
         "dropBtn": "Canvas/Screen1/DropBtn",
         "minScale": [0.5, 0.5, 0.5],
-        "totalPrice": "Canvas/Prize",
+        "totalPrice": "Canvas/Screen1/Prize",
     }
     fields.update(controller_fields)
     comps = [
@@ -277,8 +298,13 @@ def canvas(plan):
             controller_button("DropBtn", "Drop", "DropBtn", active=False),
             controller_button("PauseBtn", "Pause", "ChangeScreens", 2),
             obj("Pointer", components=[{"type": "RectTransform", "fields": {"sizeDelta": [80, 60]}},
-                                       {"type": "Image"}])] + hints
+                                       {"type": "Image"}]),
+            ui_text("ActionHint"),
+            # The prize, labelled, with the in-play screen: the result screens say what was paid.
+            ui_text("PrizeCaption", "Prize"),
+            ui_text("Prize", str(plan["prize"]))] + hints
     play += plan.get("extra_ui", [])
+    paid = lambda: ui_text("Paid", "+%d coins" % plan["prize"])
     menu = lambda: controller_button("MenuBtn", "Menu", "NEXT")
     restart = lambda: controller_button("RestartBtn", "Restart", "RestartBtn")
     ends = plan.get("end_buttons", [("NextBtn", "Next", "NEXT")])
@@ -287,16 +313,15 @@ def canvas(plan):
         obj("Screen1", children=play),
         end_screen(2, "Paused", [controller_button("ResumeBtn", "Resume", "ChangeScreens", 1), restart(), menu()]),
         end_screen(3, "Level failed", [restart(), menu()]),
-        end_screen(4, "Level complete!", [controller_button(*b) for b in ends]),
+        end_screen(4, "Level complete!", [paid()] + [controller_button(*b) for b in ends]),
         end_screen(5, "You were caught", [restart(), menu()]),
-        end_screen(6, "Enjoying Throne Trouble?", [
+        end_screen(6, "Enjoying Throne Trouble?", [paid(),
             ui_button("RateBtn", "Rate us", "LevelComplete", "LEVEL", "RateUs"),
             ui_button("MoreGamesBtn", "More games", "LevelComplete", "LEVEL", "MoreGames"),
             ui_button("BackBtn", "Not now", "LevelComplete", "LEVEL", "BackBtn")]),
         obj("LoadingBar", components=[{"type": "Image", "fields": {"fillAmount": 0}}]),
-        ui_text("Prize", str(plan["prize"])),
     ]
-    result = obj("Canvas", components=[{"type": "Canvas"}], children=screens)
+    result = scaled_canvas("Canvas", screens)
     lay_out(result)
     return result
 
@@ -306,7 +331,7 @@ def canvas(plan):
 WHITE = [1, 1, 1, 1]
 BUTTON = [0.32, 0.26, 0.46, 0.95]
 HINT = [1, 0.93, 0.7, 1]
-SHADE = [0.05, 0.04, 0.08, 0.6]
+SHADE = [0.05, 0.04, 0.08, 0.82]
 # Hint texts of the in-play screen, one row each from the top left.
 HINTS = ["KingHint1", "KingHint2", "KingHint3", "KingHint4", "FindTheBell", "KeyDescription",
          "SpikeDescription", "RescueDescription", "Hint5", "KeyFound"]
@@ -344,8 +369,8 @@ def style_text(node, size, color=WHITE):
     fields.update({"fontSize": size, "color": list(color)})
 
 
-def style_button(node, anchor, position, color=BUTTON):
-    place(node, anchor, position, [240, 90])
+def style_button(node, anchor, position, color=BUTTON, size=(240, 90)):
+    place(node, anchor, position, list(size))
     component(node, "Image")["color"] = list(color)
     label = child(node, "Label")
     if label:
@@ -353,39 +378,50 @@ def style_button(node, anchor, position, color=BUTTON):
 
 
 def lay_out(canvas):
+    """Anchored for any screen: the reference 1280x720 is scaled to fit, so the edges' anchors
+    spread the corners apart on a wider or taller screen."""
     play = child(canvas, "Screen1")
-    place(child(play, "Timer"), [0.5, 1], [0, -50], [300, 70])
-    style_text(child(play, "Timer"), 46)
-    for i, name in enumerate(["PickBtn", "DropBtn", "SpikeBtn"]):
+    place(child(play, "Timer"), [0.5, 1], [0, -45], [240, 64])
+    style_text(child(play, "Timer"), 44)
+    # The context buttons at the right, half-way up: clear of the touch sticks and jump below.
+    for i, name in enumerate(["SpikeBtn", "PickBtn", "DropBtn"]):
         if child(play, name):
-            style_button(child(play, name), [1, 0], [-170, 380 - 110 * i])
-    style_button(child(play, "PauseBtn"), [1, 1], [-150, -60])
+            style_button(child(play, name), [1, 0.5], [-170, 170 - 110 * i], size=[300, 90])
+    style_button(child(play, "PauseBtn"), [1, 1], [-110, -52], size=[180, 80])
     # Nothing moves the objective pointer yet: it stays out of sight.
     pointer = component(child(play, "Pointer"), "Image")
     pointer["color"] = [1, 0.85, 0.2, 0]
     # Nor may it take the presses in the middle of the screen.
     pointer["raycastTarget"] = False
-    row = 0
+    # What E does now, under the crosshair.
+    place(child(play, "ActionHint"), [0.5, 0.5], [0, -46], [640, 32])
+    style_text(child(play, "ActionHint"), 22)
+    # One hint is drawn at a time (LevelSteps): they share one place, low in the middle.
     for name in HINTS:
         hint = child(play, name)
         if hint:
-            place(hint, [0, 1], [340, -150 - 36 * row], [640, 36])
+            place(hint, [0.5, 0.3], [0, 0], [820, 40])
             style_text(hint, 26, HINT)
-            row += 1
     if child(play, "KeyImage"):
-        place(child(play, "KeyImage"), [0, 1], [60, -60], [60, 30])
+        place(child(play, "KeyImage"), [0, 1], [214, -64], [50, 26])
         component(child(play, "KeyImage"), "Image")["color"] = list(GOLD)
     for index in (2, 3, 4, 5, 6):
         screen = child(canvas, "Screen%d" % index)
         stretch(screen)
+        # Opaque enough that the level does not read through the result.
         component(screen, "Image")["color"] = list(SHADE)
-        place(child(screen, "Title"), [0.5, 0.68], [0, 0], [1100, 100])
+        place(child(screen, "Title"), [0.5, 0.7], [0, 0], [1100, 100])
         style_text(child(screen, "Title"), 60)
-        buttons = [ch for ch in screen["children"] if ch["name"] != "Title"]
+        if child(screen, "Paid"):
+            place(child(screen, "Paid"), [0.5, 0.7], [0, -75], [600, 50])
+            style_text(child(screen, "Paid"), 36, GOLD)
+        buttons = [ch for ch in screen["children"] if ch["name"] not in ("Title", "Paid")]
         for i, button in enumerate(buttons):
-            style_button(button, [0.5, 0.5], [0, 40 - 110 * i])
-    place(child(canvas, "Prize"), [0, 1], [120, -55], [200, 60])
-    style_text(child(canvas, "Prize"), 40, GOLD)
+            style_button(button, [0.5, 0.5], [0, -40 - 110 * i])
+    place(child(play, "PrizeCaption"), [0, 1], [95, -26], [150, 28])
+    style_text(child(play, "PrizeCaption"), 20)
+    place(child(play, "Prize"), [0, 1], [95, -62], [150, 44])
+    style_text(child(play, "Prize"), 36, GOLD)
     stretch(child(canvas, "LoadingBar"), bottom=0, top=0, height=24)
     component(child(canvas, "LoadingBar"), "Image")["color"] = list(GOLD)
 
@@ -420,6 +456,7 @@ def level1():
     return dict(
         time=90, prize=100, start=[0, 1, 8], yaw=0, world=world,
         objective="Drop the armoury's skull in the king's way",
+        steps=[("Take the skull from the armoury", "carry", "Skull"), ("Drop it in the king's way", "dropped", "Skull"), ("Let the king trip over it", "won", "")],
         hints=["Drop the skull where the king will walk", "The king is coming!", "", ""],
         fields={"allObjectives": ["Skull"], "skull": "Skull", "bridgeDoor": "BridgeGate", "Throne2": "Throne"})
 
@@ -458,6 +495,7 @@ def level2():
     return dict(
         time=90, prize=150, start=[0, 1, 9], yaw=0, world=world,
         objective="Take the key, lure the king into the fire pit, open the bridge gate",
+        steps=[("Take the key in the west room", "hidden", "Canvas/Screen1/KingHint1"), ("Lure the king into the fire pit", "hidden", "Portcullis/FireTrap"), ("Go through the bridge gate", "won", "")],
         hints=["Find the gate key", "Lure the king into the fire", "", ""],
         fields={"allObjectives": ["Key", "Portcullis/FireTrap", "BridgeGate"], "skull": "Skull",
                 "bridgeDoor": "BridgeGate", "Throne2": "Throne",
@@ -509,6 +547,7 @@ def level3():
     return dict(
         time=75, prize=200, start=[0, 1, 2], yaw=0, world=world,
         objective="Slip past the skeletons, search the library, take the portal",
+        steps=[("Slip past the skeletons to the library", "shown", "Canvas/Screen1/KingHint2"), ("Step into the portal", "won", "")],
         hints=["Search the library", "The portal opens...", "", ""], later_hints=[2],
         fields={"allObjectives": ["FindtheKey", "Portal5"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spawnPosition": ["PortalExit"],
@@ -569,6 +608,7 @@ def level4():
     return dict(
         time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
         objective="Take the key, spike the king's throne, ring the bell",
+        steps=[("Take the key from the table", "hidden", "Key2"), ("Spike the king's throne", "shown", "Throne/SeatSpikes"), ("Ring the bell in the tower", "won", "")],
         hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""],
         extra_ui=[ui_button("SpikeBtn", "Spikes", "Spikes", "Spikes", "SpikeBtn", active=False),
                   ui_text("FindTheBell", "Ring the bell", active=False),
@@ -644,6 +684,7 @@ def level5():
     return dict(
         time=90, prize=300, start=[0, 1, 5], yaw=0, world=world,
         objective="Press the door button, pull the lamp's rope. Mind the knight",
+        steps=[("Press the door button", "moved", "SlidingDoor2"), ("Pull the lamp's rope (mind the knight)", "moved", "Fanoos"), ("Let the lamp knock the king out", "won", "")],
         hints=["The king is asleep", "Pull the lamp's rope", "", ""],
         fields={"allObjectives": ["Button", "LampRope"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
@@ -692,6 +733,7 @@ def level6():
     return dict(
         time=90, prize=400, start=[0, 1, 5], yaw=0, world=world,
         objective="Lure the king onto the red cube, pass the knight, open the cage",
+        steps=[("Lure the king onto the red cube", "hidden", "RedRoomCube"), ("Slip past the knight, open the cage", "won", "")],
         hints=["Lure the king into the red room", "", "", "Open the cage and escape"],
         end_buttons=[("NextBtn", "Next", "NEXT"), ("EndingBtn", "The end", "EndingAnimation")],
         fields={"allObjectives": ["RedRoomCube", "CageDoor", "Exit"], "skull": "Skull", "bridgeDoor": "BridgeGate",
@@ -712,7 +754,8 @@ def build(number):
     start = plan["start"]
     # The player first: his level controller's start picks the selected king and switches the
     # other characters off before any other component's start looks for "the" king.
-    scene = [player(start, plan["yaw"], fields), canvas(plan), objective_canvas(plan["objective"]),
+    plan["canvas"] = canvas(plan)
+    scene = [player(start, plan["yaw"], fields), plan["canvas"], objective_canvas(plan),
              level_complete(), obj("SpawnPoint", start)]
     scene += plan["world"]
     return {"generated": GENERATED, "name": "Level %d" % number, "objects": scene}

@@ -33,7 +33,10 @@ void PaintUi(const engine::UiDrawList& list, float screenHeight, ImFont* font) {
         ImVec2 size = font->CalcTextSizeA(e.fontSize, FLT_MAX, 0, e.text.c_str());
         const float wrap = size.x > width && width > 0 ? width : 0;
         if (wrap > 0) size = font->CalcTextSizeA(e.fontSize, FLT_MAX, wrap, e.text.c_str());
-        const ImVec2 at{topLeft.x + (width - size.x) * 0.5f, topLeft.y + (e.rect.height - size.y) * 0.5f};
+        const float across = e.align == engine::TextAlignment::Left    ? 0.0f
+                             : e.align == engine::TextAlignment::Right ? width - size.x
+                                                                       : (width - size.x) * 0.5f;
+        const ImVec2 at{topLeft.x + across, topLeft.y + (e.rect.height - size.y) * 0.5f};
         draw->AddText(font, e.fontSize, at, ToImColor(e.color), e.text.c_str(), nullptr, wrap);
     }
 }

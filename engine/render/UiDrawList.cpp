@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +26,7 @@ Color Scaled(Color c, float rgb, float alpha) { return {c.r * rgb, c.g * rgb, c.
 struct Walk {
     UiDrawList& list;
     Vector3 canvasOrigin;
+    float scale = 1;  // the root canvas' CanvasScaler
 
     void Visit(GameObject& object, Rect parentRect, float alpha, bool blocks) {
         if (!object.ActiveInHierarchy()) return;
@@ -38,8 +40,8 @@ struct Walk {
         const Rect rect = layout ? layout->ScreenRect() : parentRect;
         const Vector3 offset = object.GetTransform().Position() - canvasOrigin;
         Rect drawn = rect;
-        drawn.x += offset.x;
-        drawn.y += offset.y;
+        drawn.x += offset.x * scale;
+        drawn.y += offset.y * scale;
 
         UiElement base;
         base.rect = drawn;
@@ -83,7 +85,8 @@ struct Walk {
             e.raycastTarget = false;
             e.color = Scaled(text->color, 1, alpha);
             e.text = text->text;
-            e.fontSize = text->fontSize;
+            e.fontSize = text->fontSize * scale;
+            e.align = text->alignment;
             list.elements.push_back(e);
         }
         // A copy: drawing never changes the tree, but the walk must not depend on that.
@@ -122,7 +125,7 @@ UiDrawList BuildUiDrawList(int width, int height, const UiPointer& pointer) {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases) {
         GameObject& root = canvas->GetGameObject();
-        Walk walk{list, root.GetTransform().Position()};
+        Walk walk{list, root.GetTransform().Position(), CanvasScaler::ScaleOf(root)};
         walk.Visit(root, {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, 1, true);
     }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ struct UiElement {
     float fill = 1;        // Rect: the filled share, from the left edge
     std::string text;      // Text: centred in rect
     float fontSize = 28;   // Text: pixels
+    TextAlignment align = TextAlignment::Center;  // Text: across its rect
     float cornerRadius = 0;
     // What the pointer reaches at this element: the Button (and Slider) on its object or above
     // it; raycastTarget is false for labels, for pictures that do not take the pointer and under a

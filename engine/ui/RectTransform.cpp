@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Register.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace engine {
 namespace {
@@ -58,8 +59,10 @@ Rect RectTransform::ScreenRect() const {
     const Rect parent = ParentRect();
     const Vector2 parentOrigin{parent.x, parent.y};
     const Vector2 parentSize{parent.width, parent.height};
-    const Vector2 lower = parentOrigin + parentSize * anchorMin + OffsetMin();
-    const Vector2 upper = parentOrigin + parentSize * anchorMax + OffsetMax();
+    // Offsets are in the canvas' units: pixels times its scaler's scale.
+    const float scale = CanvasScaler::ScaleOf(GetGameObject());
+    const Vector2 lower = parentOrigin + parentSize * anchorMin + OffsetMin() * scale;
+    const Vector2 upper = parentOrigin + parentSize * anchorMax + OffsetMax() * scale;
     return {lower.x, lower.y, upper.x - lower.x, upper.y - lower.y};
 }
 

@@ -11,7 +11,8 @@ namespace engine {
 // the parent's size, an offset in pixels and a size delta in pixels. A root canvas (an object
 // with a Canvas and no RectTransform above it) covers the whole screen, Screen::Width() by
 // Screen::Height(); any other rectangle without a parent rectangle is placed on the screen.
-// Canvas scaling is 1: one unit is one pixel. All values in pixels, y up from the bottom edge.
+// Offsets and sizes are in the canvas' units: pixels, times the scale of a CanvasScaler on the root
+// canvas (1 without one). Rectangles on the screen are in pixels, y up from the bottom edge.
 // Main thread only; values are computed from the chain on every read.
 class RectTransform : public Component {
 public:

@@ -5,7 +5,11 @@
 namespace engine {
 namespace {
 const bool registered = [] {
-    RegisterComponent<Text>("Text").Field("text", &Text::text).Field("color", &Text::color).Field("fontSize", &Text::fontSize);
+    RegisterComponent<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment);
     return true;
 }();
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/data/Register.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/menus/Coins.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/menus/OpenProductLink.h"
@@ -38,6 +39,16 @@ PlayerPosition& Controller() {
 }
 
 std::string CompletionKey(int number) { return "Completepict" + std::to_string(number); }
+
+// The completion screen and the rating prompt say what the level paid, on their "Paid" label.
+void ShowPaid(PlayerPosition& controller, int prize) {
+    for (const int index : {kCompletionScreen, kRatingScreen}) {
+        Transform* paid = controller.Screen(index).GetTransform().Find("Paid");
+        if (!paid) continue;
+        if (Text* label = paid->GetGameObject().GetComponent<Text>())
+            label->text = "+" + std::to_string(prize) + (prize == 1 ? " coin" : " coins");
+    }
+}
 }  // namespace
 
 void LEVEL::Start() {
@@ -52,6 +63,7 @@ void LEVEL::Start() {
     Invoke("lvl", 2);
     const int balance = coins::Add(PlayerPrefs::GetInt("Currency"), PlayerPosition::TotalPrize);
     PlayerPrefs::SetInt("Currency", balance);
+    ShowPaid(controller, PlayerPosition::TotalPrize);
     Log::Info(std::to_string(balance) + "uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu");
     Log::Info(std::to_string(PlayerPosition::TotalPrize));
     Log::Info(std::to_string(PlayerPrefs::GetInt(CompletionKey(buildIndex - 1))));
