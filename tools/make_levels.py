@@ -121,8 +121,19 @@ def throne(position, facing, extra_children=()):
     return obj("Throne", [x, y, z], children=children, rotation=[0, facing, 0])
 
 
+def king_look(index):
+    """What king index looks like, the same in the levels and in the menu's shop: the body's mesh
+    components and the head (with the crown)."""
+    _, robe, crown, crown_shape = CHARACTERS[index]
+    body = mesh("Capsule", [0.9, 1.6, 0.9], robe, center=[0, 0.8, 0])
+    head = obj("Head", [0, 1.8, 0], mesh("Sphere", [0.5, 0.5, 0.5], [0.96, 0.8, 0.66, 1]),
+               children=[obj("Crown", [0, 0.32, 0], mesh(crown_shape, [0.42, 0.25, 0.42], crown))])
+    return body, head
+
+
 def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None):
-    name, robe, crown, crown_shape = CHARACTERS[index]
+    name = CHARACTERS[index][0]
+    body, head = king_look(index)
     clips = ["Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump", "Terrified", "KnockOut"]
     fields = {
         "LEVELCOMPLETE": [listener("LevelComplete", "GameObject", "SetActive", True)],
@@ -147,9 +158,7 @@ def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation
         {"type": "Animation", "fields": {"playAutomatically": False,
                                          "clips": [{"name": c, "length": 1, "loop": True} for c in clips]}},
         {"type": "King", "fields": fields},
-    ] + mesh("Capsule", [0.9, 1.6, 0.9], robe, center=[0, 0.8, 0])
-    head = obj("Head", [0, 1.8, 0], mesh("Sphere", [0.5, 0.5, 0.5], [0.96, 0.8, 0.66, 1]),
-               children=[obj("Crown", [0, 0.32, 0], mesh(crown_shape, [0.42, 0.25, 0.42], crown))])
+    ] + body
     children = [
         obj("BarCanvas", [0, 2.6, 0], children=[obj("BarBack", children=[
             obj("Bar", components=[{"type": "Image", "fields": {"fillAmount": 1}}])])]),
@@ -761,9 +770,25 @@ def build(number):
     return {"generated": GENERATED, "name": "Level %d" % number, "objects": scene}
 
 
+MENU = os.path.join(CONTENT, "MainMenu.scene.json")
+
+
+def menu_scene():
+    """The main menu's scene with its shop's kings made by king_look, so that each looks as he does in
+    the levels; the rest of the menu is the scene file's own."""
+    with open(MENU) as f:
+        scene = json.load(f)
+    characters = next(o for o in scene["objects"] if o["name"] == "Characters")
+    characters["children"] = [
+        obj(CHARACTERS[i][0], [0, 0, 3], king_look(i)[0], [king_look(i)[1]], active=i == 0, rotation=[0, 180, 0])
+        for i in range(len(CHARACTERS))]
+    return json.dumps(scene, indent=2, ensure_ascii=False) + "\n"
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
+    generated_files.update(MENU, menu_scene(), check, stale)
     for number in range(1, len(LEVELS) + 1):
         path = os.path.join(CONTENT, "Level %d.scene.json" % number)
         text = json.dumps(build(number), indent=1) + "\n"

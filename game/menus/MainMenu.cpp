@@ -109,6 +109,7 @@ void MainMenu::Start() {
     itemsPrice = 0;
     change = 0;
     total = PlayerPrefs::GetInt("Currency");
+    ShowSelectedKing();
     if (PlayerPrefs::GetInt("LevelComplete") == 1) {
         isLoading = 2;
         desiredScreens(LevelScreen);
@@ -138,6 +139,7 @@ void MainMenu::Update() {
     UpdateLoading();
     UpdateCharacterButtons();
     UpdateLevelPages();
+    UpdateLooks();
 }
 
 bool MainMenu::GrowBar(float threshold) {

@@ -95,4 +95,10 @@ private:
     void UpdateCharacterButtons();
     void UpdateLevelPages();
     void ShowCharacter(int index);
+    // What the level buttons and character cards show beside the game's own state
+    // (MainMenu_Looks.cpp): a locked level's "Locked" label, the chosen level's bar, and on each
+    // card whether that king is owned or the one selected.
+    void UpdateLooks();
+    // The shop opens on the selected king when he is owned.
+    void ShowSelectedKing();
 };

@@ -147,7 +147,9 @@ std::vector<std::string> LayoutFaults(const UiDrawList& list, const Size& size, 
         bool covered = false;
         for (size_t j = i + 1; j < list.elements.size() && !covered; j++) {
             const UiElement& over = list.elements[j];
-            covered = over.kind == UiElement::Kind::Rect && over.color.a >= 0.8f && over.fill >= 1 &&
+            // (a modal backdrop that takes the pointer counts, dimmed as what lies under it is).
+            covered = over.kind == UiElement::Kind::Rect && over.fill >= 1 &&
+                      (over.color.a >= 0.8f || (over.color.a >= 0.5f && over.raycastTarget)) &&
                       Inside(box, over.rect) && !(e.object && over.object && e.object->GetTransform().IsChildOf(over.object->GetTransform()));
         }
         if (!covered) pieces.push_back({&e, box, button});
