@@ -258,8 +258,11 @@ const bool AdsManager::registered_ = [] {
         .Operation("FncLoadAndShowNativeAd", &AdsManager::FncLoadAndShowNativeAd)
         .Operation("FncHideNativeAd", &AdsManager::FncHideNativeAd)
         .Operation("FncDestroyNativeAd", &AdsManager::FncDestroyNativeAd)
-        // The overlay's close button.
-        .Operation("HideLoadingUi", &AdsManager::HideLoadingUi);
+        // The overlay's close button: it ends the wait for an ad, never an ad on screen, whose end
+        // takes the overlay down.
+        .Operation("HideLoadingUi", +[](AdsManager& m) {
+            if (!m._currentShow) m.HideLoadingUi();
+        });
     return true;
 }();
 

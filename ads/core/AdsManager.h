@@ -18,6 +18,7 @@
 #include "ads/core/ClassAdmob.h"
 #include "ads/core/ClassUnity.h"
 #include "ads/core/ClsSoAdTypes.h"
+#include "ads/core/FullscreenShow.h"
 #include "ads/core/MulticastCallback.h"
 #include "ads/core/SdkBannerAnchor.h"
 #include "engine/advertising/AdErrors.h"
@@ -155,8 +156,12 @@ public:
     void OnUnityAdsShowClick(const std::string& placementId) override;
     void OnUnityAdsShowComplete(const std::string& placementId, engine::AdShowCompletionState showCompletionState) override;
 
-    // Reward slots: a requester assigns its handler just before its show; the manager calls it
-    // once when the ad has closed (rewarded: only when watched to the end) and clears it.
+    // Reward slots: the callback of the show accepted last, for as long as that show runs. The
+    // manager writes them when it accepts a request (with the callback the request carries, or,
+    // for a request that carries none, with what the slot holds then) and clears them when the
+    // show ends; the show itself calls its own callback once: an interstitial's when it closes, a
+    // rewarded ad's with its result (Finished, Skipped, or Failed when it fails, times out or
+    // cannot be had). A refused request writes nothing.
     DelegateInterstitialRewardPlayer DlgInterstitialRewardPlayer;
     DelegateRewardPlayer DlgRewardPlayer;
 
@@ -178,10 +183,15 @@ public:
     void FncShowInterstitialAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
     void FncShowInterstitialSplashAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
     void FncShowRewardedAd(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
+    // The same, with the requester's own callback: it goes into the reward slot only when the
+    // request is accepted, and only this show calls it.
+    void FncShowInterstitialAd(std::optional<std::vector<AdNetworks>> ads, DelegateInterstitialRewardPlayer onClosed);
+    void FncShowRewardedAd(std::optional<std::vector<AdNetworks>> ads, DelegateRewardPlayer onResult);
     // Show steps, at once: through the gate, the overlay up, then the first listed network with
     // an ad ready shows it; with none ready the overlay goes down and the request is retried
-    // (a scene change is armed) or kept and replayed once a load completes. Refused while a
-    // full-screen ad is on screen.
+    // (a scene change is armed) or kept and replayed once a load completes. Refused, with nothing
+    // written, while another full-screen show holds the overlay or a request of the same type
+    // waits for its load or retry.
     void FncShowInterstitialAdBody(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
     void FncShowInterstitialSplashAdBody(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
     void FncShowRewardedAdBody(std::optional<std::vector<AdNetworks>> ads = std::nullopt);
@@ -208,6 +218,16 @@ public:
     // failed ("TIMEOUT"), a show that neither completes nor fails counts as a failed show.
     float LoadTimeoutSeconds = 30.0f;
     float ShowTimeoutSeconds = 120.0f;
+
+    // The show that holds the overlay (accepted with an ad ready, or on screen); none between
+    // shows. Read-only: for inspection.
+    const FullscreenShow* CurrentFullscreenShow() const { return _currentShow.get(); }
+    // The accepted show of that type waiting for its load or retry; none when there is none.
+    const FullscreenShow* WaitingFullscreenShow(FullscreenKind kind) const {
+        return _waitingShows[static_cast<size_t>(kind)].get();
+    }
+    // The id the next accepted show will get; ids count up from 1.
+    ShowId NextShowId() const { return {_lastShowId + 1}; }
 
 protected:
     void Awake() override;
@@ -290,25 +310,44 @@ private:
     void LoadUnityRewardedAd();
     void ShowUnityRewardedAd();
 
-    // One full-screen show handed to the SDK, and its own listener: callbacks of an earlier show
-    // (repeated or late) are told from those of the current one and change nothing.
-    class FullscreenShow;
-    // Starts a show of the placement under a new ticket, with its deadline.
-    void ShowUnityFullscreenAd(const std::string& placementId);
-    // The end of the current show (completed, failed or timed out), at most once per show; a
-    // callback of any other show is ignored. Main thread.
-    // completed: none for a failed or timed-out show.
-    void EndFullscreenShow(uint64_t showId, std::optional<engine::AdShowCompletionState> completed);
-    void StartFullscreenShow(uint64_t showId);
-    // The listener of the show in progress; none between shows.
+    // ---- full-screen shows (AdsManager_Sdk.cpp) ----
+    friend class FullscreenShow;
+    // An SDK answer about a show, as its listener hands it over.
+    struct ShowAnswer {
+        enum Kind { Start, Click, Complete, Failure };
+        ShowAnswer(Kind k, std::string placement) : kind(k), placementId(std::move(placement)) {}
+        Kind kind;
+        std::string placementId;
+        engine::AdShowCompletionState state = engine::AdShowCompletionState::Unknown;
+        engine::AdShowError error = engine::AdShowError::InternalError;
+        std::string message;
+    };
+    // Any thread: the answer, for the show with that id, to the manager's main thread.
+    static void ForwardShowAnswer(const engine::Ref<AdsManager>& manager, ShowId id, ShowAnswer answer);
+    // Main thread: acts on an answer for the show on screen; any other is logged once and ignored.
+    void ShowAnswered(ShowId id, const ShowAnswer& answer);
+    // How a show ends.
+    enum class ShowEnd { Completed, Failed, TimedOut, NotShown };
+    // A request of that kind accepted: a new show with the request's callback (or, with none,
+    // the slot's), written into the type's reward slot.
+    std::shared_ptr<FullscreenShow> AcceptShow(FullscreenKind kind, DelegateInterstitialRewardPlayer onClosed,
+                                               DelegateRewardPlayer onResult);
+    // Hands the show that holds the overlay to the SDK, with its deadline; a show asked for
+    // directly (no request accepted) is accepted here.
+    void ShowUnityFullscreenAd(const std::string& placementId, FullscreenKind kind);
+    // The end of an accepted show, once: the overlay and the pause go with it when it held them,
+    // the reward slot is cleared, then its own callback is called. completed: the SDK's state.
+    void EndShow(const std::shared_ptr<FullscreenShow>& show, ShowEnd end,
+                 engine::AdShowCompletionState completed = engine::AdShowCompletionState::Unknown);
+    // The show waits (overlay down) for a load or a retry.
+    void WaitShow(const std::shared_ptr<FullscreenShow>& show, bool forLoad);
+    // The listener of the show holding the overlay; none between shows.
     std::shared_ptr<engine::AdShowListener> CurrentShowListener() const;
     // A load's deadline, restarted by every load the SDK is asked for; a failed or timed-out
     // load drops the type's pending request (and pays a waiting rewarded requester Failed).
     void StartLoadDeadline(const std::string& placementId);
     void StopLoadDeadline(const std::string& placementId);
     void LoadFailed(const std::string& placementId);
-    // Calls the reward slot once with the result and clears it first.
-    void PayRewardSlot(AdShowResults result);
 
     // ---- full-screen flows (ads/fullscreen/AdsManager_Fullscreen.cpp) ----
     // Replays of a pending load-and-show request once its placement has loaded, handed to the
@@ -320,15 +359,23 @@ private:
     // nothing is loading or ready.
     void LoadStep(const char* operation, const engine::Ref<SO_AdType>& soAdType, bool loading, bool ready,
                   void (AdsManager::*load)(), const std::optional<std::vector<AdNetworks>>& ads);
-    // The show step shared by interstitial and splash requests; the trace texts differ.
+    // A show request as it travels: the requester's callback, or the accepted show it replays.
+    struct ShowRequest {
+        DelegateInterstitialRewardPlayer onClosed;
+        DelegateRewardPlayer onResult;
+        std::shared_ptr<FullscreenShow> show;
+    };
+    // Runs the show step of that kind on the scheduler's pass of the next frame.
+    void RequestShow(FullscreenKind kind, std::optional<std::vector<AdNetworks>> ads, ShowRequest request);
+    // The show step shared by the three types; the trace texts and a few steps differ.
     struct ShowStepTexts;
-    void ShowInterstitialStep(const ShowStepTexts& texts, const engine::Ref<SO_AdType>& soAdType,
-                              std::optional<std::vector<AdNetworks>> ads);
+    static const ShowStepTexts& TextsOf(FullscreenKind kind);
+    void ShowStep(FullscreenKind kind, std::optional<std::vector<AdNetworks>> ads, ShowRequest request);
     void ReplayPendingRequest(const char* operation, const char* field, DelegateLoadAndShowInterstitialAd& pending,
                               const std::vector<AdNetworks>& networks);
-    // A full-screen ad is on screen (from the show call to its end): show steps are refused.
+    // A full-screen show holds the overlay (accepted with an ad ready, or on screen): show steps
+    // are refused.
     bool IsFullscreenShowInProgress(const char* operation) const;
-
     // ---- scene change after an ad (ads/fullscreen/AdsManager_SceneAfterAd.cpp) ----
     void LoadNextSceneAfterAdDisplayIfNecessary(float delay = 1.0f);
     void AdDisplayed_LoadNextScene(int32_t sceneIndex = 1, float delay = 1.0f);
@@ -337,7 +384,8 @@ private:
     void LoadSceneMainMenu(float delay = 1.0f);
     // The retry routine, not started: waits _adReloadDelay (game time) while attempts are left and
     // the device is online, then asks for the ad again; otherwise changes scene without one.
-    engine::Routine DelayTryToShowAdAgain(engine::Ref<SO_AdType> soAdType);
+    // show: the accepted show that waits for the retry; it ends when the retry gives up.
+    engine::Routine DelayTryToShowAdAgain(engine::Ref<SO_AdType> soAdType, std::shared_ptr<FullscreenShow> show = {});
 
     // ---- permission rules (AdsManager_Rules.cpp) ----
     // The gate every ad load and show passes: the switches, connectivity, initialisation (a
@@ -481,9 +529,10 @@ private:
     DelegateLoadAndShowInterstitialSplashAd dlgLoadAndShowInterstitialSplashAd;
     DelegateLoadAndShowRewarded dlgLoadAndShowRewardedAd;
     bool _isInterstitialSplashAdLoading = false;
-    // The show in progress, none between shows; ids count up from 1.
+    // The show holding the overlay, none between shows; the accepted shows waiting, by kind.
     std::shared_ptr<FullscreenShow> _currentShow;
-    uint64_t _lastShowId = 0;
+    std::shared_ptr<FullscreenShow> _waitingShows[3];
+    static inline engine::RunStatic<uint64_t> _lastShowId{0};
     // The deadline routines of loads under way, by placement.
     std::map<std::string, engine::RoutineHandle> _loadDeadlines;
 

@@ -70,8 +70,13 @@ void AdsManager::ToggleLoadingUi(bool isOn) {
                 _handleBtnCloseCG = StartCoroutine(
                     DelayedFunctionRealtime([this] { ShowBtnCloseOfAdLoadingPnl(true); }, canvases.Delay_ShowBtnClose));
             }
-            _handleAdLoadingCanvas =
-                StartCoroutine(DelayedFunctionRealtime([this] { HideLoadingUi(); }, canvases.Delay_HideAdLoadingPnl));
+            // The pause belongs to the show holding the overlay: its end takes the overlay down.
+            _handleAdLoadingCanvas = StartCoroutine(DelayedFunctionRealtime(
+                [this] {
+                    _handleAdLoadingCanvas.reset();
+                    if (!_currentShow) HideLoadingUi();
+                },
+                canvases.Delay_HideAdLoadingPnl));
         }
         if (!loading) throw engine::MissingReferenceError("The loading overlay canvas is missing");
         DebugLogWarning(std::string("----------------------------AdsManager.ToggleLoadingUi().isCanvasEnabled:  ") +

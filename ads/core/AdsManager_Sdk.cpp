@@ -10,57 +10,6 @@
 
 namespace VeltoAdScripts {
 
-class AdsManager::FullscreenShow : public engine::Object, public engine::AdShowListener {
-public:
-    FullscreenShow(AdsManager& manager, uint64_t id, std::string placementId)
-        : manager_(&manager), id_(id), placementId_(std::move(placementId)) {}
-
-    uint64_t Id() const { return id_; }
-    const std::string& PlacementId() const { return placementId_; }
-    // The show's deadline routine, hosted by the manager.
-    std::optional<engine::RoutineHandle> deadline;
-
-    // Any thread: each callback is handed to the manager's main thread with this show's id.
-    void OnUnityAdsShowFailure(const std::string& placementId, engine::AdShowError error,
-                               const std::string& message) override {
-        Forward([id = id_, placementId, error, message](AdsManager& m) {
-            DebugLog("OnUnityAdsShowFailure: [" + std::string(engine::NameOf(error)) + "]: " + message);
-            m.EndFullscreenShow(id, std::nullopt);
-            (void)placementId;
-        });
-    }
-    void OnUnityAdsShowStart(const std::string& placementId) override {
-        Forward([id = id_, placementId](AdsManager& m) {
-            m.StartFullscreenShow(id);
-            DebugLog("OnUnityAdsShowStart: " + placementId);
-        });
-    }
-    void OnUnityAdsShowClick(const std::string& placementId) override {
-        Forward([placementId](AdsManager&) { DebugLog("OnUnityAdsShowClick: " + placementId); });
-    }
-    void OnUnityAdsShowComplete(const std::string& placementId, engine::AdShowCompletionState state) override {
-        Forward([id = id_, placementId, state](AdsManager& m) {
-            DebugLog("OnUnityAdsShowComplete: [" + std::string(engine::NameOf(state)) + "]: " + placementId);
-            m.EndFullscreenShow(id, state);
-        });
-    }
-
-private:
-    void Forward(std::function<void(AdsManager&)> job) {
-        // The manager is only read here; the SDK's worker runs while the main thread waits for it.
-        AdsManager* manager = manager_.Get();
-        if (!manager) return;
-        engine::Ref<AdsManager> ref = manager_;
-        manager->ExecuteInUpdate([ref, job = std::move(job)] {
-            if (AdsManager* m = ref.Get()) job(*m);
-        });
-    }
-
-    engine::Ref<AdsManager> manager_;
-    uint64_t id_;
-    std::string placementId_;
-};
-
 void AdsManager::LoadUnityInterstitialAd() {
     RunGuarded("LoadUnityInterstitialAd", [this] {
         // A new request drops readiness even while a load is under way.
@@ -85,31 +34,54 @@ void AdsManager::LoadUnityRewardedAd() {
 }
 
 void AdsManager::ShowUnityInterstitialAd() {
-    RunGuarded("ShowUnityInterstitialAd", [this] { ShowUnityFullscreenAd(ClsUnity.InterstitialAdPlacement); });
+    RunGuarded("ShowUnityInterstitialAd", [this] {
+        const FullscreenKind kind = _currentShow && _currentShow->Kind() == FullscreenKind::InterstitialSplash
+                                        ? FullscreenKind::InterstitialSplash
+                                        : FullscreenKind::Interstitial;
+        ShowUnityFullscreenAd(ClsUnity.InterstitialAdPlacement, kind);
+    });
 }
 
 void AdsManager::ShowUnityRewardedAd() {
-    RunGuarded("ShowUnityRewardedAd", [this] { ShowUnityFullscreenAd(ClsUnity.RewardedAdPlacement); });
+    RunGuarded("ShowUnityRewardedAd",
+               [this] { ShowUnityFullscreenAd(ClsUnity.RewardedAdPlacement, FullscreenKind::Rewarded); });
 }
 
-void AdsManager::ShowUnityFullscreenAd(const std::string& placementId) {
-    if (_currentShow) {
+std::shared_ptr<FullscreenShow> AdsManager::AcceptShow(FullscreenKind kind, DelegateInterstitialRewardPlayer onClosed,
+                                                       DelegateRewardPlayer onResult) {
+    _lastShowId = _lastShowId + 1;
+    auto show = std::make_shared<FullscreenShow>(*this, ShowId{_lastShowId}, kind);
+    // A requester that brings no callback of its own assigned the slot before asking.
+    if (kind == FullscreenKind::Interstitial) {
+        show->onClosed_ = onClosed ? std::move(onClosed) : DlgInterstitialRewardPlayer;
+        DlgInterstitialRewardPlayer = show->onClosed_;
+    } else if (kind == FullscreenKind::Rewarded) {
+        show->onResult_ = onResult ? std::move(onResult) : DlgRewardPlayer;
+        DlgRewardPlayer = show->onResult_;
+    }
+    return show;
+}
+
+void AdsManager::ShowUnityFullscreenAd(const std::string& placementId, FullscreenKind kind) {
+    if (_currentShow && _currentShow->GetStage() != FullscreenShow::Stage::Accepted) {
         // The SDK would refuse it as ALREADY_SHOWING; the show on screen keeps the overlay.
         DebugLog("Show refused: a full-screen ad is already showing (" + _currentShow->PlacementId() + ")");
         return;
     }
-    const uint64_t id = ++_lastShowId;
-    auto show = std::make_shared<FullscreenShow>(*this, id, placementId);
-    show->deadline = StartCoroutine(DelayedFunctionRealtime(
-        [this, id] {
+    // Asked for directly, outside a show step: accepted here.
+    if (!_currentShow) _currentShow = AcceptShow(kind, {}, {});
+    const std::shared_ptr<FullscreenShow> show = _currentShow;
+    show->stage_ = FullscreenShow::Stage::Showing;
+    show->placementId_ = placementId;
+    show->deadline_ = StartCoroutine(DelayedFunctionRealtime(
+        [this, id = show->Id()] {
             if (!_currentShow || _currentShow->Id() != id) return;
-            _currentShow->deadline.reset();
+            _currentShow->deadline_.reset();
             DebugLogError("Show timed out: " + _currentShow->PlacementId() + " neither completed nor failed within " +
                           std::to_string(static_cast<int>(ShowTimeoutSeconds)) + " seconds");
-            EndFullscreenShow(id, std::nullopt);
+            EndShow(_currentShow, ShowEnd::TimedOut);
         },
         ShowTimeoutSeconds));
-    _currentShow = show;
     engine::Advertisement::Show(placementId, show.get());
 }
 
@@ -121,57 +93,112 @@ bool AdsManager::IsFullscreenShowInProgress(const char* operation) const {
     return true;
 }
 
-void AdsManager::StartFullscreenShow(uint64_t showId) {
-    if (!_currentShow || _currentShow->Id() != showId) return;
-    ToggleFullpageAd(true);
+void AdsManager::ForwardShowAnswer(const engine::Ref<AdsManager>& manager, ShowId id, ShowAnswer answer) {
+    // The manager is only read here; the SDK's worker runs while the main thread waits for it.
+    AdsManager* m = manager.Get();
+    if (!m) return;
+    m->ExecuteInUpdate([manager, id, answer = std::move(answer)] {
+        if (AdsManager* live = manager.Get()) live->ShowAnswered(id, answer);
+    });
 }
 
-void AdsManager::EndFullscreenShow(uint64_t showId, std::optional<engine::AdShowCompletionState> completed) {
-    if (!_currentShow || _currentShow->Id() != showId) {
-        DebugLog("A callback of an earlier show is ignored.");
+void AdsManager::ShowAnswered(ShowId id, const ShowAnswer& answer) {
+    static constexpr const char* kNames[] = {"OnUnityAdsShowStart", "OnUnityAdsShowClick", "OnUnityAdsShowComplete",
+                                             "OnUnityAdsShowFailure"};
+    const std::shared_ptr<FullscreenShow> show = _currentShow;
+    const char* why = nullptr;
+    if (id.IsNone()) why = "it names no show";
+    else if (!show || show->Id() != id) why = "that show is not on screen";
+    else if (show->GetStage() != FullscreenShow::Stage::Showing) why = "that show was not handed to the SDK";
+    else if (answer.placementId != show->PlacementId()) why = "it names another placement";
+    else if (answer.kind == ShowAnswer::Start && show->Started()) why = "it repeats the start";
+    if (why) {
+        // One line per stray answer; it pays nobody and ends nothing.
+        DebugLog(std::string("Ignored ") + kNames[answer.kind] + " (" + answer.placementId + ") for show " +
+                 std::to_string(id.value) + ": " + why);
         return;
     }
-    const std::shared_ptr<FullscreenShow> show = std::move(_currentShow);
-    _currentShow.reset();
-    if (show->deadline) StopCoroutine(*show->deadline);
-    const std::string& placementId = show->PlacementId();
-    ToggleFullpageAd(false);
-    HideLoadingUi();
-    if (!completed) {
+    switch (answer.kind) {
+        case ShowAnswer::Start:
+            show->started_ = true;
+            ToggleFullpageAd(true);
+            DebugLog("OnUnityAdsShowStart: " + answer.placementId);
+            break;
+        case ShowAnswer::Click: DebugLog("OnUnityAdsShowClick: " + answer.placementId); break;
+        case ShowAnswer::Complete:
+            DebugLog("OnUnityAdsShowComplete: [" + std::string(engine::NameOf(answer.state)) + "]: " + answer.placementId);
+            EndShow(show, ShowEnd::Completed, answer.state);
+            break;
+        case ShowAnswer::Failure:
+            DebugLog("OnUnityAdsShowFailure: [" + std::string(engine::NameOf(answer.error)) + "]: " + answer.message);
+            EndShow(show, ShowEnd::Failed);
+            break;
+    }
+}
+
+void AdsManager::WaitShow(const std::shared_ptr<FullscreenShow>& show, bool forLoad) {
+    show->stage_ = FullscreenShow::Stage::Waiting;
+    show->waitsForLoad_ = forLoad;
+    if (_currentShow == show) _currentShow.reset();
+    _waitingShows[static_cast<size_t>(show->Kind())] = show;
+}
+
+void AdsManager::EndShow(const std::shared_ptr<FullscreenShow>& ending, ShowEnd end,
+                         engine::AdShowCompletionState completed) {
+    if (!ending || ending->GetStage() == FullscreenShow::Stage::Ended) return;
+    // Held here: the fields below may hold the last reference.
+    const std::shared_ptr<FullscreenShow> show = ending;
+    const bool heldOverlay = _currentShow == show;
+    show->End();
+    std::shared_ptr<FullscreenShow>& waiting = _waitingShows[static_cast<size_t>(show->Kind())];
+    if (waiting == show) waiting.reset();
+    if (show->deadline_) {
+        StopCoroutine(*show->deadline_);
+        show->deadline_.reset();
+    }
+    if (heldOverlay) {
+        _currentShow.reset();
+        ToggleFullpageAd(false);
+        HideLoadingUi();
+    }
+    // The requester's callback is taken out of the show and the slot before it is called: a
+    // handler that throws, or asks for the next ad, is not called twice.
+    const MulticastCallback<> onClosed = std::move(show->onClosed_);
+    const MulticastCallback<AdShowResults> onResult = std::move(show->onResult_);
+    show->onClosed_.Clear();
+    show->onResult_.Clear();
+    if (show->Kind() == FullscreenKind::Interstitial) DlgInterstitialRewardPlayer.Clear();
+    if (show->Kind() == FullscreenKind::Rewarded) DlgRewardPlayer.Clear();
+
+    const bool rewarded = show->Kind() == FullscreenKind::Rewarded;
+    if (end == ShowEnd::Failed || end == ShowEnd::TimedOut) {
         // Whichever placement failed, the rewarded readiness goes.
         isUnityRewardedAdReady = false;
-        if (placementId == ClsUnity.RewardedAdPlacement) PayRewardSlot(AdShowResults::Failed);
+    }
+    if (end != ShowEnd::Completed) {
+        if (rewarded && onResult) onResult.Invoke(AdShowResults::Failed);
         return;
     }
-    if (placementId == ClsUnity.InterstitialAdPlacement) {
-        // Taken out of the slot before the call, so that a handler assigning a new one keeps it.
-        const DelegateInterstitialRewardPlayer handler = std::move(DlgInterstitialRewardPlayer);
-        DlgInterstitialRewardPlayer.Clear();
-        if (handler) handler.Invoke();
+    if (!rewarded) {
+        if (onClosed) onClosed.Invoke();
         if (AutoReloadFullscreenAds) {
             LoadNextSceneAfterAdDisplayIfNecessary(1.0f);
             LoadUnityInterstitialAd();
         }
+        return;
     }
-    if (placementId == ClsUnity.RewardedAdPlacement) {
-        isUnityRewardedAdReady = false;
-        switch (*completed) {
-            case engine::AdShowCompletionState::Completed:
-                _isRewardedAdFinished = true;
-                PayRewardSlot(AdShowResults::Finished);
-                break;
-            case engine::AdShowCompletionState::Skipped: PayRewardSlot(AdShowResults::Skipped); break;
-            case engine::AdShowCompletionState::Unknown: PayRewardSlot(AdShowResults::Failed); break;
-        }
-        if (AutoReloadFullscreenAds) LoadUnityRewardedAd();
+    isUnityRewardedAdReady = false;
+    AdShowResults result = AdShowResults::Failed;
+    switch (completed) {
+        case engine::AdShowCompletionState::Completed:
+            _isRewardedAdFinished = true;
+            result = AdShowResults::Finished;
+            break;
+        case engine::AdShowCompletionState::Skipped: result = AdShowResults::Skipped; break;
+        case engine::AdShowCompletionState::Unknown: result = AdShowResults::Failed; break;
     }
-}
-
-void AdsManager::PayRewardSlot(AdShowResults result) {
-    // Emptied before the call: a handler that throws, or asks for the next ad, is not paid twice.
-    const DelegateRewardPlayer handler = std::move(DlgRewardPlayer);
-    DlgRewardPlayer.Clear();
-    if (handler) handler.Invoke(result);
+    if (onResult) onResult.Invoke(result);
+    if (AutoReloadFullscreenAds) LoadUnityRewardedAd();
 }
 
 void AdsManager::StartLoadDeadline(const std::string& placementId) {
@@ -235,49 +262,48 @@ void AdsManager::LoadFailed(const std::string& placementId) {
     } else if (placementId == ClsUnity.InterstitialAdPlacement) {
         isUnityInterstitialAdReady = false;
         _isInterstitialAdLoading = false;
-        // The requests waiting for this load are dropped, so that a later request loads again.
+        // The requests waiting for this load are dropped, so that a later request loads again; the
+        // shows they would have made end without an ad.
         dlgLoadAndShowInterstitialAd.Clear();
         dlgLoadAndShowInterstitialSplashAd.Clear();
+        for (FullscreenKind kind : {FullscreenKind::Interstitial, FullscreenKind::InterstitialSplash}) {
+            const std::shared_ptr<FullscreenShow> waiting = _waitingShows[static_cast<size_t>(kind)];
+            if (waiting && waiting->WaitsForLoad()) EndShow(waiting, ShowEnd::NotShown);
+        }
     } else if (placementId == ClsUnity.RewardedAdPlacement) {
         isUnityRewardedAdLoading = false;
         isUnityRewardedAdReady = false;
         _isRewardedAdLoading = false;
-        if (dlgLoadAndShowRewardedAd) {
-            dlgLoadAndShowRewardedAd.Clear();
-            // The requester waiting for this video hears that it will not come.
-            PayRewardSlot(AdShowResults::Failed);
-        }
+        dlgLoadAndShowRewardedAd.Clear();
+        // The requester waiting for this video hears that it will not come.
+        const std::shared_ptr<FullscreenShow> waiting = _waitingShows[static_cast<size_t>(FullscreenKind::Rewarded)];
+        if (waiting && waiting->WaitsForLoad()) EndShow(waiting, ShowEnd::NotShown);
     }
 }
 
-// The SDK's show callbacks to the manager itself belong to the show in progress of that placement.
+// The SDK's show callbacks to the manager itself name no show (every show is handed to the SDK with
+// its own listener): they are logged and change nothing.
 
 void AdsManager::OnUnityAdsShowFailure(const std::string& placementId, engine::AdShowError error,
                                        const std::string& message) {
-    ExecuteInUpdate([this, placementId, error, message] {
-        DebugLog("OnUnityAdsShowFailure: [" + std::string(engine::NameOf(error)) + "]: " + message);
-        if (_currentShow && _currentShow->PlacementId() == placementId)
-            EndFullscreenShow(_currentShow->Id(), std::nullopt);
-    });
+    ShowAnswer answer{ShowAnswer::Failure, placementId};
+    answer.error = error;
+    answer.message = message;
+    ForwardShowAnswer(this, {}, std::move(answer));
 }
 
 void AdsManager::OnUnityAdsShowStart(const std::string& placementId) {
-    ExecuteInUpdate([this, placementId] {
-        if (_currentShow && _currentShow->PlacementId() == placementId) StartFullscreenShow(_currentShow->Id());
-        DebugLog("OnUnityAdsShowStart: " + placementId);
-    });
+    ForwardShowAnswer(this, {}, {ShowAnswer::Start, placementId});
 }
 
 void AdsManager::OnUnityAdsShowClick(const std::string& placementId) {
-    ExecuteInUpdate([placementId] { DebugLog("OnUnityAdsShowClick: " + placementId); });
+    ForwardShowAnswer(this, {}, {ShowAnswer::Click, placementId});
 }
 
 void AdsManager::OnUnityAdsShowComplete(const std::string& placementId, engine::AdShowCompletionState showCompletionState) {
-    ExecuteInUpdate([this, placementId, showCompletionState] {
-        DebugLog("OnUnityAdsShowComplete: [" + std::string(engine::NameOf(showCompletionState)) + "]: " + placementId);
-        if (_currentShow && _currentShow->PlacementId() == placementId)
-            EndFullscreenShow(_currentShow->Id(), showCompletionState);
-    });
+    ShowAnswer answer{ShowAnswer::Complete, placementId};
+    answer.state = showCompletionState;
+    ForwardShowAnswer(this, {}, std::move(answer));
 }
 
 }  // namespace VeltoAdScripts

@@ -20,22 +20,82 @@ bool IsUnity(AdNetworks network) { return network == AdNetworks::Unity; }
 
 }  // namespace
 
-// The texts and state of one show step of the interstitial placement (interstitial or splash).
+// The texts and state of one show step.
 struct AdsManager::ShowStepTexts {
     const char* entry;    // also names the operation in the refusal trace
     const char* ready;
-    const char* passed;
+    const char* passed;   // none for rewarded
     const char* none;
     const char* request;  // followed by the loading flag
     const char* error;
     const char* requestOperation;
+    const char* showOperation;
     Networks AdsManager::*networksToShow;
     DelegateShowInterstitial AdsManager::*show;
     DelegateLoadAndShowInterstitialAd AdsManager::*pending;
     bool AdsManager::*loading;
-    void (AdsManager::*requestShow)(std::optional<Networks>);
+    bool AdsManager::*ready_;
+    void (AdsManager::*showAd)();
     void (AdsManager::*load)(std::optional<Networks>);
+    engine::Ref<SO_AdType> ClsSoAdTypes::*type;
 };
+
+const AdsManager::ShowStepTexts& AdsManager::TextsOf(FullscreenKind kind) {
+    static const ShowStepTexts interstitial{"FncShowInterstitialAd()",
+                                            "dlgShowInterstitialAd == ShowUnityInterstitial",
+                                            "FncShowInterstitialAd().Ads not loaded.",
+                                            "FncShowInterstitialAd().dlgShowInterstitialAd == null",
+                                            "FncShowInterstitialAd().dlgLoadAndShowInterstitialAd == null | isInterstitialAdLoading = ",
+                                            "Exception in FncShowInterstitialAd()",
+                                            "FncShowInterstitialAd",
+                                            "ShowUnityInterstitialAd",
+                                            &AdsManager::interstitialAdNetworksToShow,
+                                            &AdsManager::dlgShowInterstitialAd,
+                                            &AdsManager::dlgLoadAndShowInterstitialAd,
+                                            &AdsManager::_isInterstitialAdLoading,
+                                            &AdsManager::isUnityInterstitialAdReady,
+                                            &AdsManager::ShowUnityInterstitialAd,
+                                            &AdsManager::FncLoadInterstitialAd,
+                                            &ClsSoAdTypes::InterstitialAd};
+    static const ShowStepTexts splash{"FncShowInterstitialSplashAd()",
+                                      "dlgShowInterstitialSplashAd == ShowUnityInterstitialAd",
+                                      "FncShowInterstitialSplashAd().Ads not loaded.",
+                                      "dlgShowInterstitialSplashAd == null",
+                                      "dlgLoadAndShowInterstitialSplashAd == null | isInterstitialSplashAdLoading = ",
+                                      "Exception in FncShowInterstitialSplashAd()",
+                                      "FncShowInterstitialSplashAd",
+                                      "ShowUnityInterstitialAd",
+                                      &AdsManager::interstitialSplashAdNetworksToShow,
+                                      &AdsManager::dlgShowInterstitialSplashAd,
+                                      &AdsManager::dlgLoadAndShowInterstitialSplashAd,
+                                      &AdsManager::_isInterstitialSplashAdLoading,
+                                      &AdsManager::isUnityInterstitialAdReady,
+                                      &AdsManager::ShowUnityInterstitialAd,
+                                      &AdsManager::FncLoadInterstitialSplashAd,
+                                      &ClsSoAdTypes::InterstitialSplashAd};
+    static const ShowStepTexts rewarded{"FncShowRewardedAd()",
+                                        "delegateShowRewardedAd == ShowUnityRewarded",
+                                        nullptr,
+                                        "dlgShowRewardedAd == null",
+                                        "dlgLoadAndShowRewardedAd == null | isRewardedAdLoading = ",
+                                        "Exception in FncShowRewardedAd()",
+                                        "FncShowRewardedAd",
+                                        "ShowUnityRewardedAd",
+                                        &AdsManager::rewardedAdNetworksToShow,
+                                        &AdsManager::dlgShowRewardedAd,
+                                        &AdsManager::dlgLoadAndShowRewardedAd,
+                                        &AdsManager::_isRewardedAdLoading,
+                                        &AdsManager::isUnityRewardedAdReady,
+                                        &AdsManager::ShowUnityRewardedAd,
+                                        &AdsManager::FncLoadRewardedAd,
+                                        &ClsSoAdTypes::RewardedAd};
+    switch (kind) {
+        case FullscreenKind::Interstitial: return interstitial;
+        case FullscreenKind::InterstitialSplash: return splash;
+        case FullscreenKind::Rewarded: break;
+    }
+    return rewarded;
+}
 
 // ---- load steps ----
 
@@ -69,162 +129,160 @@ void AdsManager::FncLoadRewardedAd(std::optional<Networks> ads) {
 
 // ---- show requests, one frame later ----
 
-namespace {
-
-// Runs the body on the scheduler's pass of the next frame, unbound: also when the requester has
-// gone meanwhile; not when the manager has.
-void NextFrame(AdsManager* manager, void (AdsManager::*body)(std::optional<Networks>), std::optional<Networks> ads) {
-    engine::Ref<AdsManager> self = manager;
-    StaticMethods::DelayMethodOneFrame_Sched([self, body, ads = std::move(ads)] {
-        if (AdsManager* m = self.Get()) (m->*body)(ads);
+void AdsManager::RequestShow(FullscreenKind kind, std::optional<Networks> ads, ShowRequest request) {
+    // The step runs on the scheduler's pass of the next frame, unbound: also when the requester
+    // has gone meanwhile; not when the manager has.
+    engine::Ref<AdsManager> self = this;
+    StaticMethods::DelayMethodOneFrame_Sched([self, kind, ads = std::move(ads), request = std::move(request)] {
+        if (AdsManager* m = self.Get()) m->ShowStep(kind, ads, request);
     });
 }
 
-}  // namespace
-
 void AdsManager::FncShowInterstitialAd(std::optional<Networks> ads) {
-    NextFrame(this, &AdsManager::FncShowInterstitialAdBody, std::move(ads));
+    RequestShow(FullscreenKind::Interstitial, std::move(ads), {});
+}
+
+void AdsManager::FncShowInterstitialAd(std::optional<Networks> ads, DelegateInterstitialRewardPlayer onClosed) {
+    RequestShow(FullscreenKind::Interstitial, std::move(ads), {std::move(onClosed), {}, {}});
 }
 
 void AdsManager::FncShowInterstitialSplashAd(std::optional<Networks> ads) {
-    NextFrame(this, &AdsManager::FncShowInterstitialSplashAdBody, std::move(ads));
+    RequestShow(FullscreenKind::InterstitialSplash, std::move(ads), {});
 }
 
 void AdsManager::FncShowRewardedAd(std::optional<Networks> ads) {
-    NextFrame(this, &AdsManager::FncShowRewardedAdBody, std::move(ads));
+    RequestShow(FullscreenKind::Rewarded, std::move(ads), {});
+}
+
+void AdsManager::FncShowRewardedAd(std::optional<Networks> ads, DelegateRewardPlayer onResult) {
+    RequestShow(FullscreenKind::Rewarded, std::move(ads), {{}, std::move(onResult), {}});
 }
 
 // ---- show steps ----
 
 void AdsManager::FncShowInterstitialAdBody(std::optional<Networks> ads) {
-    static const ShowStepTexts texts{"FncShowInterstitialAd()",
-                                     "dlgShowInterstitialAd == ShowUnityInterstitial",
-                                     "FncShowInterstitialAd().Ads not loaded.",
-                                     "FncShowInterstitialAd().dlgShowInterstitialAd == null",
-                                     "FncShowInterstitialAd().dlgLoadAndShowInterstitialAd == null | isInterstitialAdLoading = ",
-                                     "Exception in FncShowInterstitialAd()",
-                                     "FncShowInterstitialAd",
-                                     &AdsManager::interstitialAdNetworksToShow,
-                                     &AdsManager::dlgShowInterstitialAd,
-                                     &AdsManager::dlgLoadAndShowInterstitialAd,
-                                     &AdsManager::_isInterstitialAdLoading,
-                                     &AdsManager::FncShowInterstitialAd,
-                                     &AdsManager::FncLoadInterstitialAd};
-    ShowInterstitialStep(texts, _clsSoAdTypes.InterstitialAd, std::move(ads));
+    ShowStep(FullscreenKind::Interstitial, std::move(ads), {});
 }
 
 void AdsManager::FncShowInterstitialSplashAdBody(std::optional<Networks> ads) {
-    static const ShowStepTexts texts{"FncShowInterstitialSplashAd()",
-                                     "dlgShowInterstitialSplashAd == ShowUnityInterstitialAd",
-                                     "FncShowInterstitialSplashAd().Ads not loaded.",
-                                     "dlgShowInterstitialSplashAd == null",
-                                     "dlgLoadAndShowInterstitialSplashAd == null | isInterstitialSplashAdLoading = ",
-                                     "Exception in FncShowInterstitialSplashAd()",
-                                     "FncShowInterstitialSplashAd",
-                                     &AdsManager::interstitialSplashAdNetworksToShow,
-                                     &AdsManager::dlgShowInterstitialSplashAd,
-                                     &AdsManager::dlgLoadAndShowInterstitialSplashAd,
-                                     &AdsManager::_isInterstitialSplashAdLoading,
-                                     &AdsManager::FncShowInterstitialSplashAd,
-                                     &AdsManager::FncLoadInterstitialSplashAd};
-    ShowInterstitialStep(texts, _clsSoAdTypes.InterstitialSplashAd, std::move(ads));
+    ShowStep(FullscreenKind::InterstitialSplash, std::move(ads), {});
 }
 
-void AdsManager::ShowInterstitialStep(const ShowStepTexts& t, const engine::Ref<SO_AdType>& soAdType,
-                                      std::optional<Networks> ads) {
+void AdsManager::FncShowRewardedAdBody(std::optional<Networks> ads) {
+    ShowStep(FullscreenKind::Rewarded, std::move(ads), {});
+}
+
+void AdsManager::ShowStep(FullscreenKind kind, std::optional<Networks> ads, ShowRequest request) {
+    const ShowStepTexts& t = TextsOf(kind);
+    const bool rewarded = kind == FullscreenKind::Rewarded;
+    std::shared_ptr<FullscreenShow> show = std::move(request.show);
     try {
         DebugLog(t.entry);
-        if (IsFullscreenShowInProgress(t.entry)) return;
+        // A replayed show that ended meanwhile (its load failed, say) asks for nothing more.
+        if (show && show->GetStage() == FullscreenShow::Stage::Ended) return;
+        if (IsFullscreenShowInProgress(t.entry)) {
+            if (show) EndShow(show, ShowEnd::NotShown);
+            return;
+        }
+        const engine::Ref<SO_AdType>& soAdType = _clsSoAdTypes.*t.type;
         if (!IsAdAllowed(soAdType)) {
+            if (show) EndShow(show, ShowEnd::NotShown);
             // A scene change armed for after this ad still happens, without the ad: otherwise the
             // player would stay behind a button that does nothing.
-            if (_isLoadSceneAfterAdDisplay) AdFailedToDisplay_LoadNextScene(1, 1.0f);
+            if (!rewarded && _isLoadSceneAfterAdDisplay) AdFailedToDisplay_LoadNextScene(1, 1.0f);
+            return;
+        }
+        const std::shared_ptr<FullscreenShow>& waiting = _waitingShows[static_cast<size_t>(kind)];
+        if (waiting && waiting != show) {
+            // One request of a type at a time: this one is refused and writes nothing.
+            DebugLog(std::string(t.entry) + ": a request of this type is under way, request refused.");
+            if (rewarded && waiting->WaitsForLoad() && !(this->*t.loading)) FncLoadRewardedAd(rewardedAdNetworksToShow);
             return;
         }
         ShowLoadingUi();
         const Networks networks = ResolveAdNetworks(ads);
         this->*t.networksToShow = networks;
         adNetworksToShowAfterLoad = networks;
-        DelegateShowInterstitial& show = this->*t.show;
+        DelegateShowInterstitial& showAd = this->*t.show;
         DelegateLoadAndShowInterstitialAd& pending = this->*t.pending;
-        show.Clear();
+        showAd.Clear();
+        if (rewarded) _isRewardedAdFinished = false;
+        // Accepted: from here the request is a show, which ends one way or another.
+        if (!show) show = AcceptShow(kind, std::move(request.onClosed), std::move(request.onResult));
+        if (_waitingShows[static_cast<size_t>(kind)] == show) _waitingShows[static_cast<size_t>(kind)].reset();
+        show->stage_ = FullscreenShow::Stage::Accepted;
+        bool walked = false;
         for (size_t i = 0; i < networks.size(); i++) {
-            if (IsUnity(networks[i]) && isUnityInterstitialAdReady) {
-                show.Set({this, "ShowUnityInterstitialAd"}, [this] { ShowUnityInterstitialAd(); });
+            walked = true;
+            if (IsUnity(networks[i]) && this->*t.ready_) {
+                auto showOperation = t.showAd;
+                showAd.Set({this, t.showOperation}, [this, showOperation] { (this->*showOperation)(); });
+                _currentShow = show;
                 DebugLog(t.ready);
                 break;
             }
-            if (i + 1 < networks.size() || show) {
-                DebugLog(t.passed);
+            if (i + 1 < networks.size() || showAd) {
+                if (t.passed) DebugLog(t.passed);
                 continue;
             }
             DebugLog(t.none);
             HideLoadingUi();
-            if (_isLoadSceneAfterAdDisplay) {
-                engine::Scheduler::Run(DelayTryToShowAdAgain(soAdType), &GetGameObject());
-            } else if (!pending) {
-                const bool loading = this->*t.loading;
+            const bool loading = this->*t.loading;
+            if (!rewarded && _isLoadSceneAfterAdDisplay) {
+                WaitShow(show, false);
+                engine::Scheduler::Run(DelayTryToShowAdAgain(soAdType, show), &GetGameObject());
+            } else if (kind == FullscreenKind::InterstitialSplash) {
+                // Nothing replays a splash request: it is registered, and its show ends here.
+                if (!pending) {
+                    DebugLog(t.request + std::string(TrueFalse(loading)));
+                    pending.Set({this, t.requestOperation}, [this](Networks list) { FncShowInterstitialSplashAd(list); });
+                    if (!loading) (this->*t.load)(networks);
+                }
+                EndShow(show, ShowEnd::NotShown);
+            } else if (!pending || (rewarded && !loading)) {
                 DebugLog(t.request + std::string(TrueFalse(loading)));
-                auto requestShow = t.requestShow;
-                pending.Set({this, t.requestOperation}, [this, requestShow](Networks list) { (this->*requestShow)(list); });
+                WaitShow(show, true);
+                pending.Set({this, t.requestOperation}, [this, kind](Networks list) {
+                    ShowRequest replay;
+                    replay.show = _waitingShows[static_cast<size_t>(kind)];
+                    if (replay.show) RequestShow(kind, std::move(list), std::move(replay));
+                });
                 if (!loading) (this->*t.load)(networks);
+            } else {
+                WaitShow(show, true);
             }
             break;
         }
-        if (show) {
-            LoadNextSceneAfterAdDisplayIfNecessary(1.0f);
-            show.Invoke();
+        if (!walked) {
+            // Nothing to walk: the overlay stays up until its own timer takes it down.
+            EndShow(show, ShowEnd::NotShown);
+        }
+        if (showAd && _currentShow == show) {
+            if (!rewarded) {
+                LoadNextSceneAfterAdDisplayIfNecessary(1.0f);
+                showAd.Invoke();
+            } else {
+                // The show itself waits one more frame, for the show still holding the overlay.
+                engine::Ref<AdsManager> self = this;
+                std::weak_ptr<FullscreenShow> accepted = show;
+                engine::Scheduler::Run(DelayMethodForOneFrameViaSched([self, accepted] {
+                    AdsManager* m = self.Get();
+                    const std::shared_ptr<FullscreenShow> s = accepted.lock();
+                    if (!m || !s || m->_currentShow != s || s->GetStage() != FullscreenShow::Stage::Accepted) return;
+                    if (!m->dlgShowRewardedAd) {
+                        DebugLogError("Exception in FncShowRewardedAd()");
+                        m->EndShow(s, ShowEnd::NotShown);
+                        return;
+                    }
+                    m->dlgShowRewardedAd.Invoke();
+                }));
+            }
         }
         adNetworksToRecallAd = networks;
     } catch (const std::exception&) {
         DebugLogError(t.error);
-    }
-}
-
-void AdsManager::FncShowRewardedAdBody(std::optional<Networks> ads) {
-    try {
-        DebugLog("FncShowRewardedAd()");
-        if (IsFullscreenShowInProgress("FncShowRewardedAd()")) return;
-        if (!IsAdAllowed(_clsSoAdTypes.RewardedAd)) return;
-        ShowLoadingUi();
-        const Networks networks = ResolveAdNetworks(ads);
-        rewardedAdNetworksToShow = networks;
-        adNetworksToShowAfterLoad = networks;
-        dlgShowRewardedAd.Clear();
-        _isRewardedAdFinished = false;
-        for (size_t i = 0; i < networks.size(); i++) {
-            if (IsUnity(networks[i]) && isUnityRewardedAdReady) {
-                dlgShowRewardedAd.Set({this, "ShowUnityRewardedAd"}, [this] { ShowUnityRewardedAd(); });
-                DebugLog("delegateShowRewardedAd == ShowUnityRewarded");
-                break;
-            }
-            if (i + 1 < networks.size() || dlgShowRewardedAd) continue;
-            DebugLog("dlgShowRewardedAd == null");
-            HideLoadingUi();
-            if (!dlgLoadAndShowRewardedAd || !_isRewardedAdLoading) {
-                DebugLog(std::string("dlgLoadAndShowRewardedAd == null | isRewardedAdLoading = ") +
-                         TrueFalse(_isRewardedAdLoading));
-                dlgLoadAndShowRewardedAd.Set({this, "FncShowRewardedAd"}, [this](Networks list) { FncShowRewardedAd(list); });
-                if (!_isRewardedAdLoading) FncLoadRewardedAd(networks);
-            }
-            break;
-        }
-        if (dlgShowRewardedAd) {
-            // The show itself waits one more frame and shows what the slot holds by then.
-            engine::Ref<AdsManager> self = this;
-            engine::Scheduler::Run(DelayMethodForOneFrameViaSched([self] {
-                AdsManager* m = self.Get();
-                if (!m) return;
-                if (!m->dlgShowRewardedAd) {
-                    DebugLogError("Exception in FncShowRewardedAd()");
-                    return;
-                }
-                m->dlgShowRewardedAd.Invoke();
-            }));
-        }
-        adNetworksToRecallAd = networks;
-    } catch (const std::exception&) {
-        DebugLogError("Exception in FncShowRewardedAd()");
+        // An accepted show that the failure left without a way to end ends here.
+        if (show && show->GetStage() == FullscreenShow::Stage::Accepted) EndShow(show, ShowEnd::NotShown);
     }
 }
 
@@ -281,6 +339,7 @@ bool AdsManager::FncCheckRewardedAdAvailable(std::optional<Networks> ads) {
 void AdsManager::FncShowAppOpenAd(std::optional<Networks> ads) {
     try {
         DebugLog("FncShowAppOpenAd()");
+        if (IsFullscreenShowInProgress("FncShowAppOpenAd()")) return;
         if (!IsAdAllowed(_clsSoAdTypes.AppOpenAd)) return;
         ShowLoadingUi();
         adNetworksToShowAfterLoad = std::move(ads);

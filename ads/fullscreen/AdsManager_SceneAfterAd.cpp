@@ -53,23 +53,37 @@ void AdsManager::LoadSceneMainMenu(float delay) {
                            &GetGameObject());
 }
 
-engine::Routine AdsManager::DelayTryToShowAdAgain(engine::Ref<SO_AdType> soAdType) {
+engine::Routine AdsManager::DelayTryToShowAdAgain(engine::Ref<SO_AdType> soAdType, std::shared_ptr<FullscreenShow> show) {
     if (_hasNoInternet() || _attempts <= 0) {
+        EndShow(show, ShowEnd::NotShown);
         AdFailedToDisplay_LoadNextScene(1, 1.0f);
         co_return;
     }
     co_await engine::WaitForSeconds(_adReloadDelay);
     _attempts--;
-    if (!_isLoadSceneAfterAdDisplay) co_return;
     const SO_AdType* type = soAdType.Get();
-    if (type && type == _clsSoAdTypes.BannerAd.Get()) {
+    if (!_isLoadSceneAfterAdDisplay || !type) {
+        EndShow(show, ShowEnd::NotShown);
+        co_return;
+    }
+    // The waiting show is asked for again; a type without one asks afresh.
+    ShowRequest again;
+    again.show = show;
+    if (type == _clsSoAdTypes.BannerAd.Get()) {
+        EndShow(show, ShowEnd::NotShown);
         FncShowBanner(adNetworksToRecallAd, BannerTypes::Adaptive, 250, 250, BannerPositions::Top, 0, 0);
-    } else if (type && type == _clsSoAdTypes.InterstitialAd.Get()) {
-        FncShowInterstitialAd(adNetworksToRecallAd);
-    } else if (type && type == _clsSoAdTypes.InterstitialSplashAd.Get()) {
-        FncShowInterstitialSplashAd(adNetworksToRecallAd);
-    } else if (type && (type == _clsSoAdTypes.RewardedAd.Get() || type == _clsSoAdTypes.RewardedInterstitialAd.Get())) {
-        FncShowRewardedAd(adNetworksToRecallAd);
+    } else if (type == _clsSoAdTypes.InterstitialAd.Get()) {
+        RequestShow(FullscreenKind::Interstitial, adNetworksToRecallAd, std::move(again));
+    } else if (type == _clsSoAdTypes.InterstitialSplashAd.Get()) {
+        RequestShow(FullscreenKind::InterstitialSplash, adNetworksToRecallAd, std::move(again));
+    } else if (type == _clsSoAdTypes.RewardedAd.Get() || type == _clsSoAdTypes.RewardedInterstitialAd.Get()) {
+        if (show && show->Kind() != FullscreenKind::Rewarded) {
+            EndShow(show, ShowEnd::NotShown);
+            again.show.reset();
+        }
+        RequestShow(FullscreenKind::Rewarded, adNetworksToRecallAd, std::move(again));
+    } else {
+        EndShow(show, ShowEnd::NotShown);
     }
 }
 

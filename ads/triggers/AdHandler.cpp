@@ -67,10 +67,10 @@ void AdHandler::Action() {
             manager.FncLoadInterstitialAd(IncludedAdNetworks);
         } else if (show) {
             engine::Ref<AdHandler> self(this);
-            manager.DlgInterstitialRewardPlayer = [self] {
+            // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
+            manager.FncShowInterstitialAd(IncludedAdNetworks, AdsManager::DelegateInterstitialRewardPlayer([self] {
                 if (AdHandler* live = self.Get()) live->InterstitialRewardAdCloseCallbackRecieved();
-            };
-            manager.FncShowInterstitialAd(IncludedAdNetworks);
+            }));
         }
     } else if (Is(types.InterstitialSplashAd)) {
         if (load) manager.FncLoadInterstitialSplashAd(IncludedAdNetworks);
@@ -80,10 +80,10 @@ void AdHandler::Action() {
             manager.FncLoadRewardedAd(IncludedAdNetworks);
         } else if (show) {
             engine::Ref<AdHandler> self(this);
-            manager.DlgRewardPlayer = [self](AdShowResults result) {
+            // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
+            manager.FncShowRewardedAd(IncludedAdNetworks, AdsManager::DelegateRewardPlayer([self](AdShowResults result) {
                 if (AdHandler* live = self.Get()) live->RewardCallbackHandler(result);
-            };
-            manager.FncShowRewardedAd(IncludedAdNetworks);
+            }));
         }
     }
 }

@@ -14,10 +14,10 @@ void InterstitialAdHandler::Action() {
         manager.FncLoadInterstitialAd(IncludedAdNetworks);
     } else if (FullscreenAdAction == FullscreenAdActions::Show) {
         engine::Ref<InterstitialAdHandler> self(this);
-        manager.DlgInterstitialRewardPlayer = [self] {
+        // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
+        manager.FncShowInterstitialAd(IncludedAdNetworks, AdsManager::DelegateInterstitialRewardPlayer([self] {
             if (InterstitialAdHandler* live = self.Get()) live->InterstitialRewardAdCloseCallbackRecieved();
-        };
-        manager.FncShowInterstitialAd(IncludedAdNetworks);
+        }));
     }
 }
 

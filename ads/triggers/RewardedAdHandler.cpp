@@ -20,10 +20,10 @@ void RewardedAdHandler::Action() {
         manager.FncLoadRewardedAd(IncludedAdNetworks);
     } else if (FullscreenAdAction == FullscreenAdActions::Show) {
         engine::Ref<RewardedAdHandler> self(this);
-        manager.DlgRewardPlayer = [self](AdShowResults result) {
+        // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
+        manager.FncShowRewardedAd(IncludedAdNetworks, AdsManager::DelegateRewardPlayer([self](AdShowResults result) {
             if (RewardedAdHandler* live = self.Get()) live->RewardCallbackHandler(result);
-        };
-        manager.FncShowRewardedAd(IncludedAdNetworks);
+        }));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "app/player/UiPainter.h"
 #include "engine/advertising/AdService.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DeferredCalls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/ObjectPath.h"
@@ -31,6 +32,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiPointerInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 
 namespace player {
 
@@ -69,20 +71,25 @@ int KeyCodeOf(int key) {
     }
 }
 
-// Clicks of on-screen buttons, made at the start of the next frame, where the runner's scripted
-// clicks are made too.
-class PointerClicks : public engine::EngineSystem {
+// Clicks of on-screen buttons and drags of sliders, made at the start of the next frame (where the
+// runner's scripted clicks are made too), each inside the error boundary, never from inside a
+// window-system callback between frames.
+class PointerActions : public engine::EngineSystem {
 public:
-    void Add(engine::Button* button) { queued_.emplace_back(button); }
-    void BeginFrame() override {
-        std::vector<engine::Ref<engine::Button>> now;
-        now.swap(queued_);
-        for (auto& button : now)
-            if (engine::Button* b = button.Get()) b->Click();
+    void Click(engine::Button* button) {
+        calls_.Add(0, "Click", [ref = engine::Ref<engine::Button>(button)] {
+            if (engine::Button* b = ref.Get()) b->Click();
+        });
     }
+    void Drag(const engine::UiPointerInput::Dragged& drag) {
+        calls_.Add(0, "Slider drag", [drag] {
+            if (engine::Slider* slider = drag.slider.Get()) slider->SetValue(drag.value);
+        });
+    }
+    void BeginFrame() override { calls_.DeliverDue(); }
 
 private:
-    std::vector<engine::Ref<engine::Button>> queued_;
+    engine::DeferredCalls calls_{"Pointer"};
 };
 
 }  // namespace
@@ -194,6 +201,7 @@ struct PlayerApp::State {
         if (action == GLFW_PRESS) {
             // The interface lies over the sticks: a button above a stick takes the press.
             if (!pointer.Press(ui, p) && options.touch) touchPointer = touch.Press(p);
+            QueueDrag();
             return;
         }
         if (touchPointer) {
@@ -202,7 +210,11 @@ struct PlayerApp::State {
         }
         const engine::UiPointerInput::Released released = pointer.Release(ui, p);
         if (released.action == engine::UiAction::CloseAd) engine->GetSystem<engine::AdService>().CloseFullscreen();
-        if (released.click) engine->GetSystem<PointerClicks>().Add(released.click);
+        if (released.click) engine->GetSystem<PointerActions>().Click(released.click);
+    }
+
+    void QueueDrag() {
+        if (auto drag = pointer.TakeDrag()) engine->GetSystem<PointerActions>().Drag(*drag);
     }
 
     void OnCursor(double x, double y) {
@@ -216,6 +228,7 @@ struct PlayerApp::State {
         if (cursorLocked) return;
         const engine::Vector2 p = ScreenPoint(x, y);
         pointer.Move(ui, p);
+        QueueDrag();
         if (touchPointer) touch.Move(p);
     }
 
@@ -340,7 +353,7 @@ bool PlayerApp::Init(PlayerOptions options) {
     s.reportFile = s.options.session.options.report;
     s.engine = std::make_unique<engine::Engine>();
     if (runner::SetUpSession(*s.engine, std::move(s.options.session)) < 0) return false;
-    s.engine->GetSystem<PointerClicks>();
+    s.engine->GetSystem<PointerActions>();
     if (s.options.sound) {
         std::string why;
         if (auto audio = OpenAlAudio::Open(why)) s.engine->GetSystem<engine::AudioSystem>().SetBackend(std::move(audio));

@@ -16,22 +16,35 @@ bool IsRewardedPlacement(const std::string& placementId) {
     return placementId.find("Rewarded") != std::string::npos;
 }
 
+template <class Listener>
+AdService::Held<Listener>::Held(Listener* listener) : raw_(listener) {
+    if (const auto* object = dynamic_cast<const Object*>(listener)) object_ = object->weak_from_this();
+    tracked_ = !object_.expired();
+}
+
+template <class Listener>
+Listener* AdService::Held<Listener>::Get() const {
+    if (tracked_) {
+        const std::shared_ptr<const Object> alive = object_.lock();
+        if (!alive || alive->IsDestroyed()) return nullptr;
+    }
+    return raw_;
+}
+
 namespace {
 
-// Delivery to a listener that is an engine object is skipped once the object is gone.
+// Delivery to a held listener, skipped once it is gone.
+template <class Listener>
+std::function<void()> CallListener(const AdService::Held<Listener>& held, std::function<void(Listener&)> call) {
+    return [held, call = std::move(call)] {
+        if (Listener* listener = held.Get()) call(*listener);
+    };
+}
+
 template <class Listener>
 std::function<void()> CallListener(Listener* listener, std::function<void(Listener&)> call) {
     if (!listener) return {};
-    std::weak_ptr<const Object> tracked;
-    if (const auto* object = dynamic_cast<const Object*>(listener)) tracked = object->weak_from_this();
-    const bool isTracked = !tracked.expired();
-    return [listener, tracked = std::move(tracked), isTracked, call = std::move(call)] {
-        if (isTracked) {
-            const std::shared_ptr<const Object> alive = tracked.lock();
-            if (!alive || alive->IsDestroyed()) return;
-        }
-        call(*listener);
-    };
+    return CallListener(AdService::Held<Listener>(listener), std::move(call));
 }
 
 bool Offline() { return Application::InternetReachability() == NetworkReachability::NotReachable; }
@@ -67,15 +80,7 @@ void AdService::CheckMainThread(const char* operation) const {
 
 void AdService::Schedule(float delaySeconds, std::string what, std::function<void()> deliver,
                          std::function<void()> effect) {
-    const Engine& engine = Engine::Current();
-    Pending p;
-    p.due = engine.RealTime() + static_cast<double>(delaySeconds);
-    p.issuedFrame = engine.FrameCount();
-    p.sequence = ++sequence_;
-    p.effect = std::move(effect);
-    p.deliver = std::move(deliver);
-    p.what = std::move(what);
-    pending_.push_back(std::move(p));
+    pending_.Add(delaySeconds, std::move(what), std::move(deliver), std::move(effect));
 }
 
 void AdService::Initialize(const std::string& gameId, bool testMode, AdInitializationListener* listener) {
@@ -144,9 +149,11 @@ void AdService::Load(const std::string& placementId, AdLoadListener* listener) {
 void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     CheckMainThread("Show");
     showCalls_[placementId]++;
+    DropAbandonedShow();
+    const Held<AdShowListener> held(listener);
     auto fail = [&](AdShowError error, std::string message) {
         Schedule(0, "OnUnityAdsShowFailure",
-                 CallListener<AdShowListener>(listener, [placementId, error, message](AdShowListener& l) {
+                 CallListener<AdShowListener>(held, [placementId, error, message](AdShowListener& l) {
                      l.OnUnityAdsShowFailure(placementId, error, message);
                  }));
     };
@@ -159,34 +166,47 @@ void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     const AdShowOutcome outcome = NextShow(placementId);
     if (outcome.error) return fail(*outcome.error, "Placement " + placementId + " could not be shown");
     showing_ = true;
-    Schedule(0, "OnUnityAdsShowStart",
-             CallListener<AdShowListener>(listener, [placementId](AdShowListener& l) { l.OnUnityAdsShowStart(placementId); }));
-    for (int i = 0; i < outcome.clicks; i++)
-        Schedule(0, "OnUnityAdsShowClick",
-                 CallListener<AdShowListener>(listener, [placementId](AdShowListener& l) { l.OnUnityAdsShowClick(placementId); }));
-    ScheduleCompletion(placementId, listener, outcome.state, settings_.showSeconds);
     current_.placementId = placementId;
-    current_.listener = listener;
-    current_.completionSequence = sequence_;
+    current_.listener = held;
+    current_.listenerGiven = listener != nullptr;
     current_.endsAt = Engine::Current().RealTime() + static_cast<double>(settings_.showSeconds);
     current_.closed = false;
+    Schedule(0, "OnUnityAdsShowStart",
+             CallListener<AdShowListener>(held, [placementId](AdShowListener& l) { l.OnUnityAdsShowStart(placementId); }));
+    for (int i = 0; i < outcome.clicks; i++)
+        Schedule(0, "OnUnityAdsShowClick",
+                 CallListener<AdShowListener>(held, [placementId](AdShowListener& l) { l.OnUnityAdsShowClick(placementId); }));
+    ScheduleCompletion(outcome.state, settings_.showSeconds);
 }
 
-void AdService::ScheduleCompletion(const std::string& placementId, AdShowListener* listener,
-                                   AdShowCompletionState state, float delaySeconds) {
-    Schedule(delaySeconds, "OnUnityAdsShowComplete",
-             CallListener<AdShowListener>(listener, [placementId, state](AdShowListener& l) {
-                 l.OnUnityAdsShowComplete(placementId, state);
-             }),
-             [this, placementId, state] {
-                 showing_ = false;
-                 lastCompleted_ = {placementId, state, Engine::Current().RealTime(), IsRewardedPlacement(placementId)};
-             });
+void AdService::ScheduleCompletion(AdShowCompletionState state, float delaySeconds) {
+    const std::string placementId = current_.placementId;
+    std::function<void()> deliver = CallListener<AdShowListener>(
+        current_.listener, [placementId, state](AdShowListener& l) { l.OnUnityAdsShowComplete(placementId, state); });
+    current_.completionSequence = pending_.Add(delaySeconds, "OnUnityAdsShowComplete", std::move(deliver),
+                                               [this, placementId, state] {
+                                                   showing_ = false;
+                                                   lastCompleted_ = {placementId, state, Engine::Current().RealTime(),
+                                                                     IsRewardedPlacement(placementId)};
+                                               });
+}
+
+bool AdService::ShowingNow() const {
+    // A show whose listener has gone is off the screen already, though the next frame tidies up.
+    return showing_ && (current_.listener.Get() || !current_.listenerGiven);
+}
+
+bool AdService::DropAbandonedShow() {
+    if (!showing_ || ShowingNow()) return false;
+    pending_.Cancel(current_.completionSequence);
+    showing_ = false;
+    Log::Warning("Advertisement: the ad " + current_.placementId + " is taken off the screen: its show was given up");
+    return true;
 }
 
 AdService::FullscreenState AdService::Fullscreen() const {
     FullscreenState state;
-    if (!showing_) return state;
+    if (!ShowingNow()) return state;
     state.showing = true;
     state.placementId = current_.placementId;
     state.secondsLeft = static_cast<float>(std::max(0.0, current_.endsAt - Engine::Current().RealTime()));
@@ -197,14 +217,11 @@ AdService::FullscreenState AdService::Fullscreen() const {
 
 bool AdService::CloseFullscreen() {
     CheckMainThread("CloseFullscreen");
+    if (DropAbandonedShow()) return false;
     const FullscreenState state = Fullscreen();
     if (!state.showing || !state.skippable) return false;
-    auto waiting = std::find_if(pending_.begin(), pending_.end(),
-                                [&](const Pending& p) { return p.sequence == current_.completionSequence; });
-    if (waiting == pending_.end()) return false;
-    pending_.erase(waiting);
-    ScheduleCompletion(current_.placementId, current_.listener, AdShowCompletionState::Skipped, 0);
-    current_.completionSequence = sequence_;
+    if (!pending_.Cancel(current_.completionSequence)) return false;
+    ScheduleCompletion(AdShowCompletionState::Skipped, 0);
     current_.endsAt = Engine::Current().RealTime();
     current_.closed = true;
     return true;
@@ -232,63 +249,28 @@ void AdService::HideBanner(bool destroy) {
 }
 
 void AdService::BeginFrame() {
-    if (pending_.empty()) return;
-    const Engine& engine = Engine::Current();
-    const double now = engine.RealTime();
-    const uint64_t frame = engine.FrameCount();
-    // A tiny tolerance, so that a latency of whole frames is not lost to rounding of real time.
-    constexpr double kEpsilon = 1e-9;
-    std::vector<Pending> due;
-    std::vector<Pending> later;
-    for (Pending& p : pending_)
-        (p.issuedFrame < frame && p.due <= now + kEpsilon ? due : later).push_back(std::move(p));
-    pending_.swap(later);
+    DropAbandonedShow();
+    if (pending_.Size() == 0) return;
+    // The service's own state changes come first (TakeDue makes them), so that a listener asking
+    // it about the placement or the initialisation sees what the callback reports.
+    std::vector<DeferredCalls::Call> due = pending_.TakeDue();
     if (due.empty()) return;
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-    });
-    // The service's own state changes first, so that a listener asking it about the placement or
-    // the initialisation sees what the callback reports.
-    for (Pending& p : due)
-        if (p.effect) p.effect();
 #if !defined(THRONE_NO_WORKER_THREADS)
     if (settings_.callbackThread == AdServiceSettings::CallbackThread::Worker) {
-        DeliverOnWorker(due);
+        std::vector<std::string> errors;
+        // The main thread waits for the worker: the listeners run on another thread, yet the frame
+        // goes on only once the batch has been delivered.
+        std::thread worker([this, &due, &errors] { errors = pending_.RunAll(due); });
+        worker.join();
+        for (const std::string& line : errors) Log::Error(line);
         return;
     }
 #endif
-    DeliverOnMainThread(due);
+    for (const std::string& line : pending_.RunAll(due)) Log::Error(line);
 }
 
-void AdService::DeliverOnMainThread(std::vector<Pending>& batch) {
-    for (Pending& p : batch) {
-        if (!p.deliver) continue;
-        try {
-            p.deliver();
-        } catch (...) {
-            Log::Error("Advertisement: exception in " + p.what + ": " + DescribeCurrentException());
-        }
-    }
-}
-
-#if !defined(THRONE_NO_WORKER_THREADS)
-void AdService::DeliverOnWorker(std::vector<Pending>& batch) {
-    std::vector<std::string> errors;
-    // The main thread waits for the worker: the listeners run on another thread, yet the frame
-    // goes on only once the batch has been delivered.
-    std::thread worker([&batch, &errors] {
-        for (Pending& p : batch) {
-            if (!p.deliver) continue;
-            try {
-                p.deliver();
-            } catch (...) {
-                errors.push_back("Advertisement: exception in " + p.what + ": " + DescribeCurrentException());
-            }
-        }
-    });
-    worker.join();
-    for (const std::string& line : errors) Log::Error(line);
-}
-#endif
+template class AdService::Held<AdInitializationListener>;
+template class AdService::Held<AdLoadListener>;
+template class AdService::Held<AdShowListener>;
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/advertising/AdListeners.h"
 #include "engine/advertising/AdServiceSettings.h"
 #include "engine/advertising/BannerPosition.h"
+#include "engine/core/DeferredCalls.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -23,7 +25,11 @@ bool IsRewardedPlacement(const std::string& placementId);
 // starts on the next frame and completes after the show time; a shown ad is used up and must be
 // loaded again. Callbacks never run inside the call that asked for them: they are delivered at
 // the start of the first frame whose real time has reached them, on the main thread, or on a
-// worker thread while the main thread waits for it (so a frame sees each batch complete).
+// worker thread while the main thread waits for it (so a frame sees each batch complete), each
+// inside the error boundary of DeferredCalls. The service keeps no listener by a raw pointer past
+// the call that gave it: a listener that is an engine object is held by a weak reference and is
+// not called once destroyed; a full-screen ad whose show listener is destroyed (the game has
+// given that show up) is taken off the screen at once, and its remaining callbacks are dropped.
 // One per Engine (Engine::GetSystem<AdService>(); the Advertisement facade uses it).
 // Main thread only: a call from another thread is refused with std::logic_error.
 class AdService : public EngineSystem {
@@ -74,9 +80,9 @@ public:
     int LoadCalls(const std::string& placementId) const;
     int ShowCalls(const std::string& placementId) const;
     bool IsLoaded(const std::string& placementId) const { return loaded_.contains(placementId); }
-    bool IsShowingFullscreen() const { return showing_; }
+    bool IsShowingFullscreen() const { return ShowingNow(); }
     const BannerState& Banner() const { return banner_; }
-    size_t PendingCallbacks() const { return pending_.size(); }
+    size_t PendingCallbacks() const { return pending_.Size(); }
     FullscreenState Fullscreen() const;
     const CompletedShow& LastCompletedShow() const { return lastCompleted_; }
     // The viewer closes the ad on screen: when it may be skipped, its completion (SKIPPED) is
@@ -87,25 +93,32 @@ public:
     // Delivers the callbacks that are due.
     void BeginFrame() override;
 
-private:
-    struct Pending {
-        double due = 0;            // real time
-        uint64_t issuedFrame = 0;  // never delivered in the frame that asked for it
-        uint64_t sequence = 0;
-        std::function<void()> effect;   // the service's own state change, on the main thread
-        std::function<void()> deliver;  // the listener's call, on the callback thread
-        std::string what;               // names the callback in error lines
+    // A listener as the service holds it: the pointer, and for an engine object a weak reference
+    // that tells when it has gone (taken while the caller's pointer is surely valid).
+    template <class Listener>
+    class Held {
+    public:
+        Held() = default;
+        explicit Held(Listener* listener);
+        // The listener, or nullptr once an engine-object listener is destroyed (or for none).
+        Listener* Get() const;
+
+    private:
+        Listener* raw_ = nullptr;
+        std::weak_ptr<const Object> object_;
+        bool tracked_ = false;
     };
 
+private:
     void CheckMainThread(const char* operation) const;
     void Schedule(float delaySeconds, std::string what, std::function<void()> deliver,
                   std::function<void()> effect = {});
-    void ScheduleCompletion(const std::string& placementId, AdShowListener* listener, AdShowCompletionState state,
-                            float delaySeconds);
+    void ScheduleCompletion(AdShowCompletionState state, float delaySeconds);
     AdLoadOutcome NextLoad(const std::string& placementId);
     AdShowOutcome NextShow(const std::string& placementId);
-    void DeliverOnMainThread(std::vector<Pending>& batch);
-    void DeliverOnWorker(std::vector<Pending>& batch);
+    // Takes down the ad on screen when its listener has gone; true when it did.
+    bool DropAbandonedShow();
+    bool ShowingNow() const;
 
     AdServiceSettings settings_;
     bool initialized_ = false;
@@ -122,7 +135,8 @@ private:
     // The show on screen: its listener and the completion callback it waits for.
     struct CurrentShow {
         std::string placementId;
-        AdShowListener* listener = nullptr;
+        Held<AdShowListener> listener;
+        bool listenerGiven = false;
         uint64_t completionSequence = 0;
         double endsAt = 0;  // real time
         bool closed = false;  // the viewer closed it; its completion is on its way
@@ -130,8 +144,7 @@ private:
     CurrentShow current_;
     CompletedShow lastCompleted_;
     BannerState banner_;
-    std::vector<Pending> pending_;
-    uint64_t sequence_ = 0;
+    DeferredCalls pending_{"Advertisement"};
 };
 
 }  // namespace engine

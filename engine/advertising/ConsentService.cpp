@@ -4,14 +4,9 @@
 
 namespace engine {
 
-void ConsentService::Schedule(float seconds, std::function<void()> deliver) {
-    const Engine& engine = Engine::Current();
-    pending_.push_back({engine.RealTime() + static_cast<double>(seconds), engine.FrameCount(), std::move(deliver)});
-}
-
 void ConsentService::GatherConsent(Completion onComplete) {
     gatherCalls_++;
-    Schedule(settings_.seconds, [this, onComplete = std::move(onComplete)] {
+    pending_.Add(settings_.seconds, "GatherConsent", [this, onComplete = std::move(onComplete)] {
         std::string error;
         switch (settings_.gather) {
             case ConsentSettings::Gather::Obtained: status_ = Status::Obtained; break;
@@ -26,13 +21,13 @@ void ConsentService::GatherConsent(Completion onComplete) {
 
 void ConsentService::ShowPrivacyOptionsForm(Completion onComplete) {
     if (!privacyOptionsRequired_) {
-        Schedule(0, [onComplete = std::move(onComplete)] {
+        pending_.Add(0, "ShowPrivacyOptionsForm", [onComplete = std::move(onComplete)] {
             if (onComplete) onComplete("The privacy options form is not required");
         });
         return;
     }
     formShows_++;
-    Schedule(settings_.seconds, [this, onComplete = std::move(onComplete)] {
+    pending_.Add(settings_.seconds, "ShowPrivacyOptionsForm", [this, onComplete = std::move(onComplete)] {
         if (onComplete) onComplete(settings_.formError);
     });
 }
@@ -43,16 +38,8 @@ void ConsentService::Reset() {
 }
 
 void ConsentService::BeginFrame() {
-    if (pending_.empty()) return;
-    const Engine& engine = Engine::Current();
-    const double now = engine.RealTime();
-    constexpr double kEpsilon = 1e-9;
-    std::vector<Pending> due;
-    std::vector<Pending> later;
-    for (Pending& p : pending_) (p.issuedFrame < engine.FrameCount() && p.due <= now + kEpsilon ? due : later).push_back(std::move(p));
-    pending_.swap(later);
     // In the order asked; an answer may ask again, for a later frame.
-    for (Pending& p : due) p.deliver();
+    pending_.DeliverDue();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/advertising/ConsentSettings.h"
+#include "engine/core/DeferredCalls.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ namespace engine {
 // The test-mode user-consent service beside the ad service: gathers consent (which may show a
 // consent form), tells whether the privacy-options form must be offered, shows that form, and
 // resets what it knows. Answers come after a latency in real time, at the start of a frame, on the
-// main thread, never inside the call that asked. One per Engine
+// main thread, never inside the call that asked, each inside the error boundary of DeferredCalls (a
+// completion that throws is logged and the other answers due still come). One per Engine
 // (Engine::GetSystem<ConsentService>()). Main thread only.
 class ConsentService : public EngineSystem {
 public:
@@ -38,19 +40,13 @@ public:
     void BeginFrame() override;
 
 private:
-    struct Pending {
-        double due = 0;
-        uint64_t issuedFrame = 0;
-        std::function<void()> deliver;
-    };
-    void Schedule(float seconds, std::function<void()> deliver);
 
     ConsentSettings settings_;
     Status status_ = Status::Unknown;
     bool privacyOptionsRequired_ = false;
     int gatherCalls_ = 0;
     int formShows_ = 0;
-    std::vector<Pending> pending_;
+    DeferredCalls pending_{"Consent"};
 };
 
 }  // namespace engine

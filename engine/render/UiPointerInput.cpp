@@ -66,6 +66,12 @@ void UiPointerInput::Leave() {
     pressedAction_ = UiAction::None;
 }
 
+std::optional<UiPointerInput::Dragged> UiPointerInput::TakeDrag() {
+    std::optional<Dragged> taken = std::move(drag_);
+    drag_.reset();
+    return taken;
+}
+
 UiPointer UiPointerInput::Pointer() const { return {present_, position_, held_, pressed_.Get()}; }
 
 void UiPointerInput::Drag(const Vector2& position) {
@@ -73,7 +79,7 @@ void UiPointerInput::Drag(const Vector2& position) {
     if (!slider || dragRect_.width <= 0) return;
     float share = (position.x - dragRect_.x) / dragRect_.width;
     share = share < 0 ? 0 : (share > 1 ? 1 : share);
-    slider->SetValue(slider->minValue + (slider->maxValue - slider->minValue) * share);
+    drag_ = Dragged{Ref<Slider>(slider), slider->minValue + (slider->maxValue - slider->minValue) * share};
 }
 
 }  // namespace engine

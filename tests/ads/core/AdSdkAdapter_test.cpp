@@ -168,7 +168,7 @@ TEST_F(AdSdkAdapterTest, CallbacksForOtherPlacementsOnlyLog) {
     m.OnUnityAdsShowClick("Somewhere_Else");
     EXPECT_EQ(Access::Flags(m), before);
     EXPECT_TRUE(log.Has(LogLevel::Info, "Load Success: Somewhere_Else"));
-    EXPECT_TRUE(log.Has(LogLevel::Info, "OnUnityAdsShowClick: Somewhere_Else"));
+    EXPECT_TRUE(log.Has(LogLevel::Info, "Ignored OnUnityAdsShowClick (Somewhere_Else) for show 0: it names no show"));
 }
 
 TEST(AdSdkAdapterThreads, RewardsFromWorkerThreadCallbacksArriveOnTheMainThread) {

@@ -208,7 +208,7 @@ TEST_F(AdHandlersTest, ADelayedActionWaitsRealSecondsWhileTheGameIsPausedAndTheF
     EXPECT_EQ(Requests(), std::set<std::string>{"FncLoadBanner()"});
 }
 
-TEST_F(AdHandlersTest, RewardedResultsReachOnlyTheLatestRequesterAndNotWhileItIsDisabled) {
+TEST_F(AdHandlersTest, RewardedResultsReachOnlyTheAcceptedRequesterAndNotWhileItIsDisabled) {
     m.FncLoadRewardedAd();
     f.Step(4);
     RewardedAdHandler& first = Place<RewardedAdHandler>("First");
@@ -219,10 +219,11 @@ TEST_F(AdHandlersTest, RewardedResultsReachOnlyTheLatestRequesterAndNotWhileItIs
         Wire(h->RewardAdCallbackResultFailed, h->GetGameObject().Name() + " failed");
         Activate(*h);
     }
+    // Both in one frame: the first request is accepted, the second refused while it runs.
     Click(first);
     Click(second);
     f.Step(12);
-    EXPECT_EQ(counter->heard, std::vector<std::string>{"Second finished"});
+    EXPECT_EQ(counter->heard, std::vector<std::string>{"First finished"});
 
     counter->heard.clear();
     AdServiceSettings settings;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -239,15 +240,20 @@ struct ListeningComponent : Component, AdLoadListener {
     void OnUnityAdsFailedToLoad(const std::string&, AdLoadError, const std::string&) override { calls++; }
 };
 
-TEST_F(AdServiceTest, ADestroyedListenerIsNotCalled) {
+TEST_F(AdServiceTest, ADestroyedListenerIsNotCalledEvenWhileItsMemoryIsStillThere) {
     Initialise();
     GameObject* object = GameObject::Create("Listener");
     auto* gone = object->AddComponent<ListeningComponent>();
     auto* kept = GameObject::Create("Kept")->AddComponent<ListeningComponent>();
+    // Destroyed but not freed: something still holds the component (here the test, so that it may
+    // look at it afterwards), and a callback must not reach it all the same.
+    const std::shared_ptr<const Object> stillThere = gone->weak_from_this().lock();
     Advertisement::Load("Ad", gone);
     Advertisement::Load("Ad", kept);
     GameObject::DestroyImmediate(object);
+    ASSERT_TRUE(gone->IsDestroyed());
     engine.Step(4, kDt);
+    EXPECT_EQ(gone->calls, 0);
     EXPECT_EQ(kept->calls, 1);
 }
 

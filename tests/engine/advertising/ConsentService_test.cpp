@@ -7,6 +7,7 @@
 #include "engine/advertising/AdServiceSettings.h"
 #include "engine/advertising/ConsentService.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -104,3 +105,15 @@ TEST(ConsentSettings, TheRunnerFormReadsEveryMemberAndRefusesBadOnes) {
 }
 
 }  // namespace
+
+TEST_F(ConsentServiceTest, AThrowingCompletionIsLoggedAndTheOtherAnswersOfItsFrameStillCome) {
+    LogCapture log;
+    service.GatherConsent(Record());
+    service.GatherConsent([](const std::string&) { throw std::runtime_error("the panel is gone"); });
+    service.GatherConsent(Record());
+    service.ShowPrivacyOptionsForm(Record());
+    EXPECT_NO_THROW(engine.Step(1, 1.0f));
+    // Due first, the form's refusal comes first.
+    EXPECT_EQ(answers, (std::vector<std::string>{"The privacy options form is not required", "ok", "ok"}));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Consent: exception in GatherConsent: the panel is gone"));
+}

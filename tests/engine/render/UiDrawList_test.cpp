@@ -172,14 +172,23 @@ TEST_F(UiDrawListTest, SlidersDrawTheirValueAndFollowADrag) {
     for (const UiElement& e : list.elements) sawFill = sawFill || e.fill == 0.25f;
     EXPECT_TRUE(sawFill);
     UiPointerInput pointer;
+    // The pointer hands the drag back to the host, which makes it when the next frame begins: the
+    // slider's listeners never run from inside the window system's callback.
     EXPECT_TRUE(pointer.Press(list, {500, 100}));  // three quarters along
-    EXPECT_FLOAT_EQ(slider->Value(), 7.5f);
-    pointer.Move(list, {100, 100});                // past the left end
-    EXPECT_FLOAT_EQ(slider->Value(), 0);
-    EXPECT_FLOAT_EQ(changed, 0);
+    EXPECT_FLOAT_EQ(slider->Value(), 2.5f);
+    EXPECT_FLOAT_EQ(changed, -1);
+    std::optional<UiPointerInput::Dragged> drag = pointer.TakeDrag();
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->slider.Get(), slider);
+    EXPECT_FLOAT_EQ(drag->value, 7.5f);
+    EXPECT_FALSE(pointer.TakeDrag()) << "taken once";
+    pointer.Move(list, {100, 100});  // past the left end
+    drag = pointer.TakeDrag();
+    ASSERT_TRUE(drag);
+    EXPECT_FLOAT_EQ(drag->value, 0);
     pointer.Release(list, {100, 100});
     pointer.Move(list, {500, 100});  // released: no more dragging
-    EXPECT_FLOAT_EQ(slider->Value(), 0);
+    EXPECT_FALSE(pointer.TakeDrag());
 }
 
 }  // namespace
