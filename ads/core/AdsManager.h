@@ -529,6 +529,8 @@ private:
     DelegateLoadAndShowInterstitialSplashAd dlgLoadAndShowInterstitialSplashAd;
     DelegateLoadAndShowRewarded dlgLoadAndShowRewardedAd;
     bool _isInterstitialSplashAdLoading = false;
+    // Told of every show as it is accepted, before anything else happens to it (tests).
+    std::function<void(const std::shared_ptr<FullscreenShow>&)> _showAccepted;
     // The show holding the overlay, none between shows; the accepted shows waiting, by kind.
     std::shared_ptr<FullscreenShow> _currentShow;
     std::shared_ptr<FullscreenShow> _waitingShows[3];

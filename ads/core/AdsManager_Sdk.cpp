@@ -59,6 +59,7 @@ std::shared_ptr<FullscreenShow> AdsManager::AcceptShow(FullscreenKind kind, Dele
         show->onResult_ = onResult ? std::move(onResult) : DlgRewardPlayer;
         DlgRewardPlayer = show->onResult_;
     }
+    if (_showAccepted) _showAccepted(show);
     return show;
 }
 

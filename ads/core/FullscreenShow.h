@@ -53,6 +53,9 @@ class FullscreenShow : public engine::Object, public engine::AdShowListener {
     bool Started() const { return started_; }
     // When waiting: for a load (false: for a retry).
     bool WaitsForLoad() const { return waitsForLoad_; }
+    // Whether the requester's callback is the subscriber named by the key (a handler names itself
+    // and its result operation).
+    bool CallbackIs(const SubscriberKey& key) const { return onClosed_.Is(key) || onResult_.Is(key); }
 
     // The SDK's answers for this show. Any thread: each is handed to the manager's main thread.
     void OnUnityAdsShowFailure(const std::string& placementId, engine::AdShowError error,

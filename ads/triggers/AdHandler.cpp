@@ -68,7 +68,7 @@ void AdHandler::Action() {
         } else if (show) {
             engine::Ref<AdHandler> self(this);
             // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
-            manager.FncShowInterstitialAd(IncludedAdNetworks, AdsManager::DelegateInterstitialRewardPlayer([self] {
+            manager.FncShowInterstitialAd(IncludedAdNetworks, CloseCallback(this, [self] {
                 if (AdHandler* live = self.Get()) live->InterstitialRewardAdCloseCallbackRecieved();
             }));
         }
@@ -81,7 +81,7 @@ void AdHandler::Action() {
         } else if (show) {
             engine::Ref<AdHandler> self(this);
             // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
-            manager.FncShowRewardedAd(IncludedAdNetworks, AdsManager::DelegateRewardPlayer([self](AdShowResults result) {
+            manager.FncShowRewardedAd(IncludedAdNetworks, ResultCallback(this, [self](AdShowResults result) {
                 if (AdHandler* live = self.Get()) live->RewardCallbackHandler(result);
             }));
         }

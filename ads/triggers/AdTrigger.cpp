@@ -107,4 +107,16 @@ void AdTrigger::RelayRewardResult(AdShowResults result, bool debugBuild, engine:
     });
 }
 
+MulticastCallback<AdShowResults> AdTrigger::ResultCallback(const AdTrigger* self, std::function<void(AdShowResults)> fn) {
+    MulticastCallback<AdShowResults> callback;
+    callback.Set({self, "RewardCallbackHandler"}, std::move(fn));
+    return callback;
+}
+
+MulticastCallback<> AdTrigger::CloseCallback(const AdTrigger* self, std::function<void()> fn) {
+    MulticastCallback<> callback;
+    callback.Set({self, "InterstitialRewardAdCloseCallbackRecieved"}, std::move(fn));
+    return callback;
+}
+
 }  // namespace VeltoAdScripts

@@ -5,6 +5,7 @@
 
 #include "ads/core/ActionTypes.h"
 #include "ads/core/AdShowResults.h"
+#include "ads/core/MulticastCallback.h"
 #include "engine/core/Component.h"
 #include "engine/core/DesignerEvent.h"
 
@@ -54,6 +55,10 @@ protected:
     // debugBuild gates the info lines.
     void RelayRewardResult(AdShowResults result, bool debugBuild, engine::UnityEvent& finished,
                            engine::UnityEvent& skipped, engine::UnityEvent& failed);
+    // The callbacks a handler's request carries, named after the handler and its result operation
+    // (so that a show tells whose request it is).
+    static MulticastCallback<AdShowResults> ResultCallback(const AdTrigger* self, std::function<void(AdShowResults)> fn);
+    static MulticastCallback<> CloseCallback(const AdTrigger* self, std::function<void()> fn);
 
 private:
     void RunAction();

@@ -15,7 +15,7 @@ void InterstitialAdHandler::Action() {
     } else if (FullscreenAdAction == FullscreenAdActions::Show) {
         engine::Ref<InterstitialAdHandler> self(this);
         // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
-        manager.FncShowInterstitialAd(IncludedAdNetworks, AdsManager::DelegateInterstitialRewardPlayer([self] {
+        manager.FncShowInterstitialAd(IncludedAdNetworks, CloseCallback(this, [self] {
             if (InterstitialAdHandler* live = self.Get()) live->InterstitialRewardAdCloseCallbackRecieved();
         }));
     }

@@ -21,7 +21,7 @@ void RewardedAdHandler::Action() {
     } else if (FullscreenAdAction == FullscreenAdActions::Show) {
         engine::Ref<RewardedAdHandler> self(this);
         // The callback goes with the request: the slot is the manager's to fill, when it accepts it.
-        manager.FncShowRewardedAd(IncludedAdNetworks, AdsManager::DelegateRewardPlayer([self](AdShowResults result) {
+        manager.FncShowRewardedAd(IncludedAdNetworks, ResultCallback(this, [self](AdShowResults result) {
             if (RewardedAdHandler* live = self.Get()) live->RewardCallbackHandler(result);
         }));
     }

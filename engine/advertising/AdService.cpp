@@ -159,7 +159,10 @@ void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     };
     if (!initialized_) return fail(AdShowError::NotInitialized, "Advertisement is not initialized");
     if (placementId.empty()) return fail(AdShowError::InvalidArgument, "The placement id is empty");
-    if (showing_) return fail(AdShowError::AlreadyShowing, "An ad is already showing");
+    if (showing_) {
+        refusedWhileShowing_++;
+        return fail(AdShowError::AlreadyShowing, "An ad is already showing");
+    }
     if (!loaded_.contains(placementId)) return fail(AdShowError::NotReady, "Placement " + placementId + " is not ready");
     // The loaded ad is used up by this show, whatever its outcome.
     loaded_.erase(placementId);

@@ -79,6 +79,8 @@ public:
     bool TestMode() const { return testMode_; }
     int LoadCalls(const std::string& placementId) const;
     int ShowCalls(const std::string& placementId) const;
+    // Show calls refused because another full-screen ad was on screen (ALREADY_SHOWING).
+    int ShowsRefusedWhileShowing() const { return refusedWhileShowing_; }
     bool IsLoaded(const std::string& placementId) const { return loaded_.contains(placementId); }
     bool IsShowingFullscreen() const { return ShowingNow(); }
     const BannerState& Banner() const { return banner_; }
@@ -127,6 +129,7 @@ private:
     bool testMode_ = false;
     std::map<std::string, int> loadCalls_;
     std::map<std::string, int> showCalls_;
+    int refusedWhileShowing_ = 0;
     // Outcomes taken from the settings' lists so far; calls refused earlier take none.
     std::map<std::string, size_t> loadsDrawn_;
     std::map<std::string, size_t> showsDrawn_;

@@ -105,6 +105,9 @@ public:
                 static_cast<bool>(m.dlgLoadAndShowRewardedAd)};
     }
     static std::shared_ptr<engine::AdShowListener> CurrentShow(const AdsManager& m) { return m.CurrentShowListener(); }
+    static void OnShowAccepted(AdsManager& m, std::function<void(const std::shared_ptr<FullscreenShow>&)> f) {
+        m._showAccepted = std::move(f);
+    }
     static const std::optional<std::vector<AdNetworks>>& AdNetworksToShowAfterLoad(const AdsManager& m) {
         return m.adNetworksToShowAfterLoad;
     }
