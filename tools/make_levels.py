@@ -21,6 +21,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
 
 WALL_HEIGHT = 4.0
+# Metres within which a king's voice (his grunt, shout and laugh) is at full volume: heard across
+# a room, fading beyond.
+KING_VOICE = 3.0
 WALL_THICKNESS = 0.5
 
 STONE = [0.55, 0.53, 0.5, 1]
@@ -154,7 +157,7 @@ def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation
         {"type": "NavMeshAgent", "fields": {"speed": speed, "stoppingDistance": 0.5}},
         {"type": "Rigidbody", "fields": {"isKinematic": True}},
         box_collider([1, 2, 1], trigger=True, center=[0, 1, 0]),
-        {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Ouch"}},
+        {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Ouch", "minDistance": KING_VOICE}},
         {"type": "Animation", "fields": {"playAutomatically": False,
                                          "clips": [{"name": c, "length": 1, "loop": True} for c in clips]}},
         {"type": "King", "fields": fields},
@@ -164,8 +167,10 @@ def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation
             obj("Bar", components=[{"type": "Image", "fields": {"fillAmount": 1}}])])]),
         obj("KingCam", components=[{"type": "Camera", "enabled": False}]),
         head,
-        obj("Scream", components=[{"type": "AudioSource", "enabled": False, "fields": {"clip": "Scream"}}]),
-        obj("Laugh", components=[{"type": "AudioSource", "enabled": False, "fields": {"clip": "Laugh"}}]),
+        obj("Scream", components=[{"type": "AudioSource", "enabled": False,
+                                   "fields": {"clip": "Scream", "minDistance": KING_VOICE}}]),
+        obj("Laugh", components=[{"type": "AudioSource", "enabled": False,
+                                  "fields": {"clip": "Laugh", "minDistance": KING_VOICE}}]),
     ]
     return obj(name, position, comps, children, rotation=rotation)
 
@@ -233,6 +238,12 @@ def objective_canvas(plan):
 
 def level_complete():
     return obj("LevelComplete", active=False, components=[{"type": "LEVEL"}])
+
+
+def level_music():
+    """The levels' tune: music (the menu's "Music" switch), heard alike everywhere, under the effects."""
+    return obj("Music", components=[{"type": "AudioSource", "fields": {
+        "clip": "LevelMusic", "loop": True, "music": True, "spatialBlend": 0, "volume": 0.45}}])
 
 
 def light(position, color=(1, 0.95, 0.85, 1), name="Light", extra=None):
@@ -585,7 +596,8 @@ def level4():
         pickup("Key2", [-3, 1.6, 7.2], [0.5, 0.2, 0.2], GOLD, gravity=False),
         solid("SpikesOnFloor", [0, 1, 20.3], [3, 2, 0.4], IRON, obstacle=False),
         obj("bell", [0, 1.6, 24], [box_collider([1.2, 1, 1.2]),
-                                   {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Bell"}},
+                                   {"type": "AudioSource",
+                                    "fields": {"playOnAwake": False, "clip": "Bell", "minDistance": 4}},
                                    {"type": "Animation", "enabled": False,
                                     "fields": {"playAutomatically": False,
                                                "clips": [{"name": "Swing", "length": 1, "loop": True}],
@@ -765,7 +777,7 @@ def build(number):
     # other characters off before any other component's start looks for "the" king.
     plan["canvas"] = canvas(plan)
     scene = [player(start, plan["yaw"], fields), plan["canvas"], objective_canvas(plan),
-             level_complete(), obj("SpawnPoint", start)]
+             level_complete(), level_music(), obj("SpawnPoint", start)]
     scene += plan["world"]
     return {"generated": GENERATED, "name": "Level %d" % number, "objects": scene}
 

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "game/gameplay/DesignerList.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/gameplay/RigidbodyFirstPersonController.h"
+#include "game/gameplay/GameSounds.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -87,6 +89,22 @@ void King::Update() {
     }
     if (kingStamina == 1) RestOrWalkToThrone();
     else if (kingStamina == 0) ChasePlayer();
+    StepSounds();
+}
+
+// A step heard from where he walks, every kStride metres along the ground while his agent walks.
+void King::StepSounds() {
+    if (!engine::Engine::Current().GetSystem<engine::AudioSystem>().Backend()) return;
+    const Vector3 at = GetTransform().Position();
+    const Vector3 moved{at.x - lastStep_.x, 0, at.z - lastStep_.z};
+    const auto* agent = GetComponent<engine::NavMeshAgent>();
+    if (!agent || !agent->Enabled() || glm::length(moved) > kStride * 4) {
+        lastStep_ = at;  // standing, or carried off (seated, knocked over): no step
+        return;
+    }
+    if (glm::length(moved) < kStride) return;
+    lastStep_ = at;
+    GameSounds::At(GameSounds::kFootstep, GetGameObject(), 0.7f);
 }
 
 // Runs every frame once the player is caught, so each frame also starts a new caught-player
@@ -156,6 +174,7 @@ void King::OnFireTrap(GameObject& trap) {
     if (!parent) throw engine::MissingReferenceError("'FireTrap' has no parent object");
     RequireComponent<engine::BoxCollider>(*parent).SetEnabled(false);
     RequireComponent<engine::AudioSource>(GetGameObject()).Play();
+    GameSounds::At(GameSounds::kFireTrap, trap);
     trap.SetActive(false);
     Agent().SetEnabled(false);
     engine::Animation& anim = Anim();
@@ -165,6 +184,7 @@ void King::OnFireTrap(GameObject& trap) {
 }
 
 void King::OnSkull(GameObject& carrier) {
+    GameSounds::At(GameSounds::kThud, carrier);
     Agent().SetEnabled(false);
     EnergyBar().SetFillAmount(0);
     descriptionText1->SetActive(false);
@@ -176,6 +196,7 @@ void King::OnSkull(GameObject& carrier) {
 }
 
 void King::OnFanoos(GameObject& fanoosObject) {
+    GameSounds::At(GameSounds::kLampCrash, fanoosObject);
     Agent().SetEnabled(false);
     descriptionText2->SetActive(false);
     EnergyBar().SetFillAmount(0);
@@ -198,6 +219,7 @@ void King::OnRedRoomCube(GameObject& cube) {
     plrpos->pickNDrop = 3;
     Agent().SetEnabled(false);
     snakes->SetActive(true);
+    GameSounds::At(GameSounds::kSkeletons, *snakes);
     Anim().CrossFade("Terrified");
     kingScream->SetEnabled(true);
     descriptionText3->SetActive(false);

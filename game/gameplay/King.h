@@ -72,6 +72,9 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
+    static constexpr float kStride = 0.7f;  // metres between two of his steps
+    engine::Vector3 lastStep_{0, 0, 0};
+    void StepSounds();
     engine::Routine levelComplete();
     void HoldCaughtPlayer();
     void RestOrWalkToThrone();

@@ -11,6 +11,7 @@
 #include "game/gameplay/Required.h"
 #include "game/gameplay/DesignerList.h"
 #include "game/gameplay/PlayerPosition.h"
+#include "game/gameplay/GameSounds.h"
 
 namespace {
 const bool registered = [] {
@@ -39,6 +40,7 @@ void KnightAttackEnemy::OnTriggerEnter(engine::Collider& other) {
     // A level already won or lost another way is not lost to the knight as well.
     if (!SceneLevelController().BeginLoss("caught by the knight")) return;
     dyingPlayer = 1;
+    GameSounds::At(GameSounds::kKnightAttack, *knight);
     RequireComponent<engine::Animation>(*knight).Play();
     RequireComponent<engine::Animation>(GetGameObject()).Play();
     engine::PlayerPrefs::SetInt("LevelComplete", 1);

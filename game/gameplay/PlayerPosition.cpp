@@ -30,6 +30,7 @@
 #include "game/gameplay/King.h"
 #include "game/gameplay/Required.h"
 #include "game/gameplay/RigidbodyFirstPersonController.h"
+#include "game/gameplay/GameSounds.h"
 
 using namespace engine;
 
@@ -265,6 +266,7 @@ void PlayerPosition::CastLookRay() {
     getHit = &target;
     ShowActionFor(&target);
     if (target.Name() == "BridgeDoor") {
+        GameSounds::At(GameSounds::kGate, *bridgeDoor);
         RequireComponent<Animation>(*bridgeDoor).Play();
         RequireComponent<BoxCollider>(*bridgeDoor).SetEnabled(false);
         LEVELCOMPLETE.Invoke();
@@ -311,6 +313,7 @@ void PlayerPosition::PickUpBtn() {
     if (!target) return;
     const std::string& name = target->Name();
     if (name == "Skull") {
+        GameSounds::At(GameSounds::kPickUp, *target);
         getPickedObj = target;
         pickBtn->SetActive(false);
         pickNDrop = 1;
@@ -318,21 +321,25 @@ void PlayerPosition::PickUpBtn() {
         RequireComponent<BoxCollider>(*target).SetEnabled(false);
         dropBtn->SetActive(true);
     } else if (name == "Key") {
+        GameSounds::At(GameSounds::kKeys, *target);
         Key.Invoke();
         bridgeDoor->SetName("BridgeDoor");
         ShowActionFor(nullptr);
     } else if (name == "Key2") {
+        GameSounds::At(GameSounds::kKeys, *target);
         KEy::Key = 1;
         Key.Invoke();
         descriptionChange5->SetActive(true);
         ShowActionFor(nullptr);
     } else if (name == "Button") {
+        if (pickNDrop != 3) GameSounds::At(GameSounds::kDoor, *slidingDoor2);
         pickNDrop = 3;
     } else if (name == "bell") {
         SetScreenActive(kInPlayScreen, false);
         Invoke("LEVEL", 3);
         StartCoroutine(BELL(target));
     } else if (name == "CageDoor") {
+        GameSounds::At(GameSounds::kDoor, *target);
         RequireComponent<Animation>(*target).Play();
         SetScreenActive(kInPlayScreen, false);
         PlayerPrefs::SetInt("LevelComplete", 1);
@@ -345,6 +352,7 @@ void PlayerPosition::DropBtn() {
     GameObject* carried = getPickedObj.Get();
     if (!carried) return;
     pickNDrop = 0;
+    GameSounds::At(GameSounds::kDrop, *carried);
     RequireComponent<Rigidbody>(*carried).SetUseGravity(true);
     RequireComponent<BoxCollider>(*carried).SetEnabled(true);
     carried->GetTransform().SetLocalScale({1, 1, 1});
@@ -353,7 +361,10 @@ void PlayerPosition::DropBtn() {
     bridgeDoor->SetName("No Name");
 }
 
-void PlayerPosition::lvlComplete() { SetScreenActive(kCompletionScreen, true); }
+void PlayerPosition::lvlComplete() {
+    SetScreenActive(kCompletionScreen, true);
+    GameSounds::Interface(GameSounds::kComplete);
+}
 void PlayerPosition::LEVEL() { LEVELCOMPLETE.Invoke(); }
 void PlayerPosition::RingTheBell() { ringTheBell.Invoke(); }
 
@@ -394,6 +405,7 @@ void PlayerPosition::ShowFailureScreen(int index, const std::string& reason, con
     if (!BeginLoss(reason) || failed_) return;
     failed_ = true;
     Log::Info("Level '" + SceneManager::GetActiveScene().name + "' failed: " + reason);
+    GameSounds::Interface(GameSounds::kFail);
     if (Transform* label = Screen(index).GetTransform().Find("Title"))
         if (auto* text = label->GetGameObject().GetComponent<Text>()) text->text = title;
     // The one screen left: the in-play screen and any other go, and the world stops behind it.
@@ -416,6 +428,7 @@ Routine PlayerPosition::BELL(Ref<GameObject> bell) {
 
 void PlayerPosition::OnCollisionEnter(const Collision& collision) {
     if (collision.gameObject->Name() != "Portal5") return;
+    GameSounds::At(GameSounds::kPortal, *collision.gameObject);
     rotatePlayer = 1;
     const Vector3 arrival = ListElement(spawnPosition, 0, "spawnPosition")->GetTransform().Position();
     GetTransform().SetPosition(arrival + Vector3{0, 0, 2});
@@ -433,6 +446,7 @@ void PlayerPosition::OnTriggerEnter(Collider& other) {
         enemy.SetRotation(math::LookRotation(GetTransform().Position() - enemy.Position()));
         playerFloat = 1;
         skeleton = &object;
+        GameSounds::At(GameSounds::kSkeletons, object);
     } else if (object.Name() == "FindtheKey") {
         kng->descriptionText1->SetActive(false);
         kng->descriptionText2->SetActive(true);

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Register.h"
 #include "game/gameplay/Required.h"
+#include "game/gameplay/GameSounds.h"
 
 namespace {
 const bool registered = [] {
@@ -20,4 +21,11 @@ void lightiningEnvironment::Update() {
     const float r = time - 2 * std::floor(time / 2);
     const float t = engine::math::Clamp01(1 - std::fabs(engine::math::Clamp(r, 0, 2) - 1));
     RequireComponent(GetGameObject(), light_).color = {0.2f + 0.8f * t, 0.2f - 0.2f * t, 0.2f - 0.2f * t, 1};
+    // Every third red peak (odd seconds) strikes: a crack and the thunder that rolls after it.
+    const int peak = time < 1 ? -1 : static_cast<int>(std::floor((time - 1) / 2));
+    if (peak != lastPeak_ && peak >= 0 && peak % 3 == 0) {
+        GameSounds::At(GameSounds::kLightning, GetGameObject());
+        GameSounds::At(GameSounds::kThunder, GetGameObject(), 0.8f);
+    }
+    lastPeak_ = peak;
 }

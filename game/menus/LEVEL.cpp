@@ -13,6 +13,7 @@
 #include "game/menus/Coins.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/menus/OpenProductLink.h"
+#include "game/gameplay/GameSounds.h"
 
 using namespace engine;
 
@@ -64,6 +65,7 @@ void LEVEL::Start() {
     const int balance = coins::Add(PlayerPrefs::GetInt("Currency"), PlayerPosition::TotalPrize);
     PlayerPrefs::SetInt("Currency", balance);
     ShowPaid(controller, PlayerPosition::TotalPrize);
+    GameSounds::Interface(GameSounds::kComplete);
     Log::Info(std::to_string(balance) + "uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu");
     Log::Info(std::to_string(PlayerPosition::TotalPrize));
     Log::Info(std::to_string(PlayerPrefs::GetInt(CompletionKey(buildIndex - 1))));
@@ -73,6 +75,7 @@ void LEVEL::lvl() {
     const std::string name = SceneManager::GetActiveScene().name;
     const bool ratingLevel = name == "Level 1" || name == "Level 2" || name == "Level 3";
     Controller().SetScreenActive(ratingLevel ? kRatingScreen : kCompletionScreen, true);
+    GameSounds::Interface(GameSounds::kCoin);  // the prize, shown on that screen
 }
 
 void LEVEL::RateUs() { OpenProductLink(ProductInfo::ClsLinks::RateUs(), "RateUs"); }

@@ -19,6 +19,7 @@
 #include "game/gameplay/DesignerList.h"
 #include "game/menus/Coins.h"
 #include "game/menus/OpenProductLink.h"
+#include "game/gameplay/GameSounds.h"
 
 using engine::PlayerPrefs;
 
@@ -254,6 +255,7 @@ void MainMenu::BUY() {
     }
     PlayerPrefs::SetInt(BoughtKey(change), change);
     PlayerPrefs::SetInt("Currency", balance - itemsPrice);
+    GameSounds::Interface(GameSounds::kCoin);
 }
 
 void MainMenu::NextScreen() {
@@ -345,6 +347,7 @@ void MainMenu::Rewardpanel() {
 
 void MainMenu::OncompleteAd() {
     PlayerPrefs::SetInt("Currency", coins::Add(PlayerPrefs::GetInt("Currency"), RewardCoinsAmount));
+    GameSounds::Interface(GameSounds::kCoin);
     Show(RewbuyBtn, false);
     Show(RewardPanel, false);
     engine::Time::SetTimeScale(1);

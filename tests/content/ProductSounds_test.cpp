@@ -1,4 +1,4 @@
-// The product's sounds: every clip a content file names is a file of content/audio that decodes,
+// The product's sounds: every clip a content file or the game names is a file of content/audio that decodes,
 // and the whole set stays small enough for the page to download.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
+#include "engine/ui/Button.h"
+#include "game/gameplay/GameSounds.h"
 
 using namespace engine;
 
@@ -42,8 +44,11 @@ TEST(ProductSoundsTest, EveryClipNamedInContentIsThereAndDecodes) {
     Resources::ClearSearchFolders();
     Resources::AddSearchFolder(kContent);
     AudioClip::ClearCache();
-    const std::set<std::string> names = NamedClips();
+    std::set<std::string> names = NamedClips();
     EXPECT_TRUE(names.count("MenuMusic") && names.count("Bell")) << "the walk finds the scenes' sources";
+    // What the game's scripts play, and every button's click.
+    names.insert(GameSounds::All().begin(), GameSounds::All().end());
+    names.insert(Button().clickSound);
     for (const std::string& name : names) {
         auto clip = AudioClip::Load(name);
         ASSERT_NE(clip, nullptr) << name;
