@@ -72,7 +72,7 @@ protected:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    static constexpr float kStride = 0.7f;  // metres between two of his steps
+    static constexpr float kStride = 0.4f;  // metres between two of his steps (a slow waddle)
     engine::Vector3 lastStep_{0, 0, 0};
     void StepSounds();
     engine::Routine levelComplete();

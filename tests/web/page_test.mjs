@@ -1,5 +1,5 @@
-// The web page in headless Chromium: the splash hands on to the menu, a coin balance written in the
-// menu survives a reload, the level button and the play button load level 1, and the picture shows
+// The web page in headless Chromium: the splash hands on to the menu, the first click starts the
+// page's sound, a coin balance written in the menu survives a reload, the level button and the play button load level 1, and the picture shows
 // the level. Prints the page's load time to the first menu frame and a level's frames per second.
 //   node page_test.mjs BUILD_FOLDER OUTPUT_FOLDER
 // Needs THRONE_PLAYWRIGHT (a folder holding node_modules/playwright-core) and CHROMIUM (the
@@ -115,7 +115,23 @@ try {
   // 2. Coins: in the shop, a king the player cannot afford offers the reward panel, whose video
   // pays 1000; the balance is written to the preference store and saved.
   const before = Number(await ask('throne_label_text', 'Canvas/Balance'));
+  // Sound: the browser lets the page's audio context run only after a gesture; the first click
+  // starts it, and the menu's tune plays in it (an OpenAL source playing, the context's clock on).
+  const sound = () => page.evaluate(() => {
+    const ctx = typeof AL !== 'undefined' && AL.currentCtx;
+    if (!ctx) return null;
+    return { state: ctx.audioCtx.state, time: ctx.audioCtx.currentTime,
+      playing: Object.values(ctx.sources).filter((s) => s && s.state === 0x1012 /* AL_PLAYING */).length };
+  });
+  const soundBefore = await sound();
   check(await click('Canvas/Screen0/StartBtn'), 'start is clicked');
+  const soundAfter = await sound();
+  await page.waitForTimeout(400);
+  const soundLater = await sound();
+  check(soundAfter !== null && soundAfter.state === 'running' && soundAfter.playing > 0 &&
+        soundLater.time > soundAfter.time + 0.2,
+        `after the first click the page's audio runs and plays the menu's tune (before: ${JSON.stringify(soundBefore)}, ` +
+        `after: ${JSON.stringify(soundAfter)}, 0.4 s later: ${soundLater && soundLater.time.toFixed(2)} s)`);
   check(await click('Canvas/Screen2/RightBtn'), 'the shop shows the next king');
   check(await click('Canvas/Screen2/RewardOfferBtn'), 'the reward offer is clicked');
   check(await click('Canvas/RewardPanel/Box/WatchBtn'), 'the reward panel\'s watch button is clicked');
