@@ -71,7 +71,15 @@ void AudioSystem::BeginFrame() {
 
 AudioMix AudioSystem::BuildMix() {
     AudioMix mix;
-    mix.voices.reserve(playing_.size());
+    FillMix(mix);
+    return mix;
+}
+
+void AudioSystem::FillMix(AudioMix& mix) {
+    mix.voices.clear();
+    mix.listenerPosition = {0, 0, 0};
+    mix.listenerForward = {0, 0, 1};
+    mix.listenerUp = {0, 1, 0};
     for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it) {
         if (AudioListener* l = it->Get()) {
             const Transform& t = l->GetTransform();
@@ -108,12 +116,11 @@ AudioMix AudioSystem::BuildMix() {
         v.gain = soundOn_ ? v.gain * volume_ : 0.0f;
         mix.voices.push_back(std::move(v));
     }
-    return mix;
 }
 
 void AudioSystem::EndFrame() {
     if (!backend_) return;
-    mix_ = BuildMix();
+    FillMix(mix_);  // into last frame's lists: no allocation once they are long enough
     backend_->Apply(mix_);
 }
 

@@ -55,6 +55,8 @@ public:
     AudioMix BuildMix();
 
 private:
+    void FillMix(AudioMix& mix);
+
     std::vector<Ref<AudioSource>> playing_;
     struct OneShot {
         AudioVoice voice;

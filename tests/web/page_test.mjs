@@ -115,8 +115,11 @@ try {
   // 2. Coins: in the shop, a king the player cannot afford offers the reward panel, whose video
   // pays 1000; the balance is written to the preference store and saved.
   const before = Number(await ask('throne_label_text', 'Canvas/Balance'));
-  // Sound: the browser lets the page's audio context run only after a gesture; the first click
-  // starts it, and the menu's tune plays in it (an OpenAL source playing, the context's clock on).
+  // Sound: a browser lets the page's audio context run only after a gesture, and the page resumes
+  // it at the first click, touch or key. Headless Chromium lets it run at once, so the test holds it
+  // as a person's browser would before that first click; the click starts it, and the menu's tune
+  // plays in it (an OpenAL source playing, the context's clock going on).
+  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
   const sound = () => page.evaluate(() => {
     const ctx = typeof AL !== 'undefined' && AL.currentCtx;
     if (!ctx) return null;
@@ -128,7 +131,8 @@ try {
   const soundAfter = await sound();
   await page.waitForTimeout(400);
   const soundLater = await sound();
-  check(soundAfter !== null && soundAfter.state === 'running' && soundAfter.playing > 0 &&
+  check(soundBefore !== null && soundBefore.state === 'suspended' &&
+        soundAfter !== null && soundAfter.state === 'running' && soundAfter.playing > 0 &&
         soundLater.time > soundAfter.time + 0.2,
         `after the first click the page's audio runs and plays the menu's tune (before: ${JSON.stringify(soundBefore)}, ` +
         `after: ${JSON.stringify(soundAfter)}, 0.4 s later: ${soundLater && soundLater.time.toFixed(2)} s)`);
