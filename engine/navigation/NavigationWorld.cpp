@@ -34,7 +34,7 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr int kMaxGridCells = 4096 * 4096;
 // A destination set again within this many agent radii of where the agent's path was last planned
 // to moves the end of that path instead of asking for a new one (see MoveTargetInPlace).
-constexpr float kInPlaceReach = 4.0f;
+constexpr float kInPlaceReach = 8.0f;
 // How close the moved path end must come to the new target, metres across.
 constexpr float kInPlaceTolerance = 1e-3f;
 const dtQueryFilter& Filter() {

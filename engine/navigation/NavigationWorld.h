@@ -89,7 +89,7 @@ public:
     AgentParams GetParams(AgentId id) const;
 
     // Sends the agent towards the mesh point nearest to target; the path is found during the next
-    // Update. A target close to where the agent's path was last planned to (within four agent
+    // Update. A target close to where the agent's path was last planned to (within eight agent
     // radii) and reached over open mesh from the current target moves the end of the path the
     // agent follows instead, at once, keeping its path (what a chase asking every frame needs).
     // Returns false, changing nothing, when the agent is inactive or off the mesh, or the

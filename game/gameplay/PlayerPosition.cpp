@@ -369,7 +369,7 @@ void PlayerPosition::LEVEL() { LEVELCOMPLETE.Invoke(); }
 void PlayerPosition::RingTheBell() { ringTheBell.Invoke(); }
 
 void PlayerPosition::Indicator() {
-    const Rect rect = RequireComponent<RectTransform>(pointerImg->GetGameObject()).PixelAdjustedRect();
+    const Rect rect = RequireComponent(pointerImg->GetGameObject(), pointerRect_).PixelAdjustedRect();
     const float w = rect.width / 2;
     const float h = rect.height / 2;
     const int screenW = engine::Screen::Width();
@@ -377,7 +377,7 @@ void PlayerPosition::Indicator() {
 
     const Vector3 objective = ListElement(allObjectives, objConter, "allObjectives")->GetTransform().Position();
     Transform& camTransform = CameraTransform();
-    Camera& camera = RequireComponent<Camera>(camTransform.GetGameObject());
+    Camera& camera = RequireComponent(camTransform.GetGameObject(), camera_);
     Vector3 pos = camera.WorldToScreenPoint(objective);
     if (glm::dot(objective - camTransform.Position(), camTransform.Forward()) < 0) {
         // Behind the camera the projection is mirrored: pin the pointer to the opposite edge.

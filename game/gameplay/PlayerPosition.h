@@ -13,10 +13,13 @@
 
 namespace engine {
 class AudioSource;
+class Camera;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 class King;
+class RigidbodyFirstPersonController;
 
 // The level controller on the player object of every level scene: countdown, time scale, look
 // ray and its on-screen buttons, carrying objects, sliding doors, the death float, the selected
@@ -177,4 +180,8 @@ private:
     bool hintLooked_ = false;
     engine::Ref<engine::Text> actionHint_;
     engine::Ref<engine::GameObject> objectiveCanvas_;
+    // Found at their first use: the objective pointer's rectangle, the camera, the player's walk.
+    engine::Ref<engine::RectTransform> pointerRect_;
+    engine::Ref<engine::Camera> camera_;
+    engine::Ref<RigidbodyFirstPersonController> walker_;
 };

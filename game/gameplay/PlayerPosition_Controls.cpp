@@ -111,5 +111,7 @@ void PlayerPosition::UpdateControls() {
     // frees it. The look's own lock follows, so that it does not lock again on a click.
     Cursor::SetLockState(playing ? CursorLockMode::Locked : CursorLockMode::None);
     Cursor::SetVisible(!playing);
-    if (auto* walker = GetComponent<RigidbodyFirstPersonController>()) walker->mouseLook.m_cursorIsLocked = playing;
+    RigidbodyFirstPersonController* walker = walker_.Get();
+    if (!walker) walker_ = walker = GetComponent<RigidbodyFirstPersonController>();
+    if (walker) walker->mouseLook.m_cursorIsLocked = playing;
 }
