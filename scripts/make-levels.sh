@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the levels' content from its generators, in the order each needs the one before: the
-# scenes (tools/make_levels.py), their baked navigation meshes (the navigation baker of the given
-# build preset, built when missing) and the bots' scripts (tools/make_scripts.py).
+# scenes (tools/make_levels.py) and their textures (tools/make_textures.py), their baked
+# navigation meshes (the navigation baker of the given build preset, built when missing) and the
+# bots' scripts (tools/make_scripts.py).
 #
 #   scripts/make-levels.sh [--check] [PRESET]
 #
@@ -18,6 +19,7 @@ for arg in "$@"; do
     esac
 done
 tools/make_levels.py "${check[@]}"
+tools/make_textures.py "${check[@]}"
 baker="build/$preset/app/navbake/throne_navbake"
 if [ ! -d "build/$preset" ]; then
     scripts/install-deps.sh

@@ -44,11 +44,32 @@ CHARACTERS = [
 ]
 
 
-def mesh(shape, size, color, center=(0, 0, 0)):
+# The materials of the palette's colours (textures of tools/make_textures.py): a textured surface
+# is tinted white or near it, the picture carries its colour; tiling is repeats a metre.
+MATERIALS = {
+    tuple(STONE): {"color": [1, 1, 1, 1], "texture": "StoneWall", "tiling": [0.5, 0.5]},
+    tuple(FLOOR): {"color": [1, 1, 1, 1], "texture": "Flagstone", "tiling": [0.4, 0.4]},
+    tuple(WOOD): {"color": [1, 1, 1, 1], "texture": "Wood", "tiling": [0.6, 0.6], "shininess": 0.15},
+    tuple(IRON): {"color": [0.9, 0.92, 0.95, 1], "texture": "Iron", "tiling": [0.7, 0.7], "shininess": 0.6},
+    tuple(GOLD): {"color": GOLD, "shininess": 0.8},
+    tuple(RED): {"color": [0.85, 0.18, 0.15, 1], "texture": "Cloth", "tiling": [2, 2]},
+    tuple(BONE): {"color": [1, 1, 1, 1], "texture": "Bone", "tiling": [2, 2], "shininess": 0.2},
+}
+
+
+def material(color, **extra):
+    """The MeshRenderer fields of a colour: its palette material, or the plain colour."""
+    fields = dict(MATERIALS.get(tuple(color), {"color": list(color)}))
+    fields.update(extra)
+    return fields
+
+
+def mesh(shape, size, color, center=(0, 0, 0), **extra):
+    """A MeshFilter and its MeshRenderer; extra sets more of the renderer's material fields."""
     filt = {"type": "MeshFilter", "fields": {"shape": shape, "size": list(size)}}
     if any(center):
         filt["fields"]["center"] = list(center)
-    return [filt, {"type": "MeshRenderer", "fields": {"color": list(color)}}]
+    return [filt, {"type": "MeshRenderer", "fields": material(color, **extra)}]
 
 
 def box_collider(size, trigger=False, center=None):
@@ -391,7 +412,7 @@ def style_text(node, size, color=WHITE):
 
 def style_button(node, anchor, position, color=BUTTON, size=(240, 90)):
     place(node, anchor, position, list(size))
-    component(node, "Image")["color"] = list(color)
+    component(node, "Image").update({"color": list(color), "sprite": "Button"})
     label = child(node, "Label")
     if label:
         style_text(label, 30)
@@ -731,7 +752,8 @@ def level6():
     ] + mesh("Box", [4, 3, 0.15], IRON), tag="PickUp")
     world += [
         obj("RedRoomCube", [0, 0.4, 13.5], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
-        obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"color": [0.2, 0.2, 0.2, 1]}},
+        obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"type": 1, "color": [0.2, 0.2, 0.2, 1],
+                                                                  "intensity": 1.6, "range": 11}},
                                         {"type": "lightiningEnvironment"}]),
         obj("Snakes", [0, 0.1, 14], active=False,
             children=[obj("Snake%d" % i, [x, 0, z], mesh("Capsule", [0.2, 1.2, 0.2], [0.2, 0.6, 0.1, 1]))

@@ -344,7 +344,7 @@ bool PlayerApp::Init(PlayerOptions options) {
     s.imguiReady = true;
 
     std::string error;
-    if (!s.renderer.Init(error)) {
+    if (!s.renderer.Init(s.options.session.options.contentDir, error)) {
         std::cerr << "throne_player: " << error << "\n";
         return false;
     }
@@ -421,7 +421,7 @@ bool PlayerApp::Frame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-    PaintUi(s.ui, static_cast<float>(s.height), s.font);
+    PaintUi(s.ui, static_cast<float>(s.height), s.font, s.renderer.GetTextures());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 

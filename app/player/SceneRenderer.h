@@ -1,10 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "app/player/Gl.h"
+#include "app/player/Textures.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -13,20 +15,24 @@ class MeshFilter;
 
 namespace player {
 
-// Draws a frame's DrawList with one directional light, diffuse shading and fog toward the sky
-// colour. Needs a current OpenGL context from Init to Shutdown.
+// Draws a frame's DrawList: materials (tinted, box-mapped sRGB textures, highlights, glow), a
+// sky/ground ambient, the sun with a filtered shadow map, up to kMaxPointLights point lights, and
+// fog toward the sky colour. Lighting is worked out in linear values and written back as sRGB.
+// Needs a current OpenGL context from Init to Shutdown.
 class SceneRenderer {
 public:
     // Returns false (with the compiler's message in error) when the shaders do not build.
-    bool Init(std::string& error);
+    // Textures are read from content/Textures.
+    bool Init(const std::filesystem::path& content, std::string& error);
     void Shutdown();
     // Clears to the sky colour and draws the list into the current framebuffer of width by height.
     void Draw(const engine::DrawList& list, int width, int height);
     // Drops the uploaded meshes of MeshFilters (after a scene change, whose filters are gone;
     // Draw drops those of filters gone since the last frame by itself).
     void ForgetMeshes();
-    // Triangles drawn by the last Draw.
+    // Triangles drawn by the last Draw (the shadow pass not counted).
     long TrianglesDrawn() const { return triangles_; }
+    Textures& GetTextures() { return textures_; }
 
 private:
     struct Mesh {
@@ -37,10 +43,18 @@ private:
     const Mesh& MeshFor(const engine::DrawItem& item);
     Mesh Upload(const std::vector<float>& vertices);
     void DrawItems(const std::vector<engine::DrawItem>& items);
+    // Renders the shadow casters' depth from the sun; returns the light's view-projection.
+    glm::mat4 DrawShadowMap(const engine::DrawList& list);
+    bool InitShadowMap();
 
     GLuint program_ = 0;
     GLint uModel_ = -1, uViewProjection_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1,
-          uCamera_ = -1, uSky_ = -1, uFog_ = -1;
+          uGround_ = -1, uCamera_ = -1, uSky_ = -1, uFog_ = -1, uTextured_ = -1, uTiling_ = -1, uShininess_ = -1,
+          uEmissive_ = -1, uAlbedo_ = -1, uShadowMap_ = -1, uShadowMatrix_ = -1, uShadowOn_ = -1,
+          uPointCount_ = -1, uPointPos_ = -1, uPointColor_ = -1;
+    GLuint depthProgram_ = 0;
+    GLint uDepthModel_ = -1, uDepthViewProjection_ = -1;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     // Unit primitives by shape, capsules by proportions (in hundredths), meshes by their filter.
     std::map<std::pair<int, int>, Mesh> primitives_;
     // Meshes of MeshFilters by the slot of their generational id (engine::ResourceId).
@@ -52,6 +66,7 @@ private:
     std::vector<FilterMesh> meshes_;
     void Drop(FilterMesh& entry);
     void DropGone();
+    Textures textures_;
     long triangles_ = 0;
 };
 

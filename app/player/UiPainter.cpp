@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include <imgui.h>
+
+#include "app/player/Textures.h"
 
 namespace player {
 
@@ -15,17 +18,42 @@ ImU32 ToImColor(const engine::Color& c) {
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
+ImTextureID ToImTexture(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(id)); }
+
+// The picture stretched over [a, b] in nine parts: corners of `corner` pixels taken from the
+// outer `edge` share of the picture on each side, edges stretched one way, the middle both.
+void NineSlice(ImDrawList* draw, ImTextureID texture, ImVec2 a, ImVec2 b, float corner, float edge, ImU32 color) {
+    const float xs[4] = {a.x, a.x + corner, b.x - corner, b.x};
+    const float ys[4] = {a.y, a.y + corner, b.y - corner, b.y};
+    const float us[4] = {0, edge, 1 - edge, 1};
+    for (int row = 0; row < 3; row++)
+        for (int column = 0; column < 3; column++) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+            draw->AddImage(texture, {xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, {us[column], us[row]},
+                           {us[column + 1], us[row + 1]}, color);
+        }
+}
+
 }  // namespace
 
-void PaintUi(const engine::UiDrawList& list, float screenHeight, ImFont* font) {
+void PaintUi(const engine::UiDrawList& list, float screenHeight, ImFont* font, Textures& textures) {
     ImDrawList* draw = ImGui::GetForegroundDrawList();
     for (const engine::UiElement& e : list.elements) {
         const ImVec2 topLeft{e.rect.x, screenHeight - (e.rect.y + e.rect.height)};
         const ImVec2 bottomRight{e.rect.x + e.rect.width, screenHeight - e.rect.y};
         if (e.kind == engine::UiElement::Kind::Rect) {
             if (e.color.a <= 0 || e.fill <= 0) continue;
-            const ImVec2 filledRight{topLeft.x + (bottomRight.x - topLeft.x) * std::min(e.fill, 1.0f), bottomRight.y};
-            draw->AddRectFilled(topLeft, filledRight, ToImColor(e.color), e.cornerRadius);
+            const float fill = std::min(e.fill, 1.0f);
+            const ImVec2 filledRight{topLeft.x + (bottomRight.x - topLeft.x) * fill, bottomRight.y};
+            const GLuint texture = textures.Interface(e.texture);
+            if (!texture) {
+                draw->AddRectFilled(topLeft, filledRight, ToImColor(e.color), e.cornerRadius);
+            } else if (e.texture == "Button") {
+                const float corner = std::min({16.0f, (filledRight.x - topLeft.x) * 0.5f, (bottomRight.y - topLeft.y) * 0.5f});
+                NineSlice(draw, ToImTexture(texture), topLeft, filledRight, corner, 0.25f, ToImColor(e.color));
+            } else {
+                draw->AddImage(ToImTexture(texture), topLeft, filledRight, {0, 0}, {fill, 1}, ToImColor(e.color));
+            }
             continue;
         }
         if (e.color.a <= 0 || !font) continue;

@@ -5,7 +5,11 @@
 namespace engine {
 namespace {
 const bool registered = [] {
-    RegisterComponent<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
+    RegisterComponent<Light>("Light")
+        .Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range);
     return true;
 }();
 }  // namespace

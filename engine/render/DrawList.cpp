@@ -50,13 +50,26 @@ void ViewFromCamera(FrameView& view, const Camera& camera, int width, int height
 DrawList BuildDrawList(int width, int height) {
     DrawList list;
     if (const Camera* camera = Camera::Main()) ViewFromCamera(list.view, *camera, width, height);
+    std::vector<std::pair<float, PointLight>> points;
     for (const Light* light : GameObject::FindObjectsOfType<Light>()) {
         if (!light->Enabled()) continue;
-        list.view.lightDirection = glm::normalize(light->GetTransform().Forward());
         const float k = light->intensity;
-        list.view.lightColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1};
-        break;
+        const Color color{light->color.r * k, light->color.g * k, light->color.b * k, 1};
+        if (light->type == LightType::Point) {
+            if (light->range <= 0) continue;
+            const Vector3 at = light->GetTransform().Position();
+            const float reach = std::max(glm::length(at - list.view.cameraPosition) - light->range, 0.0f);
+            points.push_back({reach, PointLight{at, color, light->range}});
+            continue;
+        }
+        if (list.view.hasSun) continue;
+        list.view.hasSun = true;
+        list.view.lightDirection = glm::normalize(light->GetTransform().Forward());
+        list.view.lightColor = color;
     }
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < points.size() && i < static_cast<size_t>(kMaxPointLights); i++)
+        list.view.pointLights.push_back(points[i].second);
     std::vector<std::pair<float, DrawItem>> opaque;
     std::vector<std::pair<float, DrawItem>> translucent;
     for (const MeshRenderer* renderer : GameObject::FindObjectsOfType<MeshRenderer>()) {
@@ -68,6 +81,11 @@ DrawList BuildDrawList(int width, int height) {
         DrawItem item;
         item.shape = filter->shape;
         item.color = renderer->color;
+        item.texture = renderer->texture;
+        item.tiling = renderer->tiling;
+        item.shininess = renderer->shininess;
+        item.emissive = renderer->emissive;
+        item.castShadows = renderer->castShadows;
         if (filter->shape == PrimitiveShape::Mesh) {
             item.mesh = filter;
             item.meshId = filter->MeshId();

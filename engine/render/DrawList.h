@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,7 +13,14 @@ namespace engine {
 
 class MeshFilter;
 
-// The camera and light of one frame. Matrices map the engine's left-handed world (+Z forward) to
+// A point light of the frame: where it stands, colour times intensity, and its reach in metres.
+struct PointLight {
+    Vector3 position{0, 0, 0};
+    Color color{1, 1, 1, 1};
+    float range = 10;
+};
+
+// The camera and lights of one frame. Matrices map the engine's left-handed world (+Z forward) to
 // OpenGL clip space; depth runs from -1 at the near plane to 1 at the far plane.
 struct FrameView {
     bool hasCamera = false;  // false: no main camera, only the sky is drawn
@@ -21,7 +29,13 @@ struct FrameView {
     Vector3 cameraPosition{0, 0, 0};
     Vector3 lightDirection{0, -1, 0};  // the direction the light travels, unit length
     Color lightColor{1, 1, 1, 1};      // colour times intensity
+    bool hasSun = false;               // a directional light is on: it casts shadows
+    // Ambient light from the sky above and bounced off the ground below; surfaces facing between
+    // get a blend, so that nothing the lights miss goes black.
     Color ambientColor{0.45f, 0.45f, 0.5f, 1};
+    Color groundAmbientColor{0.3f, 0.26f, 0.22f, 1};
+    // The point lights that reach nearest the camera, at most kMaxPointLights.
+    std::vector<PointLight> pointLights;
     Color skyColor{0.53f, 0.68f, 0.85f, 1};
     // Fog blends toward the sky colour from fogStart to fogEnd metres from the camera.
     float fogStart = 25;
@@ -39,7 +53,16 @@ struct DrawItem {
     const MeshFilter* mesh = nullptr;
     ResourceId meshId;
     Color color{1, 1, 1, 1};
+    // The renderer's material (see MeshRenderer); texture names the renderer's string, valid
+    // until the next frame runs.
+    std::string_view texture;
+    Vector2 tiling{1, 1};
+    float shininess = 0;
+    Color emissive{0, 0, 0, 1};
+    bool castShadows = true;
 };
+
+inline constexpr int kMaxPointLights = 8;
 
 // Everything a frame draws in 3D: opaque items from the nearest to the farthest (by their centres),
 // then translucent ones (alpha below 1) from the farthest to the nearest.
@@ -50,8 +73,9 @@ struct DrawList {
 };
 
 // The current engine's frame for a window of width by height pixels: the main camera (Camera::Main)
-// seen with the window's aspect, the first enabled Light on an active object (its forward is the
-// light's direction), and every enabled MeshRenderer on an active object with a MeshFilter.
+// seen with the window's aspect, the first enabled directional Light on an active object (its
+// forward is the light's direction), the enabled point lights whose reach comes nearest the camera
+// (at most kMaxPointLights), and every enabled MeshRenderer on an active object with a MeshFilter.
 // Renderers with alpha 0 or a mesh without triangles are left out. Main thread only.
 DrawList BuildDrawList(int width, int height);
 

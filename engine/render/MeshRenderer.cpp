@@ -5,7 +5,13 @@
 namespace engine {
 namespace {
 const bool registered = [] {
-    RegisterComponent<MeshRenderer>("MeshRenderer").Field("color", &MeshRenderer::color);
+    RegisterComponent<MeshRenderer>("MeshRenderer")
+        .Field("color", &MeshRenderer::color)
+        .Field("texture", &MeshRenderer::texture)
+        .Field("tiling", &MeshRenderer::tiling)
+        .Field("shininess", &MeshRenderer::shininess)
+        .Field("emissive", &MeshRenderer::emissive)
+        .Field("castShadows", &MeshRenderer::castShadows);
     return true;
 }();
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -54,6 +55,13 @@ struct Walk {
             e.color = Scaled(image->color, 1, alpha);
             e.fill = image->FillAmount();
             e.raycastTarget = blocks && image->raycastTarget;
+            e.texture = image->sprite;
+            list.elements.push_back(e);
+        }
+        if (const RawImage* raw = object.GetComponent<RawImage>(); raw && raw->Enabled() && !raw->texture.empty()) {
+            UiElement e = base;
+            e.color = Scaled(raw->color, 1, alpha);
+            e.texture = raw->texture;
             list.elements.push_back(e);
         }
         if (const Slider* slider = object.GetComponent<Slider>();

@@ -29,6 +29,9 @@ struct UiElement {
     float fontSize = 28;   // Text: pixels
     TextAlignment align = TextAlignment::Center;  // Text: across its rect
     float cornerRadius = 0;
+    // Rect: the picture drawn in it, tinted by color (an Image's sprite, a RawImage's texture);
+    // empty draws the plain colour. "Button" is stretched by its edges (its corners keep their size).
+    std::string texture;
     // What the pointer reaches at this element: the Button (and Slider) on its object or above
     // it; raycastTarget is false for labels, for pictures that do not take the pointer and under a
     // canvas group that does not block raycasts.
@@ -58,7 +61,8 @@ struct UiDrawList {
 
 // The user interface of the current engine's scenes for a window of width by height pixels: every
 // enabled Canvas on an active object, by sorting order (then creation order), each drawn depth
-// first with parents under their children. Images draw as filled rectangles, Text as labels,
+// first with parents under their children. Images draw as filled rectangles (with their sprite's
+// picture, if any), RawImages as their texture, Text as labels,
 // Sliders as a track with a handle. A canvas group's alpha multiplies down the tree; a button that
 // is not interactable is dimmed. Offsets of transforms under a canvas (menu pages slid aside) move
 // what is drawn by their x, y in pixels. Main thread only.

@@ -144,6 +144,49 @@ TEST_F(DrawListTest, TheFirstEnabledLightGivesDirectionAndColourAndNoCameraDraws
     EXPECT_FALSE(list.view.hasCamera);
 }
 
+TEST_F(DrawListTest, PointLightsReachingNearestTheCameraAreKeptUpToEightAndDoNotTakeTheSunsPlace) {
+    // Twelve lamps of range 2 in a row going away from the camera (at 1, 2, -3), the sun after them.
+    for (int i = 0; i < 12; i++) {
+        GameObject* lamp = GameObject::Create("lamp" + std::to_string(i));
+        lamp->GetTransform().SetPosition({1, 2, 10.0f + 3.0f * static_cast<float>(11 - i)});
+        auto* light = lamp->AddComponent<Light>();
+        light->type = LightType::Point;
+        light->range = 2;
+        light->color = {0.5f, 0.25f, 1, 1};
+        light->intensity = 2;
+    }
+    GameObject* sun = GameObject::Create("sun");
+    sun->GetTransform().SetEulerAngles({90, 0, 0});
+    sun->AddComponent<Light>();
+    DrawList list = BuildDrawList(1280, 720);
+    EXPECT_TRUE(list.view.hasSun);
+    EXPECT_NEAR(list.view.lightDirection.y, -1, 1e-5f);
+    ASSERT_EQ(list.view.pointLights.size(), static_cast<size_t>(kMaxPointLights));
+    // The nearest first: lamps 11 down to 4.
+    for (int i = 0; i < kMaxPointLights; i++)
+        EXPECT_FLOAT_EQ(list.view.pointLights[static_cast<size_t>(i)].position.z, 10.0f + 3.0f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(list.view.pointLights[0].color.r, 1);
+    EXPECT_FLOAT_EQ(list.view.pointLights[0].range, 2);
+}
+
+TEST_F(DrawListTest, ItemsCarryTheirRenderersMaterial) {
+    MeshRenderer* wall = Shape("wall", PrimitiveShape::Box, {0, 0, 5});
+    wall->texture = "StoneWall";
+    wall->tiling = {0.5f, 0.25f};
+    wall->shininess = 0.3f;
+    wall->emissive = {0.1f, 0.2f, 0.3f, 1};
+    wall->castShadows = false;
+    const DrawList list = BuildDrawList(1280, 720);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    const DrawItem& item = list.opaque[0];
+    EXPECT_EQ(item.texture, "StoneWall");
+    EXPECT_FLOAT_EQ(item.tiling.y, 0.25f);
+    EXPECT_FLOAT_EQ(item.shininess, 0.3f);
+    EXPECT_FLOAT_EQ(item.emissive.b, 0.3f);
+    EXPECT_FALSE(item.castShadows);
+    EXPECT_FALSE(list.view.hasSun);
+}
+
 TEST(ShapeMeshTest, TriangleMeshesKeepGoodTrianglesWithFlatUnitNormals) {
     const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 2, 2};
     int skipped = -1;
