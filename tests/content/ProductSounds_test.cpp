@@ -27,7 +27,9 @@ std::set<std::string> NamedClips() {
     std::set<std::string> names;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
         if (j.is_object()) {
-            if (j.value("type", "") == "AudioSource" && j.contains("fields") && j["fields"].contains("clip"))
+            // A component's "type" names it; a field may be called "type" too (a Light's, a number).
+            const auto type = j.find("type");
+            if (type != j.end() && *type == "AudioSource" && j.contains("fields") && j["fields"].contains("clip"))
                 names.insert(j["fields"]["clip"].get<std::string>());
             for (const auto& [key, value] : j.items()) walk(value);
         } else if (j.is_array()) {
