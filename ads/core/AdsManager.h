@@ -36,6 +36,11 @@ class CanvasGroup;
 
 namespace VeltoAdScripts {
 
+// Why the permission rules refuse an ad request, the first rule that does in their order.
+enum class AdRefusal { None, AdsOff, NoInternet, NotInitialized, NoPlacement, NotOnThisDevice };
+// The refusal's trace text ("Ads not allowed.", ...); "" for None.
+const char* TextOf(AdRefusal refusal);
+
 // The one ads manager: created on demand from the object template that the root configuration
 // asset names, kept across scene loads under the object "AdsManagerHolder", and the owner of all
 // ad state. Its trace, warning and error lines appear only in debug builds. It is the advertising
@@ -237,6 +242,7 @@ protected:
 
 private:
     friend class AdsManagerTestAccess;
+    friend class AdInspector;  // reads the state it shows, changes nothing
 
     static inline engine::RunStatic<engine::Ref<AdsManager>> _instance;
     // Set when the application quits; stops creation on demand.
@@ -393,9 +399,16 @@ private:
     // filter, in that order, each refusal logged. Throws MissingReferenceError without the rules
     // asset. Main thread only.
     bool IsAdAllowed(const engine::Ref<SO_AdType>& soAdType);
+    // The gate's answer and the first rule that refuses, without a trace and without starting
+    // anything: what IsAdAllowed would decide now. For the ad inspector.
+    AdRefusal CheckAdPermission(const engine::Ref<SO_AdType>& soAdType) const;
+    // The gate's rules in their order; trace writes IsAdAllowed's lines.
+    AdRefusal CheckAdRules(const engine::Ref<SO_AdType>& soAdType, bool trace) const;
     // Whether the ad type's placement name is empty; a type without a placement (native, any
     // asset outside the set, none) always is.
-    bool IsThisAdIdEmpty(const engine::Ref<SO_AdType>& _soAdType);
+    bool IsThisAdIdEmpty(const engine::Ref<SO_AdType>& _soAdType) const;
+    // The placement an ad type's requests use; none for a type without one.
+    const std::string* PlacementOf(const engine::Ref<SO_AdType>& soAdType) const;
     // The platform reports the internet as not reachable.
     static bool _hasNoInternet();
 

@@ -32,53 +32,81 @@ bool AdsManager::_hasNoInternet() {
     return engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable;
 }
 
+const char* TextOf(AdRefusal refusal) {
+    switch (refusal) {
+        case AdRefusal::AdsOff: return "Ads not allowed.";
+        case AdRefusal::NoInternet: return "No internet.";
+        case AdRefusal::NotInitialized: return "Initialization not complete yet.";
+        case AdRefusal::NoPlacement: return "Ad Id is empty.";
+        case AdRefusal::NotOnThisDevice: return "Ad type not allowed on this device.";
+        case AdRefusal::None: break;
+    }
+    return "";
+}
+
 bool AdsManager::IsAdAllowed(const engine::Ref<SO_AdType>& soAdType) {
+    const AdRefusal refusal = CheckAdRules(soAdType, true);
+    // A request refused for the initialisation starts it again.
+    if (refusal == AdRefusal::NotInitialized) InitializeAdNetworks();
+    return refusal == AdRefusal::None;
+}
+
+AdRefusal AdsManager::CheckAdPermission(const engine::Ref<SO_AdType>& soAdType) const {
+    return CheckAdRules(soAdType, false);
+}
+
+AdRefusal AdsManager::CheckAdRules(const engine::Ref<SO_AdType>& soAdType, bool trace) const {
     // The order is part of the contract: a request refused at one step performs none of the later
     // ones, so ads switched off never start an initialisation.
     if (!AllowAds()) {
-        DebugLog("Ads not allowed.");
-        return false;
+        if (trace) DebugLog("Ads not allowed.");
+        return AdRefusal::AdsOff;
     }
     if (_hasNoInternet()) {
-        DebugLog("No internet.");
-        return false;
+        if (trace) DebugLog("No internet.");
+        return AdRefusal::NoInternet;
     }
     if (!isInitialized()) {
-        DebugLog("IsAdAllowed:  Initialization not complete yet, return.");
-        InitializeAdNetworks();
-        return false;
+        if (trace) DebugLog("IsAdAllowed:  Initialization not complete yet, return.");
+        return AdRefusal::NotInitialized;
     }
-    if (IsThisAdIdEmpty(soAdType)) {
-        DebugLog("Ad Id is empty.");
-        return false;
+    const std::string* placement = PlacementOf(soAdType);
+    if (trace ? IsThisAdIdEmpty(soAdType) : !placement || placement->empty()) {
+        if (trace) DebugLog("Ad Id is empty.");
+        return AdRefusal::NoPlacement;
     }
     SO_AdsManager* rules = SO_AdsManager::Instance();
     if (!rules) throw engine::MissingReferenceError("The ad rules asset (SO_AdsManager) is missing");
+    if (!trace) return rules->IsAdAllowedOnCurrentDeviceQuietly(soAdType) ? AdRefusal::None : AdRefusal::NotOnThisDevice;
     // A type with a placement is one of the set, so never none here.
     const std::string text = TextOf(soAdType.Checked());
     if (rules->IsAdAllowedOnCurrentDevice(soAdType)) {
         DebugLog("IsAdAllowed().adType:  " + text + ":  " + TrueFalse(true));
-        return true;
+        return AdRefusal::None;
     }
     DebugLog("IsAdAllowed():  " + text + ". Ad type not allowed on this device.");
-    return false;
+    return AdRefusal::NotOnThisDevice;
 }
 
-bool AdsManager::IsThisAdIdEmpty(const engine::Ref<SO_AdType>& _soAdType) {
+const std::string* AdsManager::PlacementOf(const engine::Ref<SO_AdType>& soAdType) const {
     using Kind = ClsSoAdTypes::Kind;
-    const std::string* placement = nullptr;
-    switch (_clsSoAdTypes.KindOf(_soAdType.Get())) {
+    switch (_clsSoAdTypes.KindOf(soAdType.Get())) {
         // App-open requests show the interstitial placement.
         case Kind::AppOpenAd:
         case Kind::InterstitialAd:
-        case Kind::InterstitialSplashAd: placement = &ClsUnity.InterstitialAdPlacement; break;
+        case Kind::InterstitialSplashAd: return &ClsUnity.InterstitialAdPlacement;
         case Kind::BannerAd:
-        case Kind::BannerRectAd: placement = &ClsUnity.BannerAdPlacement; break;
+        case Kind::BannerRectAd: return &ClsUnity.BannerAdPlacement;
         case Kind::RewardedAd:
-        case Kind::RewardedInterstitialAd: placement = &ClsUnity.RewardedAdPlacement; break;
+        case Kind::RewardedInterstitialAd: return &ClsUnity.RewardedAdPlacement;
         case Kind::NativeAd:
         case Kind::Other: break;
     }
+    return nullptr;
+}
+
+bool AdsManager::IsThisAdIdEmpty(const engine::Ref<SO_AdType>& _soAdType) const {
+    const std::string* placement = PlacementOf(_soAdType);
     const bool isEmpty = !placement || placement->empty();
     const SO_AdType* asset = _soAdType.Get();
     DebugLogWarning("IsAdIdPresent:  " + (asset ? asset->Name() : std::string("None")) + ":  " + TrueFalse(!isEmpty));

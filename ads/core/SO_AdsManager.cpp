@@ -53,21 +53,26 @@ bool RowAllows(const SO_AdsManager::ClsDeviceMemory& row, ClsSoAdTypes::Kind kin
 bool SO_AdsManager::IsAdAllowedOnCurrentDevice(const engine::Ref<SO_AdType>& _soAdType) {
     deviceFiltersCount = static_cast<int32_t>(deviceMemoryFilters.size());
     systemMemory = engine::Application::SystemMemorySize();
+    return AllowsOnDevice(_soAdType, engine::Application::IsDebugBuild());
+}
+
+bool SO_AdsManager::IsAdAllowedOnCurrentDeviceQuietly(const engine::Ref<SO_AdType>& _soAdType) const {
+    return AllowsOnDevice(_soAdType, false);
+}
+
+bool SO_AdsManager::AllowsOnDevice(const engine::Ref<SO_AdType>& _soAdType, bool trace) const {
+    const int32_t memory = engine::Application::SystemMemorySize();
     // Listing goes by SizeInMbs in both modes, so in range mode a device between the last row's
     // SizeInMbs and its MaxSizeInMbs is not listed.
-    const bool isListed = !deviceMemoryFilters.empty() && deviceMemoryFilters.back().SizeInMbs >= systemMemory;
+    const bool isListed = !deviceMemoryFilters.empty() && deviceMemoryFilters.back().SizeInMbs >= memory;
     if (!isListed) return true;
 
-    const bool isDebugBuild = engine::Application::IsDebugBuild();
     int32_t previousSize = 0;
     for (const ClsDeviceMemory& row : deviceMemoryFilters) {
-        const bool isMemoryIndexFound =
-            useMinMaxRange ? row.MinSizeInMbs <= systemMemory && systemMemory <= row.MaxSizeInMbs
-                           : previousSize < systemMemory && systemMemory <= row.SizeInMbs;
+        const bool isMemoryIndexFound = useMinMaxRange ? row.MinSizeInMbs <= memory && memory <= row.MaxSizeInMbs
+                                                       : previousSize < memory && memory <= row.SizeInMbs;
         previousSize = row.SizeInMbs;
-        if (isDebugBuild) {
-            engine::Log::Warning(std::string("isMemoryIndexFound:  ") + (isMemoryIndexFound ? "True" : "False"));
-        }
+        if (trace) engine::Log::Warning(std::string("isMemoryIndexFound:  ") + (isMemoryIndexFound ? "True" : "False"));
         if (!isMemoryIndexFound) continue;
         SO_AdTypesManager* adTypes = SO_AdTypesManager::Instance();
         if (!adTypes) throw engine::MissingReferenceError("The ad types asset (SO_AdTypesManager) is missing");

@@ -69,12 +69,19 @@ public:
     // allowed. Throws MissingReferenceError when a matching row needs the set and the types
     // manager is missing. Main thread only.
     bool IsAdAllowedOnCurrentDevice(const engine::Ref<SO_AdType>& _soAdType);
+    // The same answer without the trace and without updating the caches, for a look that must
+    // change nothing (the ad inspector).
+    bool IsAdAllowedOnCurrentDeviceQuietly(const engine::Ref<SO_AdType>& _soAdType) const;
 
     // Designer command "Allow all Ads": every ad type allowed on every row.
     void AllowAllAds();
     // Designer command "Reset Device Memory Filters": the default table of three rows, 512 MB,
     // 1 GB and 2 GB, every ad type allowed.
     void ResetDeviceMemoryFilters();
+
+private:
+    // The filter itself; trace writes each row's match as a warning line.
+    bool AllowsOnDevice(const engine::Ref<SO_AdType>& _soAdType, bool trace) const;
 };
 
 }  // namespace VeltoAdScripts

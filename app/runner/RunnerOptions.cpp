@@ -74,6 +74,9 @@ const char* RunnerOptions::Usage() {
            "                         show outcomes per placement, callback thread (see the README)\n"
            "  --report FILE          write a JSON summary at the end of the run: scene, build index, frame,\n"
            "                         shown screens, time scale, the game's preference keys, error count\n"
+           "  --inspect FILE         write the ad inspector's snapshot at the end of the run (JSON): ad\n"
+           "                         networks, consent, per ad type its placement, loads, shows and\n"
+           "                         permission, the armed scene change and the last 50 ad events\n"
            "  --data-dir DIR         folder of the preference store and saved records\n"
            "  --debug-build true|false   (default true)\n"
            "  --internet true|false      (default true)\n"
@@ -129,6 +132,9 @@ RunnerOptions RunnerOptions::Parse(const std::vector<std::string>& args, const s
         } else if (option == "--report") {
             if (value.empty()) throw UsageError("--report needs a file");
             o.report = value;
+        } else if (option == "--inspect") {
+            if (value.empty()) throw UsageError("--inspect needs a file");
+            o.inspect = value;
         } else if (option == "--debug-build") {
             o.platform.isDebugBuild = ParseBool(option, value);
         } else if (option == "--internet") {

@@ -26,6 +26,7 @@ struct RunnerOptions {
     std::filesystem::path script;      // timed actions; empty: none
     std::filesystem::path adSettings;  // outcomes of the test-mode ad service; empty: its defaults
     std::filesystem::path report;      // the end-of-run summary (RunReport); empty: none
+    std::filesystem::path inspect;     // the ad inspector's snapshot at the end (JSON); empty: none
     engine::PlatformSettings platform;
     bool help = false;
 

@@ -79,8 +79,37 @@ void AdService::CheckMainThread(const char* operation) const {
 }
 
 void AdService::Schedule(float delaySeconds, std::string what, std::function<void()> deliver,
-                         std::function<void()> effect) {
-    pending_.Add(delaySeconds, std::move(what), std::move(deliver), std::move(effect));
+                         std::function<void()> effect, Answer answer) {
+    // Recorded with the service's own state change, on the main thread, as the callback goes out.
+    std::function<void()> recorded = [this, effect = std::move(effect), what, answer = std::move(answer)] {
+        if (effect) effect();
+        Record(what, answer.placementId, answer.outcome);
+    };
+    pending_.Add(delaySeconds, std::move(what), std::move(deliver), std::move(recorded));
+}
+
+void AdService::Record(const std::string& what, const std::string& placementId, const std::string& outcome) {
+    const Engine& engine = Engine::Current();
+    const double now = engine.RealTime();
+    events_.push_back({now, engine.FrameCount(), what, placementId, outcome});
+    if (events_.size() > kEventCapacity) events_.pop_front();
+    if (what == "Initialize") initializationOutcome_.clear();
+    else if (what == "OnInitializationComplete" || what == "OnInitializationFailed") initializationOutcome_ = outcome;
+    if (placementId.empty() || what.rfind("Banner.", 0) == 0) return;
+    PlacementActivity& activity = activity_[placementId];
+    if (what == "Load") {
+        activity.loadAskedAt = now;
+        activity.loadOutcome.clear();
+    } else if (what == "OnUnityAdsAdLoaded" || what == "OnUnityAdsFailedToLoad") {
+        activity.loadAnsweredAt = now;
+        activity.loadOutcome = outcome;
+    } else if (what == "Show") {
+        activity.showAskedAt = now;
+        activity.showOutcome.clear();
+    } else if (what == "OnUnityAdsShowComplete" || what == "OnUnityAdsShowFailure") {
+        activity.showEndedAt = now;
+        activity.showOutcome = outcome;
+    }
 }
 
 void AdService::Initialize(const std::string& gameId, bool testMode, AdInitializationListener* listener) {
@@ -88,11 +117,13 @@ void AdService::Initialize(const std::string& gameId, bool testMode, AdInitializ
     initializeCalls_++;
     gameId_ = gameId;
     testMode_ = testMode;
+    Record("Initialize", "", "");
     auto fail = [&](float delay, AdInitializationError error, std::string message) {
         Schedule(delay, "OnInitializationFailed",
                  CallListener<AdInitializationListener>(listener, [error, message](AdInitializationListener& l) {
                      l.OnInitializationFailed(error, message);
-                 }));
+                 }),
+                 {}, {"", std::string(NameOf(error))});
     };
     if (!IsSupported()) return fail(0, AdInitializationError::InternalError, "Advertisement is not supported on this platform");
     if (gameId.empty()) return fail(0, AdInitializationError::InvalidArgument, "The game id is empty");
@@ -105,7 +136,7 @@ void AdService::Initialize(const std::string& gameId, bool testMode, AdInitializ
     }
     Schedule(latency, "OnInitializationComplete",
              CallListener<AdInitializationListener>(listener, [](AdInitializationListener& l) { l.OnInitializationComplete(); }),
-             [this] { initialized_ = true; });
+             [this] { initialized_ = true; }, {"", "COMPLETE"});
 }
 
 AdLoadOutcome AdService::NextLoad(const std::string& placementId) {
@@ -125,11 +156,13 @@ AdShowOutcome AdService::NextShow(const std::string& placementId) {
 void AdService::Load(const std::string& placementId, AdLoadListener* listener) {
     CheckMainThread("Load");
     loadCalls_[placementId]++;
+    Record("Load", placementId, "");
     auto fail = [&](float delay, AdLoadError error, std::string message) {
         Schedule(delay, "OnUnityAdsFailedToLoad",
                  CallListener<AdLoadListener>(listener, [placementId, error, message](AdLoadListener& l) {
                      l.OnUnityAdsFailedToLoad(placementId, error, message);
-                 }));
+                 }),
+                 {}, {placementId, std::string(NameOf(error))});
     };
     if (!initialized_) return fail(0, AdLoadError::InitializeFailed, "Advertisement is not initialized");
     if (placementId.empty()) return fail(0, AdLoadError::InvalidArgument, "The placement id is empty");
@@ -143,19 +176,21 @@ void AdService::Load(const std::string& placementId, AdLoadListener* listener) {
     }
     Schedule(latency, "OnUnityAdsAdLoaded",
              CallListener<AdLoadListener>(listener, [placementId](AdLoadListener& l) { l.OnUnityAdsAdLoaded(placementId); }),
-             [this, placementId] { loaded_.insert(placementId); });
+             [this, placementId] { loaded_.insert(placementId); }, {placementId, "FILLED"});
 }
 
 void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     CheckMainThread("Show");
     showCalls_[placementId]++;
     DropAbandonedShow();
+    Record("Show", placementId, "");
     const Held<AdShowListener> held(listener);
     auto fail = [&](AdShowError error, std::string message) {
         Schedule(0, "OnUnityAdsShowFailure",
                  CallListener<AdShowListener>(held, [placementId, error, message](AdShowListener& l) {
                      l.OnUnityAdsShowFailure(placementId, error, message);
-                 }));
+                 }),
+                 {}, {placementId, std::string(NameOf(error))});
     };
     if (!initialized_) return fail(AdShowError::NotInitialized, "Advertisement is not initialized");
     if (placementId.empty()) return fail(AdShowError::InvalidArgument, "The placement id is empty");
@@ -175,10 +210,12 @@ void AdService::Show(const std::string& placementId, AdShowListener* listener) {
     current_.endsAt = Engine::Current().RealTime() + static_cast<double>(settings_.showSeconds);
     current_.closed = false;
     Schedule(0, "OnUnityAdsShowStart",
-             CallListener<AdShowListener>(held, [placementId](AdShowListener& l) { l.OnUnityAdsShowStart(placementId); }));
+             CallListener<AdShowListener>(held, [placementId](AdShowListener& l) { l.OnUnityAdsShowStart(placementId); }),
+             {}, {placementId, ""});
     for (int i = 0; i < outcome.clicks; i++)
         Schedule(0, "OnUnityAdsShowClick",
-                 CallListener<AdShowListener>(held, [placementId](AdShowListener& l) { l.OnUnityAdsShowClick(placementId); }));
+                 CallListener<AdShowListener>(held, [placementId](AdShowListener& l) { l.OnUnityAdsShowClick(placementId); }),
+                 {}, {placementId, ""});
     ScheduleCompletion(outcome.state, settings_.showSeconds);
 }
 
@@ -191,6 +228,8 @@ void AdService::ScheduleCompletion(AdShowCompletionState state, float delaySecon
                                                    showing_ = false;
                                                    lastCompleted_ = {placementId, state, Engine::Current().RealTime(),
                                                                      IsRewardedPlacement(placementId)};
+                                                   Record("OnUnityAdsShowComplete", placementId,
+                                                          std::string(NameOf(state)));
                                                });
 }
 
@@ -243,10 +282,12 @@ void AdService::ShowBanner(const std::string& placementId) {
     }
     banner_.placementId = placementId;
     banner_.showing = true;
+    Record("Banner.Show", placementId, "");
 }
 
 void AdService::HideBanner(bool destroy) {
     CheckMainThread("Banner.Hide");
+    Record(destroy ? "Banner.Destroy" : "Banner.Hide", banner_.placementId, "");
     banner_.showing = false;
     if (destroy) banner_.placementId.clear();
 }

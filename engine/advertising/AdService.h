@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +59,30 @@ public:
         bool rewarded = false;
     };
 
+    // One thing asked of the service or answered by it, for the ad inspector: a request
+    // ("Initialize", "Load", "Show", "Banner.Show", "Banner.Hide", "Banner.Destroy") or a callback
+    // as it is delivered ("OnUnityAdsAdLoaded", ...), with its placement (empty for
+    // initialisation) and outcome ("FILLED", "NO_FILL", "COMPLETED", ...; empty when it has none).
+    struct Event {
+        double realTime = 0;  // seconds of real time
+        uint64_t frame = 0;
+        std::string what;
+        std::string placementId;
+        std::string outcome;
+    };
+    // The last load and show of one placement. Times are seconds of real time, negative while
+    // there is none; an answer time before the ask time means the answer is still awaited.
+    struct PlacementActivity {
+        double loadAskedAt = -1;
+        double loadAnsweredAt = -1;
+        std::string loadOutcome;  // "FILLED" or the load error's name
+        double showAskedAt = -1;
+        double showEndedAt = -1;
+        std::string showOutcome;  // the completion state's name, or the show error's name
+    };
+    // How many events Events() keeps, the latest last.
+    static constexpr size_t kEventCapacity = 50;
+
     // Outcomes of calls made from now on; calls already answered keep theirs.
     void Configure(AdServiceSettings settings);
     const AdServiceSettings& Settings() const { return settings_; }
@@ -87,6 +112,13 @@ public:
     size_t PendingCallbacks() const { return pending_.Size(); }
     FullscreenState Fullscreen() const;
     const CompletedShow& LastCompletedShow() const { return lastCompleted_; }
+    // The last kEventCapacity requests and delivered callbacks, oldest first.
+    const std::deque<Event>& Events() const { return events_; }
+    // Per placement asked for so far, by name.
+    const std::map<std::string, PlacementActivity>& Activity() const { return activity_; }
+    // How the last initialisation was answered: "" while none was asked or it is awaited,
+    // "COMPLETE" or the error's name.
+    const std::string& InitializationOutcome() const { return initializationOutcome_; }
     // The viewer closes the ad on screen: when it may be skipped, its completion (SKIPPED) is
     // delivered at the start of the next frame instead of at the end of the show time. Returns
     // whether the ad was closed.
@@ -113,8 +145,15 @@ public:
 
 private:
     void CheckMainThread(const char* operation) const;
+    // answer: the placement and outcome the inspector records when the callback is delivered.
+    struct Answer {
+        std::string placementId;
+        std::string outcome;
+    };
     void Schedule(float delaySeconds, std::string what, std::function<void()> deliver,
-                  std::function<void()> effect = {});
+                  std::function<void()> effect = {}, Answer answer = {});
+    // Adds an event, and for a load or show answer updates the placement's activity.
+    void Record(const std::string& what, const std::string& placementId, const std::string& outcome);
     void ScheduleCompletion(AdShowCompletionState state, float delaySeconds);
     AdLoadOutcome NextLoad(const std::string& placementId);
     AdShowOutcome NextShow(const std::string& placementId);
@@ -148,6 +187,9 @@ private:
     CompletedShow lastCompleted_;
     BannerState banner_;
     DeferredCalls pending_{"Advertisement"};
+    std::deque<Event> events_;
+    std::map<std::string, PlacementActivity> activity_;
+    std::string initializationOutcome_;
 };
 
 }  // namespace engine
