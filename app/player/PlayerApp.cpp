@@ -13,6 +13,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "app/player/Gl.h"
+#include "app/player/InspectorOverlay.h"
 #include "app/player/OpenAlAudio.h"
 #include "app/runner/RunReport.h"
 #include "app/player/SceneRenderer.h"
@@ -108,6 +109,7 @@ struct PlayerApp::State {
     int frames = 0;
     bool screenshotFailed = false;
     bool pictureAsked = false;  // F12: a picture of the next frame
+    bool inspectorShown = false;  // F10 (or --inspector): the ad inspector over the game
     int picturesTaken = 0;
     Clock::time_point lastFrame;
     Clock::time_point paced;  // --real-time: when the next frame is due
@@ -172,6 +174,10 @@ struct PlayerApp::State {
         const bool pressed = action == GLFW_PRESS;
         if (key == GLFW_KEY_F12) {
             pictureAsked = pictureAsked || pressed;
+            return;
+        }
+        if (key == GLFW_KEY_F10) {
+            if (pressed) inspectorShown = !inspectorShown;
             return;
         }
         switch (key) {
@@ -351,6 +357,7 @@ bool PlayerApp::Init(PlayerOptions options) {
     s.rendererReady = true;
 
     s.reportFile = s.options.session.options.report;
+    s.inspectorShown = s.options.inspector;
     s.engine = std::make_unique<engine::Engine>();
     if (runner::SetUpSession(*s.engine, std::move(s.options.session)) < 0) return false;
     s.engine->GetSystem<PointerActions>();
@@ -422,6 +429,8 @@ bool PlayerApp::Frame() {
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
     PaintUi(s.ui, static_cast<float>(s.height), s.font, s.renderer.GetTextures());
+    if (s.inspectorShown)
+        PaintInspector(VeltoAdScripts::AdInspector::Take(), s.font, static_cast<float>(s.width), static_cast<float>(s.height));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 

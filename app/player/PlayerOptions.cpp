@@ -26,6 +26,7 @@ std::string PlayerOptions::Usage() {
            "  --touch                on-screen sticks (move, look) and a jump button, for the mouse\n"
            "  --no-sound             no audio device: the game is silent\n"
            "  --real-time            with --frames: each frame takes at least --dt of real time\n"
+           "  --inspector            show the ad inspector from the start (F10 shows and hides it)\n"
            "  --input FILE           JSON list of timed real input given to the window: {\"frame\": N, ...}\n"
            "                         with \"key\": NAME (\"action\": press|release|tap), \"move\": [DX, DY],\n"
            "                         \"clickAt\": [X, Y] or \"click\": PATH (the centre of that button)\n"
@@ -52,6 +53,8 @@ PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args, const s
             o.touch = true;
         } else if (arg == "--hidden") {
             o.hidden = true;
+        } else if (arg == "--inspector") {
+            o.inspector = true;
         } else if (Named(arg, "--input")) {
             std::string value;
             if (arg.size() > 7) value = arg.substr(8);

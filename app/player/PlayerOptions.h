@@ -19,6 +19,7 @@ struct PlayerOptions {
     std::filesystem::path screenshot;  // written after the last frame; needs --frames
     bool touch = false;                // on-screen sticks and a jump button for the mouse
     bool hidden = false;               // no visible window (pictures only)
+    bool inspector = false;            // the ad inspector shown from the start (F10 toggles it)
     std::vector<InputItem> input;      // --input: timed real input, in frame order
     bool sound = true;                 // the default audio device plays the game's sound
     // With --frames: each frame lasts at least --dt of real time, so what is heard keeps pace with

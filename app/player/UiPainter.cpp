@@ -37,7 +37,8 @@ void NineSlice(ImDrawList* draw, ImTextureID texture, ImVec2 a, ImVec2 b, float 
 }  // namespace
 
 void PaintUi(const engine::UiDrawList& list, float screenHeight, ImFont* font, Textures& textures) {
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    // Behind ImGui's own windows (the ad inspector), over the 3D view drawn before ImGui's lists.
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
     for (const engine::UiElement& e : list.elements) {
         const ImVec2 topLeft{e.rect.x, screenHeight - (e.rect.y + e.rect.height)};
         const ImVec2 bottomRight{e.rect.x + e.rect.width, screenHeight - e.rect.y};

@@ -8,7 +8,8 @@ namespace player {
 
 class Textures;
 
-// Paints a UiDrawList with Dear ImGui's draw lists, over everything drawn before, inside an ImGui
+// Paints a UiDrawList with Dear ImGui's background draw list (under ImGui windows such as the ad
+// inspector), over everything drawn before, inside an ImGui
 // frame (between ImGui::NewFrame and ImGui::Render). Screen pixels are y up; ImGui's are y down.
 // Rectangles with a texture draw its picture from textures (tinted by their colour); the "Button"
 // picture is drawn in nine parts, so that its rounded corners keep their size on any button.

@@ -215,6 +215,18 @@ try {
   const light = (png) => share(png, (r, g, b) => (r + g + b) / 3 > 0.6, knob);
   check(light(touchMenu) > 0.9 && light(menu) < 0.1, 'the on-screen sticks are drawn on a touch screen only');
 
+  // 7. ?inspector: the ad inspector's dark panel over the menu's left side.
+  await page.goto(url + '&inspector');
+  await lineTime(/scene 'Splash' loaded/, 60000);
+  await tapAt('Canvas/SkipBtn');
+  await lineTime(/scene 'MainMenu' loaded/, 20000);
+  await page.waitForTimeout(500);
+  const inspected = await shot('menu-inspector.png');
+  const panel = { x0: 0.02, y0: 0.6, x1: 0.4, y1: 0.95 };
+  const dark = (png) => share(png, (r, g, b) => (r + g + b) / 3 < 0.25, panel);
+  check(dark(inspected) > 0.7 && dark(menu) < 0.2,
+        `?inspector shows the ad inspector (${(dark(inspected) * 100).toFixed(0)} % of its corner dark)`);
+
   const report = { loadToFirstFrameMs: Math.round(firstFrame), loadToMenuMs: Math.round(menuFrame),
     levelFps: Math.round(fps * 10) / 10 };
   writeFileSync(join(outFolder, 'timings.json'), JSON.stringify(report, null, 2) + '\n');

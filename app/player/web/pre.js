@@ -1,7 +1,8 @@
 // The page's side of the web player: its command line, the saved-data folder, touch input.
 
 // The command line: the data folder, the window's size, touch controls on a touch screen (or with
-// ?touch; ?mouse forces mouse and keyboard) and any ?arg=... given to the page, in order.
+// ?touch; ?mouse forces mouse and keyboard), the ad inspector with ?inspector, and any ?arg=...
+// given to the page, in order.
 (function () {
   var params = new URLSearchParams(window.location.search);
   var touchScreen = navigator.maxTouchPoints > 0 || 'ontouchstart' in window;
@@ -9,6 +10,7 @@
   var width = Math.max(320, window.innerWidth), height = Math.max(240, window.innerHeight);
   var args = ['--data-dir', '/data', '--screen', width + 'x' + height];
   if (Module.throneTouch) args.push('--touch');
+  if (params.has('inspector')) args.push('--inspector');  // the ad inspector over the game
   Module.arguments = args.concat(params.getAll('arg'));
 })();
 
