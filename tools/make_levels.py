@@ -115,10 +115,16 @@ def listener(target, component, operation, argument=None):
     return item
 
 
-def floor(x0, x1, z0, z1):
+def floor(x0, x1, z0, z1, name="Floor"):
     size = [x1 - x0, 1, z1 - z0]
     comps = [box_collider(size), {"type": "NavigationArea"}] + mesh("Box", size, FLOOR)
-    return obj("Floor", [(x0 + x1) / 2, -0.5, (z0 + z1) / 2], comps)
+    return obj(name, [(x0 + x1) / 2, -0.5, (z0 + z1) / 2], comps)
+
+
+def floors(rooms):
+    """A floor under each room (x0, x1, z0, z1), out to its walls' middle lines and no further:
+    there is no floor outside the rooms for anything to walk, fall or be dropped onto."""
+    return [floor(*room, name="Floor" if i == 0 else "Floor%d" % (i + 1)) for i, room in enumerate(rooms)]
 
 
 def walls(segments):
@@ -155,13 +161,15 @@ def king_look(index):
     return body, head
 
 
-def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None):
+def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None, distance=3, energy=1):
+    """A king of the shop's character `index`. `distance` above 3 makes a tired king walk back to
+    his throne instead of being put on it; `energy` is his bar's fill at the start."""
     name = CHARACTERS[index][0]
     body, head = king_look(index)
     clips = ["Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump", "Terrified", "KnockOut"]
     fields = {
         "LEVELCOMPLETE": [listener("LevelComplete", "GameObject", "SetActive", True)],
-        "distance": 3,
+        "distance": distance,
         "mainPlayer": "trollerdyFPSController",
         "mainThrone": throne_path,
         "snakes": "Snakes",
@@ -185,7 +193,7 @@ def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation
     ] + body
     children = [
         obj("BarCanvas", [0, 2.6, 0], children=[obj("BarBack", children=[
-            obj("Bar", components=[{"type": "Image", "fields": {"fillAmount": 1}}])])]),
+            obj("Bar", components=[{"type": "Image", "fields": {"fillAmount": energy}}])])]),
         obj("KingCam", components=[{"type": "Camera", "enabled": False}]),
         head,
         obj("Scream", components=[{"type": "AudioSource", "enabled": False,
@@ -205,7 +213,10 @@ def pedestal(name, x, z, top=1.35):
 
 
 def pickup(name, position, size, color, shape="Box", gravity=True, extra=None, children=None, active=True):
-    comps = [box_collider(size), {"type": "Rigidbody", "fields": {"useGravity": gravity, "mass": 1}}]
+    """A thing the player takes. One that floats (a key) stays where it is put: bumping into it
+    cannot knock it out of reach."""
+    body = {"useGravity": True, "mass": 1} if gravity else {"isKinematic": True}
+    comps = [box_collider(size), {"type": "Rigidbody", "fields": body}]
     comps += mesh(shape, size, color) + (extra or [])
     return obj(name, position, comps, children, tag="PickUp", active=active)
 
@@ -220,10 +231,15 @@ def skull(position, reachable=True):
     return obj("Skull", position, comps, [model])
 
 
+def lifting_clip(height):
+    """The "Open" clip of a gate or a cage door: it lifts the door out of the way in a second."""
+    return {"type": "Animation", "fields": {"playAutomatically": False, "clip": "Open",
+                                            "clips": [{"name": "Open", "length": 1, "move": [0, height, 0]}]}}
+
+
 def bridge_gate(position, size=(2, 3, 0.3), rotation=None):
     comps = [box_collider(size), {"type": "NavigationArea", "fields": {"walkable": False}},
-             {"type": "Animation", "fields": {"playAutomatically": False,
-                                              "clips": [{"name": "Open", "length": 1}], "clip": "Open"}}]
+             lifting_clip(size[1] - 0.4)]
     comps += mesh("Box", size, WOOD)
     return obj("BridgeGate", position, comps, rotation=rotation)
 
@@ -332,7 +348,10 @@ def canvas(plan):
     the indices the level controller switches. A plan adds objects of its own to the in-play screen
     ("extra_ui") and chooses the completion screen's buttons ("end_buttons": controller_button's
     arguments; the default is "Next")."""
-    hints = [ui_text("KingHint%d" % (i + 1), text, active=i < 2 and (i + 1) not in plan.get("later_hints", []))
+    # The king's hints 1 to 3 that have a text are shown from the start, unless the level's events
+    # bring them up later; the fourth always comes later.
+    hints = [ui_text("KingHint%d" % (i + 1), text,
+                     active=bool(text) and i < 3 and (i + 1) not in plan.get("later_hints", []))
              for i, text in enumerate(plan["hints"])]
     play = [ui_text("Timer", timer_text(plan["time"])),
             controller_button("PickBtn", "Pick up", "PickUpBtn", active=False),
@@ -475,7 +494,7 @@ def timer_text(seconds):
 
 def level1():
     """The skull. A throne hall and its armoury; the king chases slowly."""
-    world = [floor(-6, 18, 0, 22)]
+    world = floors([(-6, 6, 0, 22), (6, 18, 0, 14)])               # hall, armoury
     world += walls([
         (-6, 0, 18, 0), (-6, 22, 6, 22), (-6, 0, -6, 22),        # hall: south, north, west
         (6, 0, 6, 7), (6, 9, 6, 22),                             # hall east wall, armoury door z 7..9
@@ -493,9 +512,10 @@ def level1():
         obj("Snakes", active=False),
         light([0, 6, 10]),
     ]
-    world += kings([0, 0, 17], speed=0.6)
+    # Ten metres from the player, who starts facing the armoury's door.
+    world += kings([0, 0, 18], speed=1.2)
     return dict(
-        time=90, prize=100, start=[0, 1, 8], yaw=0, world=world,
+        time=90, prize=100, start=[0, 1, 8], yaw=90, world=world,
         objective="Drop the armoury's skull in the king's way",
         steps=[("Take the skull from the armoury", "carry", "Skull"), ("Drop it in the king's way", "dropped", "Skull"), ("Let the king trip over it", "won", "")],
         hints=["Drop the skull where the king will walk", "The king is coming!", "", ""],
@@ -504,7 +524,7 @@ def level1():
 
 def level2():
     """The key and the fire trap: the burning pit brings the portcullis down... or rather up."""
-    world = [floor(-14, 14, 0, 32)]
+    world = floors([(-6, 6, 0, 24), (-1.5, 1.5, 24, 31), (-14, -6, 5, 13), (6, 14, 13, 21)])
     world += walls([
         (-6, 0, 6, 0), (-6, 0, -6, 8), (-6, 10, -6, 24), (6, 0, 6, 16), (6, 18, 6, 24),   # hall
         (-6, 24, -1.5, 24), (1.5, 24, 6, 24),                                              # hall north, corridor gap
@@ -558,10 +578,11 @@ def enemy(position):
 
 def level3():
     """The key-finding zone, the skeletons of the gallery and the chapel portal."""
-    world = [floor(-12, 8, 0, 40)]
+    # Gallery, library, throne room, chapel (where the portal leads).
+    world = floors([(-4, 4, 0, 30), (-6, 6, 30, 40), (4, 8, 8, 19), (-12, -4, 3, 9)])
     world += walls([
         (-4, 0, 4, 0), (-4, 0, -4, 30), (4, 0, 4, 12), (4, 15, 4, 30),          # gallery, throne room door z 12..15
-        (-4, 30, -1.5, 30), (1.5, 30, 4, 30),                                    # library door x -1.5..1.5
+        (-4, 30, 1.5, 30), (3.5, 30, 4, 30),                                     # library door x 1.5..3.5, off the middle
         (-6, 30, -4, 30), (4, 30, 6, 30), (-6, 30, -6, 40), (6, 30, 6, 40), (-6, 40, 6, 40),  # library
         (4, 8, 8, 8), (4, 19, 8, 19), (8, 8, 8, 19),                            # throne room
         (-12, 3, -4, 3), (-12, 9, -4, 9), (-12, 3, -12, 9),                     # chapel (arrival)
@@ -574,9 +595,10 @@ def level3():
             mesh("Box", [2.4, 2.5, 0.3], [0.35, 0.2, 0.95, 0.85]), active=False),
         obj("PortalExit", [-8, 1, 3.5]),
         throne([6.5, 0, 13.5], 270),
-        enemy([0, 1, 12]),
-        enemy([-2.6, 1, 20]),
-        enemy([-0.2, 1, 26]),
+        # To either side of the way up the middle; the last one stands before the library door.
+        enemy([-2.4, 1, 12]),
+        enemy([2.3, 1, 19]),
+        enemy([2.0, 1, 26]),
         skull([-3.5, 3.2, 6], reachable=False),
         solid("Ledge", [-3.5, 2.9, 6], [0.7, 0.2, 1.2], STONE),
         bridge_gate([-11.7, 1.5, 6], rotation=[0, 90, 0]),
@@ -596,18 +618,22 @@ def level3():
 
 
 def level4():
-    """The bell, the spiked throne and the soldiers."""
-    world = [floor(-16, 16, 0, 28)]
+    """The bell, the spiked throne and the soldiers. The king chases; the key opens his throne
+    room, the spikes go on his seat and off the bell alcove's threshold, and the bell calls him
+    away from the player: back on his throne he jumps up, falls, and his soldiers come running."""
+    # Hall (start), throne room, the bell alcove off it, the west wing where the king starts.
+    world = floors([(-6, 6, 0, 20), (6, 16, 5, 17), (9, 13, 17, 21), (-16, -6, 8, 22)])
     world += walls([
-        (-6, 0, 6, 0), (-6, 0, -6, 13), (-6, 17, -6, 20), (6, 0, 6, 10), (6, 12, 6, 20),  # hall
-        (-6, 20, -1.5, 20), (1.5, 20, 6, 20),                                              # bell tower gap x -1.5..1.5
-        (-1.5, 20, -1.5, 27), (1.5, 20, 1.5, 27), (-1.5, 27, 1.5, 27),                     # bell tower
-        (6, 5, 16, 5), (6, 17, 16, 17), (16, 5, 16, 17),                                   # throne room
-        (-16, 8, -6, 8), (-16, 22, -6, 22), (-16, 8, -16, 22),                             # west wing
+        (-6, 0, 6, 0), (-6, 0, -6, 13), (-6, 17, -6, 22), (-6, 20, 6, 20),   # hall; west wing door z 13..17
+        (6, 0, 6, 10), (6, 12, 6, 20),                                        # hall east; throne room door z 10..12
+        (6, 5, 16, 5), (6, 17, 9, 17), (13, 17, 16, 17), (16, 5, 16, 17),    # throne room; alcove x 9..13
+        (9, 17, 9, 21), (13, 17, 13, 21), (9, 21, 13, 21),                    # bell alcove
+        (-16, 8, -6, 8), (-16, 22, -6, 22), (-16, 8, -16, 22),                # west wing
     ])
     thone2 = obj("Thone2", [0, 0.9, 0], [box_collider([1.4, 1.8, 1.4])])
     world += [
-        solid("ThroneRoomDoor", [6, 1.75, 11], [0.4, 3.5, 2], WOOD),
+        # Not cut from the walkable mesh: the king finds his way to his throne once it is open.
+        solid("ThroneRoomDoor", [6, 1.75, 11], [0.4, 3.5, 2], WOOD, obstacle=False),
         throne([13, 0, 11], 270, extra_children=[thone2]),
         solid("Table", [-3, 0.65, 8], [1.6, 1.3, 1], WOOD, obstacle=False),
         obj("KeyChest", [-3, 1.55, 8], [box_collider([0.8, 0.5, 0.5]),
@@ -615,14 +641,15 @@ def level4():
                                             listener("Canvas/Screen1/KeyFound", "GameObject", "SetActive", True)]}}]
             + mesh("Box", [0.8, 0.5, 0.5], WOOD)),
         pickup("Key2", [-3, 1.6, 7.2], [0.5, 0.2, 0.2], GOLD, gravity=False),
-        solid("SpikesOnFloor", [0, 1, 20.3], [3, 2, 0.4], IRON, obstacle=False),
-        obj("bell", [0, 1.6, 24], [box_collider([1.2, 1, 1.2]),
-                                   {"type": "AudioSource",
-                                    "fields": {"playOnAwake": False, "clip": "Bell", "minDistance": 4}},
-                                   {"type": "Animation", "enabled": False,
-                                    "fields": {"playAutomatically": False,
-                                               "clips": [{"name": "Swing", "length": 1, "loop": True}],
-                                               "clip": "Swing"}}] + mesh("Cylinder", [0.8, 0.8, 0.8], GOLD),
+        # The spikes bar the bell alcove until they are put on the throne.
+        solid("SpikesOnFloor", [11, 1, 17.3], [4, 2, 0.4], IRON, obstacle=False),
+        obj("bell", [11, 1.6, 19.5], [box_collider([1.2, 1, 1.2]),
+                                      {"type": "AudioSource",
+                                       "fields": {"playOnAwake": False, "clip": "Bell", "minDistance": 4}},
+                                      {"type": "Animation", "enabled": False,
+                                       "fields": {"playAutomatically": False,
+                                                  "clips": [{"name": "Swing", "length": 1, "loop": True}],
+                                                  "clip": "Swing"}}] + mesh("Cylinder", [0.8, 0.8, 0.8], GOLD),
             tag="PickUp"),
         obj("DescriptionCube", [0, 1, 2]),
         obj("BellLevel", components=[{"type": "RIngTheBell", "fields": {
@@ -639,19 +666,22 @@ def level4():
         bridge_gate([0, 1.5, 0.4]),
         obj("Snakes", active=False),
         light([0, 6, 10]),
+        light([11, 6, 11], (1, 0.9, 0.75, 1), name="ThroneLight"),
     ]
-    for i, x in enumerate((-4.5, 4.5)):
-        world.append(obj("Soldier%d" % (i + 1), [x, 0, 18.5], [
+    # The soldiers wait in the throne room's far corners, out of the player's way.
+    for i, z in enumerate((6.2, 15.8)):
+        world.append(obj("Soldier%d" % (i + 1), [15, 0, z], [
             {"type": "NavMeshAgent", "fields": {"speed": 2}},
             {"type": "Animation", "fields": {"playAutomatically": False,
                                              "clips": [{"name": "KnightRunning", "length": 1, "loop": True}]}}]
             + mesh("Capsule", [0.7, 1.8, 0.7], [0.55, 0.55, 0.6, 1], center=[0, 0.9, 0])))
-    world += kings([-14.5, 0, 20.5], speed=0.7)
+    # Tired already: at the bell his energy runs out within seconds, and he walks back.
+    world += kings([-11, 0, 15], speed=1.2, distance=4, energy=0.15)
     return dict(
         time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
         objective="Take the key, spike the king's throne, ring the bell",
-        steps=[("Take the key from the table", "hidden", "Key2"), ("Spike the king's throne", "shown", "Throne/SeatSpikes"), ("Ring the bell in the tower", "won", "")],
-        hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""],
+        steps=[("Take the key from the table", "hidden", "Key2"), ("Spike the king's throne", "shown", "Throne/SeatSpikes"), ("Ring the bell beside the throne room", "won", "")],
+        hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""], later_hints=[3],
         extra_ui=[ui_button("SpikeBtn", "Spikes", "Spikes", "Spikes", "SpikeBtn", active=False),
                   ui_text("FindTheBell", "Ring the bell", active=False),
                   obj("KeyImage", components=[{"type": "Image"}], active=False),
@@ -683,7 +713,8 @@ def knight(position, rotation=None):
 
 def level5():
     """The door button, the sliding doors, the knight and the lamp over the sleeping king."""
-    world = [floor(-7, 14, 0, 28)]
+    # Guard room (start), throne hall, the store passage the button's first door shuts.
+    world = floors([(-5, 5, 0, 10), (-7, 7, 10, 26), (5, 14, 1.5, 4.5), (12, 14, 4.5, 8)])
     world += walls([
         (-5, 0, 5, 0), (-5, 0, -5, 10), (5, 0, 5, 1.5), (5, 4.5, 5, 10),  # guard room; knight passage z 1.5..4.5
         (-5, 10, -1.5, 10), (1.5, 10, 5, 10),                              # throne hall door x -1.5..1.5
@@ -696,9 +727,13 @@ def level5():
         obj("SlidingDoor1", [5, -2, 3], [box_collider([0.4, 3.5, 3])] + mesh("Box", [0.4, 3.5, 3], IRON)),
         obj("Button", [-4.6, 1.6, 5], [box_collider([0.3, 0.5, 0.5])] + mesh("Box", [0.3, 0.5, 0.5], RED),
             tag="PickUp"),
-        knight([9, 1, 3]),
+        # Between the hall's door and the lamp's rope: the way round it is on the north.
+        knight([-3.5, 1, 13.8]),
         throne([0, 0, 23], 180),
+        # The box is what the king feels (and what his reaction switches off); the ball inside it
+        # keeps the falling lamp on the floor.
         obj("Fanoos", [0, 3.6, 23], [box_collider([0.9, 0.6, 0.9]),
+                                     {"type": "SphereCollider", "fields": {"radius": 0.28}},
                                      {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False}}]
             + mesh("Sphere", [0.9, 0.6, 0.9], GOLD)),
         obj("Chain1", [-0.4, 0.15, 21.6], [box_collider([0.2, 0.3, 0.2])] + mesh("Box", [0.2, 0.3, 0.2], IRON)),
@@ -724,7 +759,7 @@ def level5():
         next(c for c in k["components"] if c["type"] == "NavMeshAgent")["enabled"] = False
     world += sleepers
     return dict(
-        time=90, prize=300, start=[0, 1, 5], yaw=0, world=world,
+        time=90, prize=300, start=[0, 1, 5], yaw=-90, world=world,
         objective="Press the door button, pull the lamp's rope. Mind the knight",
         steps=[("Press the door button", "moved", "SlidingDoor2"), ("Pull the lamp's rope (mind the knight)", "moved", "Fanoos"), ("Let the lamp knock the king out", "won", "")],
         hints=["The king is asleep", "Pull the lamp's rope", "", ""],
@@ -733,52 +768,55 @@ def level5():
 
 
 def level6():
-    """The red room, the cage door, the knight and the end zone."""
-    world = [floor(-8, 22, 0, 30)]
+    """The red room, the cage door, the knight and the end zone. The king is lured over the red
+    cube in a corner of the red room: frightened, he is shut in (the red room's south door drops)
+    while the wide door to the knight's hall, open to the start room and the red room alike, lifts:
+    wherever the player is, he is not shut in with the king."""
+    # Start room, red room, throne room, knight's hall, the cell with the way out.
+    world = floors([(-5, 5, 0, 8), (-5, 5, 8, 18), (-5, 5, 18, 28), (5, 20, 0, 13), (11, 19, 13, 20)])
     world += walls([
-        (-5, 0, 5, 0), (-5, 0, -5, 8), (5, 0, 5, 3), (5, 7, 5, 8),               # start room; east door z 3..7
+        (-5, 0, 5, 0), (-5, 0, -5, 8), (5, 0, 5, 5.5),                            # start room
         (-5, 8, -1.5, 8), (1.5, 8, 5, 8),                                          # red room door x -1.5..1.5
-        (-5, 8, -5, 18), (5, 8, 5, 18), (-5, 18, -1.5, 18), (1.5, 18, 5, 18),      # red room; throne door
+        (-5, 8, -5, 18), (5, 10.5, 5, 18), (-5, 18, -1.5, 18), (1.5, 18, 5, 18),   # red room; throne door
         (-5, 18, -5, 28), (5, 18, 5, 28), (-5, 28, 5, 28),                         # throne room
-        (5, 0, 20, 0), (5, 8, 13, 8), (20, 0, 20, 8), (17, 8, 20, 8),             # knight's hall
-        (13, 8, 13, 12), (17, 8, 17, 12),                                          # passage to the cell
-        (11, 12, 13, 12), (17, 12, 19, 12), (11, 12, 11, 19), (19, 12, 19, 19), (11, 19, 19, 19),  # cell
+        (5, 0, 20, 0), (20, 0, 20, 13), (5, 13, 13, 13), (17, 13, 20, 13),         # knight's hall; cell door x 13..17
+        (11, 13, 11, 20), (19, 13, 19, 20), (11, 20, 19, 20),                      # cell
     ])
-    # The cage door's opening clip switches its collider and drawing off half-way.
-    cage = obj("CageDoor", [15, 1.5, 12], [
-        box_collider([4, 3, 0.3]),
-        {"type": "Animation", "fields": {"playAutomatically": False, "clip": "Open", "clips": [
-            {"name": "Open", "length": 0.5, "events": [{"time": 0.25, "operation": "SetEnabled", "intParameter": 0}]}]}},
-    ] + mesh("Box", [4, 3, 0.15], IRON), tag="PickUp")
+    # The cage door lifts out of the way; its collider goes with it.
+    cage = obj("CageDoor", [15, 1.5, 13], [box_collider([4, 3, 0.3]), lifting_clip(2.7)]
+               + mesh("Box", [4, 3, 0.15], IRON), tag="PickUp")
     world += [
-        obj("RedRoomCube", [0, 0.4, 13.5], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
+        obj("RedRoomCube", [-2.2, 0.4, 14], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
         obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"type": 1, "color": [0.2, 0.2, 0.2, 1],
                                                                   "intensity": 1.6, "range": 11}},
                                         {"type": "lightiningEnvironment"}]),
-        obj("Snakes", [0, 0.1, 14], active=False,
+        obj("Snakes", [-2.2, 0.1, 14], active=False,
             children=[obj("Snake%d" % i, [x, 0, z], mesh("Capsule", [0.2, 1.2, 0.2], [0.2, 0.6, 0.1, 1]))
-                      for i, (x, z) in enumerate(((-1.5, -1), (1.2, 0.5), (-0.3, 1.8)))]),
+                      for i, (x, z) in enumerate(((-1.2, -1), (1.2, 0.5), (0.3, 1.6)))]),
+        # The red room's south door drops behind the king; the knight's hall door lifts.
         obj("SlidingDoor1", [0, 4.6, 8], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
-        obj("SlidingDoor2", [5, 1.75, 5], [box_collider([0.4, 3.5, 4])] + mesh("Box", [0.4, 3.5, 4], IRON)),
-        knight([10, 1, 2.2]),
+        obj("SlidingDoor2", [5, 1.75, 8], [box_collider([0.4, 3.5, 5])] + mesh("Box", [0.4, 3.5, 5], IRON)),
+        knight([10, 1, 9.5]),
         cage,
-        obj("Exit", [15, 1, 15.5], [box_collider([4, 2, 3], trigger=True),
-                                    {"type": "levelComplete", "fields": {"LvlComplete": [
-                                        listener("LevelComplete", "GameObject", "SetActive", True)]}}]
+        obj("Exit", [15, 1, 17], [box_collider([4, 2, 3], trigger=True),
+                                  {"type": "levelComplete", "fields": {"LvlComplete": [
+                                      listener("LevelComplete", "GameObject", "SetActive", True)]}}]
             + mesh("Plane", [4, 1, 3], [0.3, 0.9, 0.4, 1])),
         throne([0, 0, 26], 180),
         skull([-4.4, 3.2, 1.5], reachable=False),
         solid("Ledge", [-4.4, 2.9, 1.5], [0.7, 0.2, 1.2], STONE),
         bridge_gate([0, 1.5, 0.4]),
         light([0, 6, 4]),
+        light([12, 6, 9], (0.85, 0.9, 1, 1), name="HallLight"),
     ]
-    world += kings([0, 0, 24], speed=1.1)
+    world += kings([0, 0, 24], speed=1.4)
     return dict(
-        time=90, prize=400, start=[0, 1, 5], yaw=0, world=world,
+        time=90, prize=400, start=[0, 1, 3], yaw=0, world=world,
         objective="Lure the king onto the red cube, pass the knight, open the cage",
         steps=[("Lure the king onto the red cube", "hidden", "RedRoomCube"), ("Slip past the knight, open the cage", "won", "")],
-        hints=["Lure the king into the red room", "", "", "Open the cage and escape"],
-        end_buttons=[("NextBtn", "Next", "NEXT"), ("EndingBtn", "The end", "EndingAnimation")],
+        hints=["", "", "Lure the king onto the red cube", "Open the cage and escape"],
+        # The last level: its completion leads to the ending.
+        end_buttons=[("EndingBtn", "The end", "EndingAnimation")],
         fields={"allObjectives": ["RedRoomCube", "CageDoor", "Exit"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
 

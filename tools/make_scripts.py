@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes the bots' scripts content/scripts/Level N Win.json, Level N Lose.json and
-Level N Shortcut.json from the step lists below (--check: exit 1 when a file differs from them):
-real input only (the look and walk axes and clicks on the buttons the player sees), played from
-the level's first frame (throne_runner --scene "Level N" --script ...). Each file names its
-generator in its first member, "generated"; its "actions" are the runner's timed actions.
+Level N Shortcut.json from the goal lists below, and the main job's tour content/scripts/Tour.json
+(--check: exit 1 when a file differs from them).
 
-Steps: ("walk", frames) holds "Vertical" at 1, ("back", frames) at -1, ("strafe", frames) holds
-"Horizontal" at 1 (negative frames: to the left); each is followed by `settle` frames standing
-still. ("turn", degrees) turns with "Mouse X" in one frame (sensitivity 2; positive turns right),
-("look", degrees) pitches with "Mouse Y" (positive looks up). ("wait", frames); ("click", path). The last item, a release of the walk stick, marks the end.
+The bots seek goals, as a player does, instead of counting frames: "walk to (x, z)", "face an
+object", "until an object is shown", "click a button". The runner steers the player there with
+the same input a person gives (the walk and look axes, the buttons on screen), so a change of
+walking speed or of a level's layout shows up as a goal not reached (an error) rather than as a
+bot silently walking elsewhere. See app/runner/ScriptPlayer.h for the goals.
+
+Each file names its generator in its first member, "generated"; its "actions" are the goals,
+played from the level's first frame (throne_runner --scene "Level N" --script ...), and end the run
+("quit") once the level's end screen has shown.
 """
 import json
 import os
@@ -18,105 +21,141 @@ import generated_files
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCRIPTS = os.path.join(ROOT, "content", "scripts")
-GENERATED = "written by tools/make_scripts.py from its step lists: edit them there and run it"
-SETTLE = 20
+GENERATED = "written by tools/make_scripts.py from its goal lists: edit them there and run it"
 PICK = "Canvas/Screen1/PickBtn"
 DROP = "Canvas/Screen1/DropBtn"
 SPIKE = "Canvas/Screen1/SpikeBtn"
+PLAYING = "Canvas/Screen1"
+COMPLETE = "Canvas/Screen4"
+RATING = "Canvas/Screen6"
 RATING_BACK = "Canvas/Screen6/BackBtn"
+CAUGHT = "Canvas/Screen5"
+FAILED = "Canvas/Screen3"
 
 
-def compile_steps(steps, first_frame=2):
-    frame = first_frame
-    items = []
-
-    def axis(name, value):
-        items.append({"frame": frame, "axis": name, "value": value})
-
-    for step in steps:
-        kind = step[0]
-        if kind in ("walk", "back", "strafe"):
-            frames = step[1]
-            name = "Horizontal" if kind == "strafe" else "Vertical"
-            value = -1 if kind == "back" else 1
-            if frames < 0:
-                value, frames = -value, -frames
-            axis(name, value)
-            frame += frames
-            axis(name, 0)
-            frame += step[2] if len(step) > 2 else SETTLE
-        elif kind in ("turn", "look"):
-            axis("Mouse X" if kind == "turn" else "Mouse Y", step[1] / 2)
-            frame += 1
-            axis("Mouse X" if kind == "turn" else "Mouse Y", 0)
-            frame += 1
-        elif kind == "wait":
-            frame += step[1]
-        elif kind == "click":
-            items.append({"frame": frame, "click": step[1]})
-            frame += 1
-        else:
-            raise ValueError(step)
-    # The script's end: the runner plays it to here (and a little past, see the tests).
-    axis("Vertical", 0)
-    return items
+def walk(x, z, **options):
+    return dict({"walkTo": [x, z]}, **options)
 
 
-# Each level: the steps of the win, of the loss, and of a walk straight to the throne or the end
+def until(path, shown=True, timeout=None):
+    goal = {"until": path}
+    if not shown:
+        goal["shown"] = False
+    if timeout is not None:
+        goal["timeout"] = timeout
+    return goal
+
+
+def use(path, button=PICK):
+    """Turns to the thing, waits for its button (shown while the look ray is on it), presses it."""
+    return [{"face": path}, until(button, timeout=3), {"click": button}]
+
+
+def the_end(screen=COMPLETE, timeout=20):
+    """Waits for the level's end screen (closing the rating prompt of levels 1 to 3 first)."""
+    if screen == RATING:
+        return [until(RATING, timeout=timeout), {"click": RATING_BACK}, until(COMPLETE, timeout=3),
+                {"wait": 0.2}, {"quit": True}]
+    return [until(screen, timeout=timeout), {"wait": 0.2}, {"quit": True}]
+
+
+# The player object exists once the level is loaded (the tour comes to level 1 from the menu).
+ARRIVE = [until("trollerdyFPSController")]
+
+# Each level: the goals of the win, of a loss, and of a walk straight to the throne or the way out
 # that skips the level's steps (it must not win).
 PLANS = {
     1: {
-        "Win": [("turn", 90), ("walk", 115), ("click", PICK), ("turn", 180), ("walk", 30),
-                ("click", DROP), ("back", 60), ("wait", 1200), ("click", RATING_BACK)],
-        "Lose": [("walk", 40), ("wait", 300)],
-        "Shortcut": [("walk", 60), ("wait", 400)],
+        "Win": ARRIVE + [walk(4, 8), walk(15.6, 8)] + use("Skull") +
+               # The skull dropped in the middle of the armoury, and the player back behind it: the
+               # king, coming in through the door, walks over it to get at him.
+               [walk(11, 8), {"click": DROP}, walk(15.4, 8.4)] + the_end(RATING),
+        "Lose": ARRIVE + [{"walkTo": "King0", "within": 1, "until": CAUGHT}] + the_end(CAUGHT),
+        "Shortcut": ARRIVE + [walk(0, 15, until=CAUGHT), {"wait": 3}, {"quit": True}],
     },
     2: {
-        "Win": [("turn", -90), ("walk", 52), ("click", PICK), ("turn", 180), ("walk", 20), ("turn", -90),
-                ("wait", 600), ("walk", 100), ("turn", 90), ("walk", 30), ("turn", -90), ("walk", 30), ("wait", 150),
-                ("click", RATING_BACK)],
-        "Lose": [("wait", 1200)],
-        "Shortcut": [("walk", 150), ("wait", 300)],
+        "Win": ARRIVE + [walk(-4.5, 9), walk(-8, 9)] + use("Key") +
+               # Where the king, coming out of his room, walks through the fire pit to get at him.
+               [walk(-5, 9.5), walk(-3, 11), until("Portcullis/FireTrap", shown=False, timeout=20),
+                # Round the fallen king, up the corridor to the bridge gate, which opens when seen.
+                walk(-4.5, 14), walk(-4, 20), walk(0, 22.5), walk(0, 25.8, within=0.3), {"face": "BridgeGate", "until": RATING}]
+               + the_end(RATING, timeout=5),
+        "Lose": ARRIVE + [until(CAUGHT, timeout=40), {"wait": 0.2}, {"quit": True}],
+        "Shortcut": ARRIVE + [walk(0, 23.5), {"face": "BridgeGate"}, {"wait": 3}, {"quit": True}],
     },
     3: {
-        "Win": [("strafe", 40), ("walk", 195), ("strafe", -40), ("walk", 40), ("wait", 150), ("walk", 50),
-                ("wait", 200), ("click", RATING_BACK)],
-        "Lose": [("walk", 100), ("wait", 300)],
-        "Shortcut": [("walk", 70), ("turn", 90), ("walk", 30), ("wait", 300)],
+        "Win": ARRIVE + [walk(0, 8), walk(0, 16), walk(0, 24), walk(0.5, 28.6), walk(2.5, 31), walk(0, 33),
+                         until("Portal5", timeout=5),
+                         # The portal takes the player to the chapel.
+                         {"walkTo": [0, 38.5], "within": 0.2, "until": PLAYING, "shown": False}]
+               + the_end(RATING, timeout=5),
+        "Lose": ARRIVE + [{"walkTo": [-2.4, 12], "within": 0.2, "until": FAILED}, {"wait": 0.2}, {"quit": True}],
+        "Shortcut": ARRIVE + [walk(-3.2, 6), {"wait": 3}, {"quit": True}],
     },
     4: {
-        "Win": [("turn", -90), ("walk", 24), ("turn", 90), ("walk", 15), ("click", PICK),
-                ("turn", 90), ("walk", 24), ("turn", -90), ("walk", 50), ("turn", 90), ("walk", 80),
-                ("click", SPIKE), ("turn", 180), ("walk", 79), ("turn", 90), ("walk", 80), ("click", PICK),
-                ("wait", 250)],
-        "Lose": [("turn", -60), ("walk", 60), ("wait", 1800)],
-        "Shortcut": [("walk", 150), ("wait", 300)],
+        "Win": ARRIVE + [walk(-3, 5.6)] + use("Key2") +
+               [walk(3, 11), walk(8, 11), walk(10, 11)] + use("Throne/Thone2", SPIKE) +
+               [walk(11, 16.9)] + use("bell") +
+               # Out of the king's way while he goes to the bell and back to his spiked throne.
+               [walk(8, 15.5), walk(7.5, 6.5)] + the_end(COMPLETE, timeout=30),
+        "Lose": ARRIVE + [until(CAUGHT, timeout=40), {"wait": 0.2}, {"quit": True}],
+        "Shortcut": ARRIVE + [walk(5, 11), {"wait": 3}, {"quit": True}],
     },
     5: {
-        "Win": [("turn", -90), ("walk", 20), ("click", PICK), ("wait", 100), ("turn", 180), ("walk", 20),
-                ("turn", -90), ("walk", 85), ("turn", -90), ("walk", 45), ("wait", 300)],
-        "Lose": [("turn", 180), ("walk", 20), ("turn", -90), ("walk", 80), ("wait", 200)],
-        "Shortcut": [("walk", 150), ("wait", 300)],
+        "Win": ARRIVE + [walk(-2.5, 5)] + use("Button") +
+               # Through the throne hall's door once it has lifted, round the knight to the rope.
+               [walk(0, 8.5), walk(0, 12), walk(-1.5, 17.5), walk(-5.6, 17)] + the_end(COMPLETE, timeout=10),
+        "Lose": ARRIVE + [walk(-2.5, 5)] + use("Button") +
+                [walk(0, 8.5), walk(0, 12), {"walkTo": "Knight", "within": 0.5, "until": CAUGHT}]
+                + the_end(CAUGHT, timeout=5),
+        "Shortcut": ARRIVE + [walk(0, 9.2), {"wait": 3}, {"quit": True}],
     },
     6: {
-        "Win": [("wait", 650), ("turn", 90), ("walk", 115), ("turn", -90), ("walk", 40), ("click", PICK),
-                ("walk", 40, 150)],
-        "Lose": [("wait", 650), ("turn", 105), ("walk", 75), ("wait", 200)],
-        "Shortcut": [("turn", 90), ("walk", 120), ("wait", 300)],
+        "Win": ARRIVE + [walk(0, 9.5), walk(-4.1, 10.5), until("RedRoomCube", shown=False, timeout=15),
+                         # Out through the wide door as it lifts, round the knight to the cage.
+                         walk(3.5, 9.5), walk(7, 9), walk(8, 5), walk(13, 5), walk(15, 10.7, within=0.3)] + use("CageDoor") +
+               [walk(15, 16.5)] + the_end(COMPLETE, timeout=5),
+        "Lose": ARRIVE + [until(CAUGHT, timeout=40), {"wait": 0.2}, {"quit": True}],
+        "Shortcut": ARRIVE + [walk(4.4, 6), {"wait": 3}, {"quit": True}],
     },
 }
+
+
+# The main job's tour (scripts/run.sh): the splash skipped, the menu's reward video watched, level
+# 1 chosen (timed clicks, the menu's bar taking its frames), won by its bot, and back in the menu
+# level 2 chosen.
+TOUR_MENU = [
+    {"frame": 2, "click": "Canvas/SkipBtn"},
+    {"frame": 5, "click": "Canvas/Screen0/StartBtn"},
+    {"frame": 60, "call": "MainMenu", "component": "MainMenu", "operation": "Rewardpanel"},
+    {"frame": 62, "click": "Canvas/RewardPanel/Box/WatchBtn"},
+    {"frame": 150, "click": "Canvas/Screen2/NextBtn"},
+    {"frame": 294, "click": "Canvas/Screen1/Levels123/LevelButton1"},
+    {"frame": 295, "click": "Canvas/Screen1/Levels123/LevelButton1"},
+    {"frame": 297, "click": "Canvas/Screen1/PlayBtn"},
+]
+TOUR = TOUR_MENU + [g for g in PLANS[1]["Win"] if "quit" not in g and "wait" not in g] + [
+    {"click": "Canvas/Screen4/NextBtn"},
+    until("Canvas/Screen1/Levels123/LevelButton2", timeout=10), {"wait": 0.5},
+    {"click": "Canvas/Screen1/Levels123/LevelButton2"},
+]
+
+
+def write(path, goals, check, stale):
+    items = ",\n".join("  " + json.dumps(g) for g in goals)
+    text = "{\"generated\": %s,\n \"actions\": [\n%s\n ]}\n" % (json.dumps(GENERATED), items)
+    generated_files.update(path, text, check, stale)
 
 
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
     for number, plans in PLANS.items():
-        for kind, steps in plans.items():
-            path = os.path.join(SCRIPTS, "Level %d %s.json" % (number, kind))
-            items = ",\n".join("  " + json.dumps(i) for i in compile_steps(steps))
-            text = "{\"generated\": %s,\n \"actions\": [\n%s\n ]}\n" % (json.dumps(GENERATED), items)
-            generated_files.update(path, text, check, stale)
+        for kind, goals in plans.items():
+            write(os.path.join(SCRIPTS, "Level %d %s.json" % (number, kind)), goals, check, stale)
+    write(os.path.join(SCRIPTS, "Tour.json"), TOUR, check, stale)
     return generated_files.finish(stale, check, "tools/make_scripts.py")
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/advertising/AdService.h"
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +17,9 @@
 #include "engine/data/JsonFile.h"
 #include "engine/data/ObjectPath.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
 
@@ -73,6 +78,101 @@ std::string UnknownName(const engine::InputEvent& e) {
 
 std::string Prefix(const ScriptPlayer::Action& a) { return "Script, frame " + std::to_string(a.frame) + ": "; }
 
+float Seconds(const nlohmann::json& item, const char* key, float otherwise, const std::string& where) {
+    if (!item.contains(key)) return otherwise;
+    const nlohmann::json& v = item[key];
+    if (!v.is_number() || !(v.get<double>() >= 0) || v.get<double>() > 1e6)
+        throw std::runtime_error(where + ": expected \"" + key + "\" as a number of seconds from 0");
+    return v.get<float>();
+}
+
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+// A goal item: one of the goal names and its options; anything else is refused.
+ScriptPlayer::Goal ReadGoal(const nlohmann::json& item, const std::string& where) {
+    using Kind = ScriptPlayer::Goal::Kind;
+    static const std::pair<const char*, Kind> kinds[] = {{"walkTo", Kind::WalkTo}, {"face", Kind::Face},
+                                                         {"until", Kind::Until},   {"wait", Kind::Wait},
+                                                         {"click", Kind::Click},   {"quit", Kind::Quit}};
+    ScriptPlayer::Goal goal;
+    const char* name = nullptr;
+    // "until" names the goal only on its own: beside another goal it says when that one ends.
+    const bool untilIsAnOption = std::any_of(std::begin(kinds), std::end(kinds), [&](const auto& k) {
+        return k.second != Kind::Until && item.contains(k.first);
+    });
+    for (const auto& [key, kind] : kinds)
+        if (item.contains(key) && !(kind == Kind::Until && untilIsAnOption)) {
+            if (name) throw std::runtime_error(where + ": one goal an item (\"" + name + "\" and \"" + key + "\")");
+            name = key;
+            goal.kind = kind;
+        }
+    if (!name)
+        throw std::runtime_error(where + ": expected \"frame\" (a timed action) or a goal: walkTo, face, until, wait, "
+                                 "click or quit");
+    for (auto it = item.begin(); it != item.end(); ++it) {
+        const std::string& k = it.key();
+        const bool known = k == name || k == "timeout" || (goal.kind == Kind::WalkTo && k == "within") ||
+                           (goal.kind == Kind::Until && k == "shown") ||
+                           ((goal.kind == Kind::WalkTo || goal.kind == Kind::Face || goal.kind == Kind::Wait) &&
+                            (k == "until" || k == "shown"));
+        if (!known) throw std::runtime_error(where + ": unknown member \"" + k + "\" of a " + name);
+    }
+    const nlohmann::json& v = item[name];
+    switch (goal.kind) {
+        case Kind::WalkTo:
+            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
+                std::abs(v[0].get<double>()) < 1e6 && std::abs(v[1].get<double>()) < 1e6) {
+                goal.x = v[0].get<float>();
+                goal.z = v[1].get<float>();
+                goal.text = "walk to (" + Number(goal.x) + ", " + Number(goal.z) + ")";
+            } else {
+                goal.object = Text(item, name, where + " (walkTo: [x, z] or an object path)");
+                goal.text = "walk to '" + goal.object + "'";
+            }
+            goal.within = Seconds(item, "within", goal.within, where);
+            break;
+        case Kind::Face:
+            goal.object = Text(item, name, where);
+            goal.timeout = 5;
+            goal.text = "face '" + goal.object + "'";
+            break;
+        case Kind::Until:
+            goal.object = Text(item, name, where);
+            if (item.contains("shown")) {
+                if (!item["shown"].is_boolean()) throw std::runtime_error(where + ": expected \"shown\" as true or false");
+                goal.shown = item["shown"].get<bool>();
+            }
+            goal.text = "until '" + goal.object + "' is " + (goal.shown ? "shown" : "hidden");
+            break;
+        case Kind::Wait:
+            goal.seconds = Seconds(item, name, 0, where);
+            goal.text = "wait " + Number(goal.seconds) + " s";
+            break;
+        case Kind::Click:
+            goal.object = Text(item, name, where);
+            goal.text = "click '" + goal.object + "'";
+            break;
+        case Kind::Quit:
+            if (!v.is_boolean() || !v.get<bool>()) throw std::runtime_error(where + ": expected \"quit\": true");
+            goal.text = "quit";
+            break;
+    }
+    goal.timeout = Seconds(item, "timeout", goal.kind == Kind::Wait ? goal.seconds + 1 : goal.timeout, where);
+    if (goal.kind != Kind::Until && item.contains("until")) {
+        goal.endsWhen = Text(item, "until", where);
+        if (item.contains("shown")) {
+            if (!item["shown"].is_boolean()) throw std::runtime_error(where + ": expected \"shown\" as true or false");
+            goal.endsWhenShown = item["shown"].get<bool>();
+        }
+        goal.text += std::string(" or until '") + goal.endsWhen + "' is " + (goal.endsWhenShown ? "shown" : "hidden");
+    }
+    return goal;
+}
+
 }  // namespace
 
 ScriptPlayer::Script ScriptPlayer::Read(const std::filesystem::path& file) {
@@ -101,6 +201,10 @@ ScriptPlayer::Script ScriptPlayer::FromJson(const nlohmann::json& file, const st
         const nlohmann::json& item = list[i];
         const std::string where = "script '" + source + "', item " + std::to_string(i);
         if (!item.is_object()) throw std::runtime_error(where + ": expected an object");
+        if (!item.contains("frame")) {
+            script.goals.push_back(ReadGoal(item, where));
+            continue;
+        }
         if (!item.contains("frame") || !item["frame"].is_number_integer() || item["frame"].get<int64_t>() < 1 ||
             item["frame"].get<int64_t>() > INT32_MAX)
             throw std::runtime_error(where + ": expected \"frame\" as a frame number from 1");
@@ -166,6 +270,13 @@ void ScriptPlayer::SetActions(std::vector<Action> actions) {
     next_ = 0;
 }
 
+void ScriptPlayer::SetGoals(std::vector<Goal> goals) {
+    goals_ = std::move(goals);
+    goal_ = 0;
+    goalTime_ = 0;
+    havePosition_ = false;
+}
+
 void ScriptPlayer::BeginFrame() {
     const auto frame = static_cast<int64_t>(engine::Engine::Current().FrameCount());
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
@@ -180,6 +291,126 @@ void ScriptPlayer::BeginFrame() {
             Call(action);
         }
     }
+    if (goal_ < goals_.size()) PlayGoals(frame);
+}
+
+namespace {
+
+constexpr float kDegrees = 57.2957795f;
+// Degrees turned a frame by a look axis of 1, as the touch controls' sensitivity gives them; a
+// guess only, the steering corrects itself frame by frame.
+constexpr float kLookDegreesPerUnit = 2;
+constexpr float kLookMaxDegrees = 10;   // a frame
+constexpr float kWalkWithin = 20;       // degrees off the way at most while walking
+constexpr float kFacedWithin = 1.5f;    // degrees
+constexpr float kBrakeSeconds = 0.25f;  // the walk is released this long before the goal
+constexpr float kStillSpeed = 0.6f;     // metres a second
+
+bool IsShown(const std::string& path) {
+    engine::GameObject* o = engine::ObjectPath::FindLoaded(path);
+    return o && o->ActiveInHierarchy();
+}
+
+float Wrapped(float degrees) {
+    while (degrees > 180) degrees -= 360;
+    while (degrees < -180) degrees += 360;
+    return degrees;
+}
+
+float LookAxis(float errorDegrees) {
+    return std::clamp(errorDegrees, -kLookMaxDegrees, kLookMaxDegrees) / kLookDegreesPerUnit;
+}
+
+engine::InputSystem& Input() { return engine::Engine::Current().GetSystem<engine::InputSystem>(); }
+
+}  // namespace
+
+void ScriptPlayer::ReleaseAxes() {
+    if (!steering_) return;
+    for (const char* axis : {"Vertical", "Horizontal", "Mouse X", "Mouse Y"}) Input().SetAxis(axis, 0);
+    steering_ = false;
+}
+
+void ScriptPlayer::PlayGoals(int64_t frame) {
+    const Goal& goal = goals_[goal_];
+    const float dt = engine::Time::UnscaledDeltaTime();
+    const std::string prefix = "Script, frame " + std::to_string(frame) + ": ";
+    bool reached = !goal.endsWhen.empty() && IsShown(goal.endsWhen) == goal.endsWhenShown;
+    if (!reached) reached = Pursue(goal, dt);
+    if (reached) {
+        ReleaseAxes();
+        // A click writes its own line.
+        if (goal.kind != Goal::Kind::Click) engine::Log::Info(prefix + goal.text + " (" + Number(goalTime_) + " s)");
+        goal_++;
+        goalTime_ = 0;
+        return;
+    }
+    goalTime_ += dt;
+    if (goalTime_ <= goal.timeout) return;
+    ReleaseAxes();
+    std::string where;
+    if (engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera")) {
+        const engine::Vector3 p = camera->GetTransform().Position();
+        where = " (the camera at (" + Number(p.x) + ", " + Number(p.z) + "))";
+    }
+    engine::Log::Error(prefix + goal.text + " not done in " + Number(goal.timeout) + " s" + where +
+                       "; the goals after it are dropped");
+    goal_ = goals_.size();
+}
+
+bool ScriptPlayer::Pursue(const Goal& goal, float dt) {
+    using Kind = Goal::Kind;
+    switch (goal.kind) {
+        case Kind::Until: return IsShown(goal.object) == goal.shown;
+        case Kind::Wait: return goalTime_ + dt * 0.5f >= goal.seconds;
+        case Kind::Click:
+            Click(goal.object, "Script, frame " + std::to_string(engine::Time::FrameCount()) + ": ");
+            return true;
+        case Kind::Quit: engine::Application::Quit(); return true;
+        case Kind::WalkTo:
+        case Kind::Face: break;
+    }
+    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    if (!camera) return false;
+    const engine::Transform& view = camera->GetTransform();
+    const engine::Vector3 at = view.Position();
+    if (havePosition_ && dt > 0)
+        walkedSpeed_ = std::hypot(at.x - lastX_, at.z - lastZ_) / dt;
+    havePosition_ = true;
+    lastX_ = at.x;
+    lastZ_ = at.z;
+
+    engine::Vector3 target{goal.x, at.y, goal.z};
+    if (!goal.object.empty()) {
+        engine::GameObject* o = engine::ObjectPath::FindLoaded(goal.object);
+        if (!o) return false;
+        target = o->GetTransform().Position();
+    }
+    const engine::Vector3 forward = view.Forward();
+    const float dx = target.x - at.x, dz = target.z - at.z;
+    const float away = std::hypot(dx, dz);
+    const float yawError = away > 1e-3f ? Wrapped(std::atan2(dx, dz) * kDegrees - std::atan2(forward.x, forward.z) * kDegrees) : 0;
+    steering_ = true;
+    if (goal.kind == Kind::Face) {
+        const float pitch = std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * kDegrees;
+        const float pitchError = std::atan2(target.y - at.y, away) * kDegrees - pitch;
+        const bool faced = std::abs(yawError) < kFacedWithin && std::abs(pitchError) < kFacedWithin;
+        Input().SetAxis("Vertical", 0);
+        Input().SetAxis("Mouse X", faced ? 0 : LookAxis(yawError));
+        Input().SetAxis("Mouse Y", faced ? 0 : LookAxis(pitchError));
+        return faced;
+    }
+    Input().SetAxis("Mouse Y", 0);
+    if (away <= goal.within) {
+        Input().SetAxis("Vertical", 0);
+        Input().SetAxis("Mouse X", 0);
+        return walkedSpeed_ < kStillSpeed;
+    }
+    Input().SetAxis("Mouse X", LookAxis(yawError));
+    const bool onTheWay = std::abs(yawError) < kWalkWithin;
+    const bool braking = away <= goal.within + walkedSpeed_ * kBrakeSeconds;
+    Input().SetAxis("Vertical", onTheWay && !braking ? 1.0f : 0.0f);
+    return false;
 }
 
 void ScriptPlayer::Call(const Action& a) {
@@ -208,20 +439,22 @@ void ScriptPlayer::Call(const Action& a) {
                           [&] { engine::TypeRegistry::Call(*target, a.operation, Argument(a.argument)); });
 }
 
-void ScriptPlayer::Click(const Action& a) {
-    engine::GameObject* object = engine::ObjectPath::FindLoaded(a.object);
+void ScriptPlayer::Click(const Action& a) { Click(a.object, Prefix(a)); }
+
+void ScriptPlayer::Click(const std::string& path, const std::string& prefix) {
+    engine::GameObject* object = engine::ObjectPath::FindLoaded(path);
     engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!button) {
-        engine::Log::Error(Prefix(a) + "cannot click '" + a.object + "': " +
+        engine::Log::Error(prefix + "cannot click '" + path + "': " +
                            (object ? "the object has no Button" : "no such object"));
         return;
     }
     // A player's tap on a hidden or disabled button does nothing either; the script goes on.
     if (!button->IsActiveAndEnabled() || !button->IsInteractable()) {
-        engine::Log::Warning(Prefix(a) + "click '" + a.object + "' ignored: the button is not interactable");
+        engine::Log::Warning(prefix + "click '" + path + "' ignored: the button is not interactable");
         return;
     }
-    engine::Log::Info(Prefix(a) + "click '" + a.object + "'");
+    engine::Log::Info(prefix + "click '" + path + "'");
     button->Click();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +28,22 @@ namespace runner {
 // Calls and clicks run at the start of their frame, after the frame's scene load and input took
 // effect and before its Start and Update moments; those of one frame in the script's order. One
 // that cannot be made (no such object, component, operation or button) is an error line.
+//
+// Items without a "frame" are goals, played one after another from the first frame. The walking
+// goals steer the player as a person would, with the axes "Vertical" (walk) and "Mouse X" and
+// "Mouse Y" (look), judged by where the camera tagged "MainCamera" stands and looks:
+//   {"walkTo": [X, Z]} or {"walkTo": PATH}   walks until the camera stands within "within"
+//       metres (default 0.5) of the point or of the object (a moving one is followed)
+//   {"face": PATH}                           turns until the camera looks at the object
+//   {"until": PATH, "shown": BOOL}           waits until the object is shown (or hidden, false)
+//   {"wait": SECONDS}                        waits (real seconds, as the frames go)
+//   {"click": PATH}                          clicks the Button on that object
+//   {"quit": true}                           ends the run, as the application's quit
+// A walk, turn or wait with "until": PATH (and "shown") also ends when that object is shown (or
+// hidden). Every goal but a click has a "timeout" in seconds (default 20; 5 for a turn): a goal
+// not reached by then is an error line and ends the goals. Each goal reached is an info line
+// with the seconds it took.
+//
 // Main thread only.
 class ScriptPlayer : public engine::EngineSystem {
 public:
@@ -39,8 +56,21 @@ public:
         std::string operation;  // call
         nlohmann::json argument;  // call: null, a number, a truth value or a string
     };
+    struct Goal {
+        enum class Kind { WalkTo, Face, Until, Wait, Click, Quit } kind = Kind::Wait;
+        float x = 0, z = 0;     // WalkTo a point
+        std::string object;     // WalkTo an object, Face, Until, Click
+        bool shown = true;      // Until
+        float within = 0.5f;    // WalkTo, metres
+        float seconds = 0;      // Wait
+        float timeout = 20;     // seconds
+        std::string endsWhen;   // a walk, turn or wait also ends when this object is shown (or hidden)
+        bool endsWhenShown = true;
+        std::string text;       // for the log
+    };
     struct Script {
         std::vector<Action> actions;
+        std::vector<Goal> goals;
         engine::InputScript input;
     };
 
@@ -50,6 +80,7 @@ public:
     static Script FromJson(const nlohmann::json& file, const std::string& source);
 
     void SetActions(std::vector<Action> actions);
+    void SetGoals(std::vector<Goal> goals);
 
     void BeginFrame() override;
 
@@ -77,6 +108,19 @@ private:
 
     void Call(const Action& action);
     void Click(const Action& action);
+    void Click(const std::string& object, const std::string& prefix);
+    void PlayGoals(int64_t frame);
+    // One frame of the current goal; true when it is reached.
+    bool Pursue(const Goal& goal, float dt);
+    void ReleaseAxes();
+
+    std::vector<Goal> goals_;
+    size_t goal_ = 0;
+    float goalTime_ = 0;       // seconds spent on the current goal
+    float walkedSpeed_ = 0;    // the camera's speed over the ground, metres a second
+    bool havePosition_ = false;
+    bool steering_ = false;    // the goals set the axes, and release them when done
+    float lastX_ = 0, lastZ_ = 0;
 
     std::vector<Action> actions_;  // by frame, script order within a frame
     AdRequests ads_;

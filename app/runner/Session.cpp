@@ -138,6 +138,7 @@ int SetUpSession(engine::Engine& engine, SessionInput input) {
     // Input first: a scripted call of frame F sees the input of frame F.
     engine.GetSystem<engine::InputSystem>().SetScript(std::move(input.script.input));
     engine.GetSystem<ScriptPlayer>().SetActions(std::move(input.script.actions));
+    engine.GetSystem<ScriptPlayer>().SetGoals(std::move(input.script.goals));
     engine.GetSystem<SceneChangeLog>();
     engine::Log::Info("Runner: scene '" + engine::SceneManager::GetSceneByBuildIndex(scene).name + "' (build index " +
                       std::to_string(scene) + "), " + std::to_string(options.frames) + " frames of " +

@@ -22,6 +22,7 @@ const bool registered = [] {
         .Field("name", &AnimationClipInfo::name)
         .Field("length", &AnimationClipInfo::length)
         .Field("loop", &AnimationClipInfo::loop)
+        .Field("move", &AnimationClipInfo::move)
         .Field("events", &AnimationClipInfo::events);
     RegisterComponent<Animation>("Animation")
         .Field("clips", &Animation::clips)
@@ -138,6 +139,7 @@ void Animation::Advance(float seconds) {
         if (!FireEvents(clipInfo, from, to, includeFrom)) return;
         time_ = to;
         if (ended) playing_ = false;
+        Pose(clipInfo);
         return;
     }
     // A long frame may wrap a short looping clip several times; each pass fires its events.
@@ -150,6 +152,19 @@ void Animation::Advance(float seconds) {
     if (to < 0) to = 0;
     if (!FireEvents(clipInfo, from, to, includeFrom)) return;
     time_ = to;
+    Pose(clipInfo);
+}
+
+void Animation::Pose(const AnimationClipInfo& info) {
+    if (info.move == Vector3(0, 0, 0)) return;
+    Transform& t = GetTransform();
+    if (!hasRest_) {
+        restPosition_ = t.LocalPosition();
+        hasRest_ = true;
+    }
+    const double length = info.length;
+    const float done = length > 0 ? static_cast<float>(std::clamp(time_ / length, 0.0, 1.0)) : 1.0f;
+    t.SetLocalPosition(restPosition_ + info.move * done);
 }
 
 bool Animation::FireEvents(const AnimationClipInfo& info, double from, double to, bool includeFrom) {

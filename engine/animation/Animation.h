@@ -16,7 +16,9 @@ namespace engine {
 // after every component's Update, starting with the frame after the one it was started in. A
 // looping clip wraps; any other clip stops at its end (not playing, time held at its length).
 // Events whose time the clip passes call their operation there, in time order, each inside the
-// engine's error boundary; an event at 0 fires on the clip's first step.
+// engine's error boundary; an event at 0 fires on the clip's first step. A clip with a "move"
+// slides its object: by the clip's end it stands that far (local axes) from where it stood when
+// such a clip first stepped, moved evenly along the way (a door lifting, a gate opening).
 // Main thread only.
 class Animation : public Component {
 public:
@@ -57,6 +59,8 @@ private:
     // Fires the clip's events in [from, to] (from excluded unless includeFrom). False when an
     // event stopped the walk: it replayed or stopped this component, or destroyed it.
     bool FireEvents(const AnimationClipInfo& info, double from, double to, bool includeFrom);
+    // Moves the object as far along the clip's move as the clip has got.
+    void Pose(const AnimationClipInfo& info);
     void FireEvent(const AnimationEventInfo& event);
 
     std::string current_;
@@ -69,6 +73,8 @@ private:
     uint64_t startFrame_ = 0;    // frame the clip was started in; it first steps in the next
     uint64_t generation_ = 0;    // changes on every start and stop, so event walks can tell
     bool listed_ = false;        // in the animation system's playing list
+    Vector3 restPosition_{0, 0, 0};  // where the object stood when a moving clip first stepped
+    bool hasRest_ = false;
 };
 
 }  // namespace engine

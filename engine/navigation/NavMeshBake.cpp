@@ -101,6 +101,40 @@ std::optional<NavMeshBake> NavMeshBake::Make(const NavBuildInput& input) {
     return bake;
 }
 
+std::vector<NavPolygon> NavMeshBake::Polygons(std::span<const unsigned char> tile) {
+    dtMeshHeader header;
+    if (tile.size() < sizeof header) return {};
+    std::memcpy(&header, tile.data(), sizeof header);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION || header.vertCount < 0 ||
+        header.polyCount < 0)
+        return {};
+    // Detour's layout: the header, the vertices, the polygons, each part padded to 4 bytes.
+    auto align4 = [](std::size_t size) { return (size + 3) & ~std::size_t{3}; };
+    const std::size_t vertsAt = align4(sizeof(dtMeshHeader));
+    const std::size_t polysAt = vertsAt + align4(sizeof(float) * 3 * static_cast<std::size_t>(header.vertCount));
+    if (tile.size() < polysAt + align4(sizeof(dtPoly) * static_cast<std::size_t>(header.polyCount))) return {};
+    std::vector<NavPolygon> polygons;
+    for (int p = 0; p < header.polyCount; ++p) {
+        dtPoly poly;
+        std::memcpy(&poly, tile.data() + polysAt + sizeof(dtPoly) * static_cast<std::size_t>(p), sizeof poly);
+        if (poly.vertCount > DT_VERTS_PER_POLYGON) return {};
+        NavPolygon out;
+        for (int i = 0; i < poly.vertCount; ++i) {
+            if (poly.verts[i] >= header.vertCount) return {};
+            glm::vec3 v;
+            std::memcpy(&v.x, tile.data() + vertsAt + sizeof(float) * 3 * poly.verts[i], sizeof(float) * 3);
+            out.corners.push_back(v);
+            // 0: nothing across; an external link leads out of this tile, where there is nothing.
+            const unsigned short n = poly.neis[i];
+            out.across.push_back(n == 0 || (n & DT_EXT_LINK) || n > header.polyCount ? -1 : n - 1);
+        }
+        // Off-mesh connections are not ground.
+        if (poly.getType() != DT_POLYTYPE_GROUND) out = {};
+        polygons.push_back(std::move(out));
+    }
+    return polygons;
+}
+
 std::optional<NavMeshBake> NavMeshBake::Read(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

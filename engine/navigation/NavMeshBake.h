@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace engine {
 //
 // File layout, integers little-endian: the 8 bytes "TTNAVBK1", the geometry hash (8 bytes), a
 // checksum of the tile data (8 bytes), the tile's size (4 bytes), the tile data.
+// A ground polygon of a navigation mesh tile: its corners in order (metres, on the mesh surface)
+// and, for each edge (corner i to corner i + 1, the last back to the first), the index of the
+// polygon across it, or -1 where nothing walkable lies across: the mesh's border, before a wall,
+// an obstacle or a ledge.
+struct NavPolygon {
+    std::vector<glm::vec3> corners;
+    std::vector<int> across;
+};
+
 struct NavMeshBake {
     std::uint64_t geometryHash = 0;
     std::vector<unsigned char> tile;
@@ -34,6 +44,8 @@ struct NavMeshBake {
 
     // Reads a bake file. none, with why in error, when it is missing, unreadable or damaged.
     static std::optional<NavMeshBake> Read(const std::filesystem::path& file, std::string& error);
+    // The ground polygons of Detour tile data such as `tile`; empty for data it cannot read.
+    static std::vector<NavPolygon> Polygons(std::span<const unsigned char> tile);
     // Writes the file whole (to a temporary file renamed over it). false, with why in error.
     bool Write(const std::filesystem::path& file, std::string& error) const;
 };

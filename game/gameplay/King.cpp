@@ -165,7 +165,10 @@ void King::OnTriggerEnter(engine::Collider& other) {
     if (o.Name() == "FireTrap") OnFireTrap(o);
     if (o.GetTransform().ChildCount() > 0 && o.GetTransform().GetChild(0).GetGameObject().Name() == "Skull")
         OnSkull(o);
-    if (o.Name() == "Fanoos") OnFanoos(o);
+    // The lamp reacts once: its box collider, switched off by the reaction, tells a second
+    // contact of the same lamp (its solid body passing on through) apart.
+    if (o.Name() == "Fanoos")
+        if (auto* box = o.GetComponent<engine::BoxCollider>(); !box || box->Enabled()) OnFanoos(o);
     if (o.Name() == "RedRoomCube") OnRedRoomCube(o);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
@@ -99,6 +100,8 @@ constexpr int kMenuBuildIndex = 2;
 constexpr int kEndingBuildIndex = 9;
 // The skull's collider wakes when the player is this close to the king, metres.
 constexpr float kSkullWakeDistance = 7;
+// A carried thing keeps this far from anything solid along the look, metres (the skull, shrunk).
+constexpr float kCarriedRadius = 0.25f;
 
 // A decimal integer with optional sign and surrounding blanks, within int range.
 bool ParseDecimalInt(const std::string& text, int& out) {
@@ -198,7 +201,11 @@ void PlayerPosition::Update() {
         door1.SetPosition(LerpVector(p1, {p1.x, 0, p1.z}, FrameFactor()));
         door2.SetPosition(LerpVector(p2, {p2.x, 4, p2.z}, FrameFactor()));
         performAction.Invoke();
-        Log::Info("DoorClosed");
+        // Once, when the doors start: the state changes once, however long they slide.
+        if (!doorsLogged_) Log::Info("DoorClosed");
+        doorsLogged_ = true;
+    } else {
+        doorsLogged_ = false;
     }
     if (playerFloat == 1) FloatAway();
     UpdateControls();
@@ -276,7 +283,18 @@ void PlayerPosition::CastLookRay() {
 
 void PlayerPosition::CarryPickedObject() {
     Transform& carried = getPickedObj->GetTransform();
-    carried.SetPosition(CameraTransform().GetChild(1).Position());
+    // At the hold point, or short of it where something solid stands between: a carried thing
+    // never passes into or through a wall, so it drops where the player is.
+    Transform& cam = CameraTransform();
+    const Vector3 from = cam.Position();
+    Vector3 place = cam.GetChild(1).Position();
+    const float reach = glm::distance(from, place);
+    if (reach > 1e-4f) {
+        const Vector3 way = (place - from) / reach;
+        if (auto wall = Physics::SphereCast(from, kCarriedRadius, way, reach, false, &GetGameObject()))
+            place = from + way * wall->distance;
+    }
+    carried.SetPosition(place);
     carried.SetLocalScale(LerpVector(carried.LocalScale(), minScale, FrameFactor()));
 }
 
@@ -335,16 +353,13 @@ void PlayerPosition::PickUpBtn() {
         if (pickNDrop != 3) GameSounds::At(GameSounds::kDoor, *slidingDoor2);
         pickNDrop = 3;
     } else if (name == "bell") {
-        SetScreenActive(kInPlayScreen, false);
-        Invoke("LEVEL", 3);
+        // The bell calls the king away; the level is won when he falls on the spiked throne
+        // (the bell-and-soldiers component), not by the ringing itself.
         StartCoroutine(BELL(target));
     } else if (name == "CageDoor") {
+        // The cage opens; the way out beyond it (the level-end zone) completes the level.
         GameSounds::At(GameSounds::kDoor, *target);
         RequireComponent<Animation>(*target).Play();
-        SetScreenActive(kInPlayScreen, false);
-        PlayerPrefs::SetInt("LevelComplete", 1);
-        MarkCompleted();
-        Invoke("lvlComplete", 2);
     }
 }
 

@@ -184,4 +184,6 @@ private:
     engine::Ref<engine::RectTransform> pointerRect_;
     engine::Ref<engine::Camera> camera_;
     engine::Ref<RigidbodyFirstPersonController> walker_;
+    // "DoorClosed" has been written for the doors now sliding.
+    bool doorsLogged_ = false;
 };

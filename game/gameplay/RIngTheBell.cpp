@@ -33,6 +33,8 @@ constexpr float kBellDrain = 0.0008f;
 constexpr float kSeatedRefill = 0.005f;
 // Within this the king hears the bell; within this of the throne he sits.
 constexpr float kReach = 3;
+// How long the soldiers are seen running to the fallen king before the level is won, seconds.
+constexpr float kSoldiersSeenSeconds = 2.5f;
 }  // namespace
 
 void RIngTheBell::Start() {
@@ -104,4 +106,7 @@ engine::Routine RIngTheBell::KingJump() {
         agent.SetDestination(kng->GetTransform().Position());
         RequireComponent<engine::Animation>(agent.GetGameObject()).CrossFade("KnightRunning");
     }
+    // The king is down and his soldiers come running: the level is won.
+    co_await engine::WaitForSeconds(kSoldiersSeenSeconds);
+    plrPos->LEVEL();
 }

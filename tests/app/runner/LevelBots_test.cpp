@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/data/JsonFile.h"
@@ -31,20 +32,20 @@ struct BotRun {
     int Pref(const std::string& key) const { return report["prefs"].value(key, 0); }
 };
 
-// Plays level n with the script "Level n KIND.json" on the data folder, to its last item (which
-// marks its end) and a few frames more.
-BotRun PlayLevel(int n, const std::string& kind, const engine::TempDataFolder& data) {
+// Plays level n with the script "Level n KIND.json" on the data folder until the script ends the
+// run (its last goal quits once an end screen has shown), or the level's countdown would be long
+// over. `scene` replaces the level's scene file (a copy with other settings).
+BotRun PlayLevel(int n, const std::string& kind, const engine::TempDataFolder& data, const std::string& scene = "") {
     const std::string script = kContent + "/scripts/Level " + std::to_string(n) + " " + kind + ".json";
-    const nlohmann::json items = engine::JsonFile::Read(script)["actions"];
-    const int frames = items.back()["frame"].get<int>() + 5;
     datatest::TempFolder out;
     const std::string report = (out.Path() / "report.json").string();
     engine::PlayerPrefs::Close();
     const testsupport::ProgramResult run = testsupport::RunProgram(
-        {THRONE_RUNNER_PATH, "--scene", "Level " + std::to_string(n), "--frames", std::to_string(frames), "--script",
-         script, "--data-dir", data.Path().string(), "--report", report});
+        {THRONE_RUNNER_PATH, "--scene", scene.empty() ? "Level " + std::to_string(n) : scene, "--frames", "7000",
+         "--script", script, "--data-dir", data.Path().string(), "--report", report});
     BotRun result{run.exitCode, run.output, {}};
     result.report = engine::JsonFile::Read(report);
+    EXPECT_NE(run.output.find("the game quit"), std::string::npos) << "the bot did not get to its end\n" << run.output;
     return result;
 }
 
@@ -92,6 +93,51 @@ TEST_P(LevelBotTest, WalkingStraightToTheGoalWithoutTheStepsDoesNotWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotTest, ::testing::Range(1, 7));
+
+// The bots seek their goals: with the player walking a fifth slower or faster than the level
+// says, each still wins its level and still loses it.
+struct WalkingSpeedTest : ::testing::TestWithParam<std::tuple<int, float>> {};
+
+TEST_P(WalkingSpeedTest, TheBotsStillWinAndLose) {
+    const auto [n, factor] = GetParam();
+    nlohmann::json scene = engine::JsonFile::Read(kContent + "/Level " + std::to_string(n) + ".scene.json");
+    bool changed = false;
+    for (auto& object : scene["objects"])
+        if (object["name"] == "trollerdyFPSController")
+            for (auto& component : object["components"])
+                if (component["type"] == "RigidbodyFirstPersonController") {
+                    // The controller's defaults are 8 forward, 4 back and sideways.
+                    component["fields"]["movementSettings"] = {{"ForwardSpeed", 8 * factor},
+                                                               {"BackwardSpeed", 4 * factor},
+                                                               {"StrafeSpeed", 4 * factor},
+                                                               {"CurrentTargetSpeed", 8 * factor}};
+                    changed = true;
+                }
+    ASSERT_TRUE(changed);
+    datatest::TempFolder folder;
+    const auto file = folder.Write("Level " + std::to_string(n) + ".scene.json", scene.dump());
+    {
+        engine::TempDataFolder data;
+        const BotRun won = PlayLevel(n, "Win", data, file.string());
+        EXPECT_EQ(won.exitCode, 0) << won.output;
+        EXPECT_TRUE(won.Shows("Canvas/Screen4")) << won.output;
+        EXPECT_EQ(won.Pref("Currency"), kPrize[n]);
+    }
+    {
+        engine::TempDataFolder data;
+        const BotRun lost = PlayLevel(n, "Lose", data, file.string());
+        EXPECT_EQ(lost.exitCode, 0) << lost.output;
+        EXPECT_TRUE(lost.Shows("Canvas/Screen3") || lost.Shows("Canvas/Screen5")) << lost.output;
+        EXPECT_EQ(lost.Pref("Currency"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WalkingSpeedTest,
+                         ::testing::Combine(::testing::Range(1, 7), ::testing::Values(0.8f, 1.2f)),
+                         [](const auto& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) < 1 ? "Slower" : "Faster");
+                         });
 
 // Every character of the shop has its king in every level: the last level, won with each.
 struct CharacterBotTest : ::testing::TestWithParam<int> {};

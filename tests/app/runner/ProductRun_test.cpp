@@ -61,13 +61,13 @@ nlohmann::json ToLevel(int level) {
       {"frame": 297, "click": "Canvas/Screen1/PlayBtn"}])");
 }
 
-// The level's scene loads on frame 433 of such a run: its bot's script, played from there.
-constexpr int kLevelLoadFrame = 433;
+// The level's scene loads on frame 433 of such a run. Its bot's goals wait for the level's player
+// and play on from there; the goals that end the run once the level is over are left out.
 nlohmann::json LevelBot(int level) {
-    nlohmann::json script = engine::JsonFile::Read(std::string(THRONE_SOURCE_DIR) + "/content/scripts/Level " +
-                                                   std::to_string(level) + " Win.json")["actions"];
-    for (auto& item : script) item["frame"] = item["frame"].get<int>() + kLevelLoadFrame - 1;
-    return script;
+    nlohmann::json goals = engine::JsonFile::Read(std::string(THRONE_SOURCE_DIR) + "/content/scripts/Level " +
+                                                  std::to_string(level) + " Win.json")["actions"];
+    while (!goals.empty() && (goals.back().contains("quit") || goals.back().contains("wait"))) goals.erase(goals.size() - 1);
+    return goals;
 }
 
 nlohmann::json Joined(std::vector<nlohmann::json> parts) {
@@ -76,8 +76,6 @@ nlohmann::json Joined(std::vector<nlohmann::json> parts) {
         for (const auto& item : part) all.push_back(item);
     return all;
 }
-
-int LastFrame(const nlohmann::json& script) { return script.back()["frame"].get<int>(); }
 
 TEST(ProductRun, EverySceneOfTheBuildListLoadsWithoutErrors) {
     const nlohmann::json names =
@@ -108,28 +106,26 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
 
     // First run, with no --scene: the splash. Level 1 played by its bot, then the rating prompt
     // closed and on to the menu, where level 2 is now open.
-    nlohmann::json level1 = Joined({ToLevel(1), LevelBot(1)});
-    const int won1 = LastFrame(level1);
-    level1 = Joined({level1, nlohmann::json::parse(R"([{"frame": )" + std::to_string(won1 + 5) +
-                                                   R"(, "click": "Canvas/Screen4/NextBtn"}, {"frame": )" +
-                                                   std::to_string(won1 + 140) +
-                                                   R"(, "click": "Canvas/Screen1/Levels123/LevelButton2"}])")});
+    const nlohmann::json level1 = Joined({ToLevel(1), LevelBot(1), nlohmann::json::parse(R"([
+        {"click": "Canvas/Screen4/NextBtn"},
+        {"until": "Canvas/Screen1/Levels123/LevelButton2"}, {"wait": 0.5},
+        {"click": "Canvas/Screen1/Levels123/LevelButton2"}, {"wait": 0.5}, {"quit": true}])")});
     const auto first = scripts.Write("first.json", level1.dump());
-    const ProgramResult run1 = Runner({"--frames", std::to_string(won1 + 160), "--script", first.string(),
-                                       "--data-dir", folder.Path().string()});
+    const ProgramResult run1 = Runner({"--frames", "6000", "--script", first.string(), "--data-dir",
+                                       folder.Path().string()});
     EXPECT_EQ(run1.exitCode, 0) << run1.output;
     ExpectInOrder(
         run1.output,
         {
-            "[info] Runner: scene 'Splash' (build index 0), " + std::to_string(won1 + 160) + " frames of 0.02 s",
+            "[info] Runner: scene 'Splash' (build index 0), 6000 frames of 0.02 s",
             "[info] Script, frame 2: click 'Canvas/SkipBtn'",
             MenuOpens("0000000") + "[info] Script, frame 5: click 'Canvas/Screen0/StartBtn'",
             "[info] 3hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
             "[info] Runner, frame 433: scene 'Level 1' loaded (build index 3)",
             "[info] 100uuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu",
-            "[info] Script, frame " + std::to_string(won1 + 5) + ": click 'Canvas/Screen4/NextBtn'",
-            MenuOpens("0100000") + "[info] Script, frame " + std::to_string(won1 + 140) +
-                ": click 'Canvas/Screen1/Levels123/LevelButton2'",
+            ": click 'Canvas/Screen4/NextBtn'",
+            MenuOpens("0100000").substr(0, MenuOpens("0100000").size() - 1),
+            ": click 'Canvas/Screen1/Levels123/LevelButton2'",
             "[info] 4hhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
             "[info] Runner: 0 errors",
         });
@@ -140,10 +136,11 @@ TEST(ProductRun, LevelOneIsPlayedFromTheSplashAndTheNextRunFindsTheProgress) {
 
     // Second run on the same data folder: level 1 is marked and closed, level 2 is open, and the
     // prize of level 1 is still in the balance when level 2 pays its own.
-    const nlohmann::json level2 = Joined({ToLevel(2), LevelBot(2)});
+    const nlohmann::json level2 =
+        Joined({ToLevel(2), LevelBot(2), nlohmann::json::parse(R"([{"wait": 0.2}, {"quit": true}])")});
     const auto second = scripts.Write("second.json", level2.dump());
-    const ProgramResult run2 = Runner({"--frames", std::to_string(LastFrame(level2) + 10), "--script",
-                                       second.string(), "--data-dir", folder.Path().string()});
+    const ProgramResult run2 = Runner({"--frames", "6000", "--script", second.string(), "--data-dir",
+                                       folder.Path().string()});
     EXPECT_EQ(run2.exitCode, 0) << run2.output;
     ExpectInOrder(
         run2.output,

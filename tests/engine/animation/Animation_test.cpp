@@ -114,6 +114,32 @@ TEST_F(AnimationTest, NonLoopingClipStopsAtItsEnd) {
     EXPECT_NEAR(animation->CurrentTime(), 0.1f, 1e-4f);
 }
 
+// A gate's "Open" clip lifts it 2 m over its second; played again, it lifts from where the
+// first play started, not from where it ended.
+TEST_F(AnimationTest, AMovingClipSlidesItsObjectEvenlyToTheMovesEnd) {
+    Make(false);
+    AnimationClipInfo open{"Open", 1, false, {}};
+    open.move = {0, 2, 0};
+    animation->clips.push_back(open);
+    object->GetTransform().SetPosition({3, 1.5f, 4});
+    animation->Play("Open");
+    engine.Tick(0.02f);
+    EXPECT_NEAR(object->GetTransform().Position().y, 1.54f, 1e-4f) << "one step of the 50";
+    engine.Step(24, 0.02f);
+    EXPECT_NEAR(object->GetTransform().Position().y, 2.5f, 1e-4f) << "half way after half the clip";
+    engine.Step(40, 0.02f);
+    EXPECT_NEAR(object->GetTransform().Position().y, 3.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(object->GetTransform().Position().x, 3);
+    animation->Play("Open");
+    engine.Step(60, 0.02f);
+    EXPECT_NEAR(object->GetTransform().Position().y, 3.5f, 1e-4f);
+    // A clip without a move leaves the object where code put it.
+    object->GetTransform().SetPosition({0, 0, 0});
+    animation->Play("Jump");
+    engine.Step(10, 0.02f);
+    EXPECT_EQ(object->GetTransform().Position(), Vector3(0, 0, 0));
+}
+
 TEST_F(AnimationTest, PlayAndCrossFadeKeepAPlayingClipGoing) {
     Make();
     engine.Step(2, 0.125f);

@@ -142,29 +142,23 @@ TEST_F(LevelSceneTest, SpikeButtonShowsForTheThroneAndPlacesTheSpikes) {
     EXPECT_FALSE(Shown("SpikeBtn")) << "looking at something else hides it";
 }
 
-TEST_F(LevelSceneTest, RingingTheBellDrawsTheKingAndCompletesTheLevel) {
+TEST_F(LevelSceneTest, RingingTheBellDrawsTheKingAndDoesNotWinByItself) {
     GameObject& bell = At("bell");
     LookToward(bell.GetTransform().Position());
     Step();
     ASSERT_EQ(Level().getHit.Get(), &bell);
     Press("PickBtn");
     EXPECT_EQ(PlayerPosition::BellRinging, 1);
-    EXPECT_FALSE(Shown("Screen1"));
+    EXPECT_TRUE(Shown("Screen1"));
     const float kingToBell = glm::distance(At("King").GetTransform().Position(), bell.GetTransform().Position());
     Step(100);
     EXPECT_LT(glm::distance(At("King").GetTransform().Position(), bell.GetTransform().Position()), kingToBell - 0.5f)
         << "the king walks to the bell";
 
-    // 3 s after the press the level is complete; its screen follows 2 s later.
-    Step(60);
-    EXPECT_TRUE(Shown("LevelComplete"));
-    EXPECT_EQ(PlayerPrefs::GetInt("Completepict4"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 150);
-    Step(110);
-    ASSERT_TRUE(Shown("Screen4"));
-    Press("NextBtn");
-    Step(102);
-    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 2);
+    // Without spikes on his throne, nothing is won.
+    Step(170);
+    EXPECT_FALSE(Shown("LevelComplete"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 0);
 }
 
 TEST_F(LevelSceneTest, TimeOutFailsTheLevelAndRestartReloadsItFromTheFile) {

@@ -252,7 +252,8 @@ TEST_F(PlayerPositionTest, PortalTwiceMovesTheWalkingPlayerAgainCompletesTwiceAn
     EXPECT_GT(glm::dot(camera->Forward(), toLook), 0.95f);
 }
 
-TEST_F(PlayerPositionTest, BellRingsForSevenSecondsAndCompletesAfterThree) {
+// The bell only calls the king away: the level is won when he falls on his spiked throne.
+TEST_F(PlayerPositionTest, BellRingsForSevenSecondsAndDoesNotWinByItself) {
     GameObject* bell = nullptr;
     configure = [&bell](PlayerPosition&) {
         bell = GameObject::Create("bell");
@@ -271,13 +272,9 @@ TEST_F(PlayerPositionTest, BellRingsForSevenSecondsAndCompletesAfterThree) {
     EXPECT_TRUE(sound->IsPlaying());
     EXPECT_TRUE(sound->loop);
     EXPECT_TRUE(bell->GetComponent<Animation>()->Enabled());
-    EXPECT_FALSE(ActiveScreen(1));
-    // Screen 1 is hidden but screenCounter is still 1: the game keeps running.
-    Step(149);
+    EXPECT_TRUE(ActiveScreen(1)) << "the level goes on";
+    Step(349);
     EXPECT_EQ(levelCompleteRaised, 0);
-    Step(2);
-    EXPECT_EQ(levelCompleteRaised, 1);
-    Step(198);
     EXPECT_TRUE(sound->IsPlaying());
     Step(2);
     EXPECT_FALSE(sound->IsPlaying());
@@ -345,20 +342,20 @@ TEST_F(PlayerPositionTest, PickUpsOfKeysButtonAndCageDoor) {
     EXPECT_TRUE(controller->descriptionChange5->ActiveSelf());
     press("Button");
     EXPECT_EQ(controller->pickNDrop, 3);
-    Step(50);
-    EXPECT_TRUE(log.Has(LogLevel::Info, "DoorClosed"));
+    Step(250);
+    int doorLines = 0;
+    for (const auto& line : log.Lines()) doorLines += line.text == "DoorClosed";
+    EXPECT_EQ(doorLines, 1) << "the doors start once, however long they slide";
     EXPECT_LT(controller->slidingDoor1->GetTransform().Position().y, 1.0f);
     EXPECT_GT(controller->slidingDoor2->GetTransform().Position().y, 3.0f);
 
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete"), 0);
+    // The cage door opens; the level is won beyond it, in the level-end zone, not by the opening.
     press("CageDoor");
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete"), 1);
     EXPECT_TRUE(Find("CageDoor").GetComponent<Animation>()->IsPlaying("Open"));
-    EXPECT_FALSE(ActiveScreen(1));
-    Step(99);
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelComplete"), 0);
+    EXPECT_TRUE(ActiveScreen(1));
+    Step(150);
     EXPECT_FALSE(ActiveScreen(4));
-    Step(2);
-    EXPECT_TRUE(ActiveScreen(4));
 }
 
 TEST_F(PlayerPositionTest, MissingScreenIsReportedWithTheListName) {
