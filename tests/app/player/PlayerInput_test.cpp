@@ -76,14 +76,13 @@ struct PlayerInput : ::testing::Test {
     }
 };
 
-// Level 1 from its start: a quarter turn right, W to the skull in the armoury (E there), a half
-// turn, W into the hall (E there), S back; the king walks into the dropped skull.
+// Level 1 from its start, facing the armoury: W to the skull (E there), a half turn, W to the
+// middle of the armoury (E there), S back; the king, coming in, walks into the dropped skull.
 std::string SkullWalk(int lastFrame) {
     std::string items;
     auto add = [&](int frame, const std::string& what) {
         if (frame <= lastFrame) items += (items.empty() ? "" : ",") + std::string("{\"frame\": ") + std::to_string(frame) + ", " + what + "}";
     };
-    for (int f = 20; f < 29; f++) add(f, "\"move\": [50, 0]");
     add(40, "\"key\": \"W\", \"action\": \"press\"");
     add(155, "\"key\": \"W\", \"action\": \"release\"");
     add(160, "\"key\": \"E\"");
@@ -163,14 +162,16 @@ TEST_F(PlayerInput, ATimeOutSaysTimesUpOnceAndNothingAfterIt) {
 }
 
 TEST_F(PlayerInput, ASkeletonsCatchSaysWhyAndNothingElseFails) {
-    // Level 3: straight ahead from the start into the gallery's first skeleton.
-    const Played p = Play("Level 3", 700, R"([{"frame": 10, "key": "W", "action": "press"}])");
+    // Level 3: a little to the left from the start (a mouse pixel turns 0.2 degrees), ahead into
+    // the gallery's first skeleton.
+    const std::string walk = R"({"frame": 5, "move": [-50, 0]}, {"frame": 6, "move": [-17, 0]},
+                                {"frame": 10, "key": "W", "action": "press"})";
+    const Played p = Play("Level 3", 700, "[" + walk + "]");
     EXPECT_EQ(p.Screens(), std::vector<std::string>{"Canvas/Screen3"});
     EXPECT_TRUE(p.Shows("Caught by a skeleton!"));
     EXPECT_EQ(p.Count("failed:"), 1) << p.log;
     // Its buttons take the free cursor.
-    const Played menu = Play("Level 3", 850, R"([{"frame": 10, "key": "W", "action": "press"},
-                                                  {"frame": 700, "click": "Canvas/Screen3/MenuBtn"}])");
+    const Played menu = Play("Level 3", 850, "[" + walk + R"(, {"frame": 700, "click": "Canvas/Screen3/MenuBtn"}])");
     EXPECT_EQ(menu.report["scene"], "MainMenu");
 }
 
