@@ -554,7 +554,7 @@ def level2():
     ]
     world += kings([10, 0, 17], speed=0.8)
     return dict(
-        time=90, prize=150, start=[0, 1, 9], yaw=0, world=world,
+        time=85, prize=150, start=[0, 1, 9], yaw=0, world=world,
         objective="Take the key, lure the king into the fire pit, open the bridge gate",
         steps=[("Take the key in the west room", "hidden", "Canvas/Screen1/KingHint1"), ("Lure the king into the fire pit", "hidden", "Portcullis/FireTrap"), ("Go through the bridge gate", "won", "")],
         hints=["Find the gate key", "Lure the king into the fire", "", ""],
@@ -608,7 +608,7 @@ def level3():
     ]
     world += kings([7.2, 0, 17.5], speed=0.9)
     return dict(
-        time=75, prize=200, start=[0, 1, 2], yaw=0, world=world,
+        time=72, prize=200, start=[0, 1, 2], yaw=0, world=world,
         objective="Slip past the skeletons, search the library, take the portal",
         steps=[("Slip past the skeletons to the library", "shown", "Canvas/Screen1/KingHint2"), ("Step into the portal", "won", "")],
         hints=["Search the library", "The portal opens...", "", ""], later_hints=[2],
@@ -676,9 +676,9 @@ def level4():
                                              "clips": [{"name": "KnightRunning", "length": 1, "loop": True}]}}]
             + mesh("Capsule", [0.7, 1.8, 0.7], [0.55, 0.55, 0.6, 1], center=[0, 0.9, 0])))
     # Tired already: at the bell his energy runs out within seconds, and he walks back.
-    world += kings([-11, 0, 15], speed=1.2, distance=4, energy=0.15)
+    world += kings([-13, 0, 9.5], speed=1.2, distance=4, energy=0.15)
     return dict(
-        time=120, prize=250, start=[0, 1, 3], yaw=0, world=world,
+        time=115, prize=250, start=[0, 1, 3], yaw=0, world=world,
         objective="Take the key, spike the king's throne, ring the bell",
         steps=[("Take the key from the table", "hidden", "Key2"), ("Spike the king's throne", "shown", "Throne/SeatSpikes"), ("Ring the bell beside the throne room", "won", "")],
         hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""], later_hints=[3],
@@ -759,7 +759,7 @@ def level5():
         next(c for c in k["components"] if c["type"] == "NavMeshAgent")["enabled"] = False
     world += sleepers
     return dict(
-        time=90, prize=300, start=[0, 1, 5], yaw=-90, world=world,
+        time=36, prize=300, start=[0, 1, 5], yaw=-90, world=world,
         objective="Press the door button, pull the lamp's rope. Mind the knight",
         steps=[("Press the door button", "moved", "SlidingDoor2"), ("Pull the lamp's rope (mind the knight)", "moved", "Fanoos"), ("Let the lamp knock the king out", "won", "")],
         hints=["The king is asleep", "Pull the lamp's rope", "", ""],
@@ -811,7 +811,7 @@ def level6():
     ]
     world += kings([0, 0, 24], speed=1.4)
     return dict(
-        time=90, prize=400, start=[0, 1, 3], yaw=0, world=world,
+        time=50, prize=400, start=[0, 1, 3], yaw=0, world=world,
         objective="Lure the king onto the red cube, pass the knight, open the cage",
         steps=[("Lure the king onto the red cube", "hidden", "RedRoomCube"), ("Slip past the knight, open the cage", "won", "")],
         hints=["", "", "Lure the king onto the red cube", "Open the cage and escape"],

@@ -1,11 +1,14 @@
 #include "app/runner/RunReport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -57,6 +60,18 @@ void RunReport::Capture(int frames) {
     for (const std::string& key : GameKeys())
         if (engine::PlayerPrefs::HasKey(key)) prefs[key] = engine::PlayerPrefs::GetInt(key);
     json_["prefs"] = prefs;
+    nlohmann::ordered_json bodies = nlohmann::ordered_json::object();
+    for (engine::GameObject* o : engine::GameObject::AllObjects()) {
+        const auto* body = o->GetComponent<engine::Rigidbody>();
+        const auto* clips = o->GetComponent<engine::Animation>();
+        const bool moved = (body && !body->isKinematic) ||
+                           (clips && std::any_of(clips->clips.begin(), clips->clips.end(),
+                                                 [](const auto& c) { return c.move != engine::Vector3(0, 0, 0); }));
+        if (!moved || !o->ActiveInHierarchy()) continue;
+        const engine::Vector3 p = o->GetTransform().Position();
+        bodies[o->Path()] = {p.x, p.y, p.z};
+    }
+    json_["bodies"] = bodies;
 }
 
 void RunReport::Write(const std::filesystem::path& file, int errors) {

@@ -115,7 +115,8 @@ ScriptPlayer::Goal ReadGoal(const nlohmann::json& item, const std::string& where
                                  "click or quit");
     for (auto it = item.begin(); it != item.end(); ++it) {
         const std::string& k = it.key();
-        const bool known = k == name || k == "timeout" || (goal.kind == Kind::WalkTo && k == "within") ||
+        const bool known = k == name || k == "timeout" ||
+                           (goal.kind == Kind::WalkTo && (k == "within" || k == "for")) ||
                            (goal.kind == Kind::Until && k == "shown") ||
                            ((goal.kind == Kind::WalkTo || goal.kind == Kind::Face || goal.kind == Kind::Wait) &&
                             (k == "until" || k == "shown"));
@@ -134,6 +135,8 @@ ScriptPlayer::Goal ReadGoal(const nlohmann::json& item, const std::string& where
                 goal.text = "walk to '" + goal.object + "'";
             }
             goal.within = Seconds(item, "within", goal.within, where);
+            goal.walkFor = Seconds(item, "for", 0, where);
+            if (goal.walkFor > 0) goal.text += " for " + Number(goal.walkFor) + " s";
             break;
         case Kind::Face:
             goal.object = Text(item, name, where);
@@ -336,6 +339,7 @@ void ScriptPlayer::PlayGoals(int64_t frame) {
     const float dt = engine::Time::UnscaledDeltaTime();
     const std::string prefix = "Script, frame " + std::to_string(frame) + ": ";
     bool reached = !goal.endsWhen.empty() && IsShown(goal.endsWhen) == goal.endsWhenShown;
+    if (goal.walkFor > 0 && goalTime_ + dt * 0.5f >= goal.walkFor) reached = true;
     if (!reached) reached = Pursue(goal, dt);
     if (reached) {
         ReleaseAxes();

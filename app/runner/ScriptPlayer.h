@@ -40,7 +40,7 @@ namespace runner {
 //   {"click": PATH}                          clicks the Button on that object
 //   {"quit": true}                           ends the run, as the application's quit
 // A walk, turn or wait with "until": PATH (and "shown") also ends when that object is shown (or
-// hidden). Every goal but a click has a "timeout" in seconds (default 20; 5 for a turn): a goal
+// hidden); a walk with "for": SECONDS ends after that long wherever it got (pressing into a wall). Every goal but a click has a "timeout" in seconds (default 20; 5 for a turn): a goal
 // not reached by then is an error line and ends the goals. Each goal reached is an info line
 // with the seconds it took.
 //
@@ -64,6 +64,7 @@ public:
         float within = 0.5f;    // WalkTo, metres
         float seconds = 0;      // Wait
         float timeout = 20;     // seconds
+        float walkFor = 0;      // WalkTo: seconds after which it ends wherever it is; 0: until there
         std::string endsWhen;   // a walk, turn or wait also ends when this object is shown (or hidden)
         bool endsWhenShown = true;
         std::string text;       // for the log

@@ -164,17 +164,15 @@ try {
   check(levelStart > 0, 'level 1 is loaded');
   await page.waitForTimeout(1500);
   const level = await shot('level1.png');
-  // Level 1 from its start: the king (a red capsule) before the far wall, the sky above it,
-  // the lit brown floor below; regions as shares of the picture, x from the left, y from the top.
-  // The wall's and the floor's stones are warm, their darker joints a share of the region.
-  const sky = share(level, (r, g, b) => b > r + 0.15, { x0: 0.35, y0: 0.02, x1: 0.65, y1: 0.25 });
-  const king = share(level, (r, g, b) => r > g + 0.3 && r > b + 0.3, { x0: 0.48, y0: 0.52, x1: 0.52, y1: 0.62 });
-  const wall = share(level, (r, g, b) => r > b + 0.04 && r + g + b > 0.9, { x0: 0.31, y0: 0.38, x1: 0.39, y1: 0.58 });
+  // Level 1 from its start, facing the armoury: the hall's east wall with the armoury's doorway in
+  // the middle, the sky over the doorway, the brown floor below; regions as shares of the picture,
+  // x from the left, y from the top. The floor's stones are warm, their darker joints a share of it.
+  const sky = share(level, (r, g, b) => b > r + 0.15, { x0: 0.46, y0: 0.16, x1: 0.54, y1: 0.34 });
+  const wall = share(level, (r, g, b) => !(b > r + 0.15), { x0: 0.1, y0: 0.3, x1: 0.38, y1: 0.68 });
   const floor = share(level, (r, g, b) => r > b + 0.06 && g > b && r + g + b > 0.45 && r + g + b < 1.8,
     { x0: 0.4, y0: 0.85, x1: 0.6, y1: 1 });
-  check(sky > 0.9, `the sky is above the far wall (${(sky * 100).toFixed(0)} % blue)`);
-  check(king > 0.9, `the king stands before it (${(king * 100).toFixed(0)} % red)`);
-  check(wall > 0.75, `the far wall is lit (${(wall * 100).toFixed(0)} % warm)`);
+  check(sky > 0.9, `the sky is above the armoury's doorway (${(sky * 100).toFixed(0)} % blue)`);
+  check(wall > 0.9, `the hall's wall stands beside it (${(wall * 100).toFixed(0)} % not sky)`);
   check(floor > 0.75, `the floor is below (${(floor * 100).toFixed(0)} % brown)`);
 
   // 5. Frames per second of the level (software WebGL): animation frames over three seconds.

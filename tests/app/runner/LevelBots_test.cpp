@@ -3,50 +3,23 @@
 // the run's --report summary. One CTest test a run, so that they run side by side.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "engine/data/JsonFile.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "tests/engine/data/DataProbe.h"
-#include "tests/engine/storage/TempDataFolder.h"
-#include "tests/support/RunProgram.h"
+#include "tests/app/runner/LevelRun.h"
 
 namespace {
 
-const std::string kContent = std::string(THRONE_SOURCE_DIR) + "/content";
-// The prize label of each level, by level number.
-const int kPrize[] = {0, 100, 150, 200, 250, 300, 400};
+using leveltest::BotRun;
+using leveltest::kContent;
+using leveltest::kPrize;
 
-struct BotRun {
-    int exitCode = -1;
-    std::string output;
-    nlohmann::json report;
-
-    bool Shows(const std::string& screen) const {
-        const auto& shown = report["screens"];
-        return std::find(shown.begin(), shown.end(), screen) != shown.end();
-    }
-    int Pref(const std::string& key) const { return report["prefs"].value(key, 0); }
-};
-
-// Plays level n with the script "Level n KIND.json" on the data folder until the script ends the
-// run (its last goal quits once an end screen has shown), or the level's countdown would be long
-// over. `scene` replaces the level's scene file (a copy with other settings).
+// Plays level n with the script "Level n KIND.json"; `scene` replaces the level's scene file (a
+// copy with other settings).
 BotRun PlayLevel(int n, const std::string& kind, const engine::TempDataFolder& data, const std::string& scene = "") {
-    const std::string script = kContent + "/scripts/Level " + std::to_string(n) + " " + kind + ".json";
-    datatest::TempFolder out;
-    const std::string report = (out.Path() / "report.json").string();
-    engine::PlayerPrefs::Close();
-    const testsupport::ProgramResult run = testsupport::RunProgram(
-        {THRONE_RUNNER_PATH, "--scene", scene.empty() ? "Level " + std::to_string(n) : scene, "--frames", "7000",
-         "--script", script, "--data-dir", data.Path().string(), "--report", report});
-    BotRun result{run.exitCode, run.output, {}};
-    result.report = engine::JsonFile::Read(report);
-    EXPECT_NE(run.output.find("the game quit"), std::string::npos) << "the bot did not get to its end\n" << run.output;
-    return result;
+    return leveltest::RunScript(scene.empty() ? "Level " + std::to_string(n) : scene,
+                                kContent + "/scripts/Level " + std::to_string(n) + " " + kind + ".json", data);
 }
 
 void ExpectWon(const BotRun& run, int n) {
@@ -138,6 +111,46 @@ INSTANTIATE_TEST_SUITE_P(Levels, WalkingSpeedTest,
                              return "Level" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) < 1 ? "Slower" : "Faster");
                          });
+
+// Pacing. Standing still at the start, nothing ends a level for 5 s (its first danger is that
+// far away); the winning bot never waits more than 8 s for something to happen (its waits: the
+// goals that wait for an object to show or hide, and plain waits; level 4's last wait is the
+// king's walk to the bell and back and his fall, which takes longer); and each level needs a
+// larger share of its countdown than the one before.
+TEST(LevelPacing, FirstDangersAreFarWaitsShortAndLevelsHarderInOrder) {
+    double lastShare = 0;
+    for (int n = 1; n <= 6; n++) {
+        SCOPED_TRACE("Level " + std::to_string(n));
+        {
+            engine::TempDataFolder data;
+            datatest::TempFolder folder;
+            const auto still = folder.Write("still.json", R"({"actions": [{"wait": 5}, {"quit": true}]})");
+            const BotRun run = leveltest::RunScript("Level " + std::to_string(n), still.string(), data);
+            EXPECT_EQ(run.Count("failed:"), 0) << run.output;
+        }
+        engine::TempDataFolder data;
+        const BotRun won = PlayLevel(n, "Win", data);
+        std::vector<double> waits;
+        for (size_t at = 0; (at = won.output.find("Script, frame ", at)) != std::string::npos; at++) {
+            const std::string line = won.output.substr(at, won.output.find('\n', at) - at);
+            const size_t what = line.find(": ") + 2;
+            if (line.compare(what, 6, "until ") != 0 && line.compare(what, 5, "wait ") != 0) continue;
+            const size_t open = line.rfind(" (");
+            waits.push_back(std::stod(line.substr(open + 2)));
+        }
+        ASSERT_FALSE(waits.empty()) << won.output;
+        // Level 4's wait for its end screen (the one before the run's last, short wait).
+        if (n == 4 && waits.size() >= 2) waits.erase(waits.end() - 2);
+        for (double w : waits) EXPECT_LE(w, 8.0) << won.output;
+        const nlohmann::json scene = engine::JsonFile::Read(kContent + "/Level " + std::to_string(n) + ".scene.json");
+        double countdown = 0;
+        for (const auto& c : scene["objects"][0]["components"])
+            if (c["type"] == "PlayerPosition") countdown = c["fields"]["totaltimeRemaining"].get<double>();
+        const double share = won.report["frame"].get<double>() * 0.02 / countdown;
+        EXPECT_GT(share, lastShare) << "the winning bot needs " << share * 100 << " % of the countdown";
+        lastShare = share;
+    }
+}
 
 // Every character of the shop has its king in every level: the last level, won with each.
 struct CharacterBotTest : ::testing::TestWithParam<int> {};
