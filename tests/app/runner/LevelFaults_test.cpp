@@ -50,9 +50,10 @@ TEST(LevelFaults, Level1WalkingStraightOnFromTheStartIsSafe) {
 TEST(LevelFaults, Level4TheKeyBumpedIntoStaysToBeTaken) {
     const BotRun run = Play(4, R"({"walkTo": [-3, 5.6]}, {"walkTo": [-3, 9], "for": 1}, {"walkTo": [-2.2, 7.4], "for": 0.6},
         {"walkTo": [-3, 5.6]}, {"face": "Key2"}, {"until": "Canvas/Screen1/PickBtn", "timeout": 3},
-        {"click": "Canvas/Screen1/PickBtn"}, {"until": "Canvas/Screen1/Hint5", "timeout": 1})");
+        {"click": "Canvas/Screen1/PickBtn"}, {"until": "Key2", "shown": false, "timeout": 1},
+        {"walkTo": [3, 11]}, {"walkTo": [8, 11]})");
+    // Taken: it opened the throne room's door, and the player walked in.
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(run.ShowsLabel("You have the key!")) << run.report.dump(1);
 }
 
 // At the west wing's north-east corner (where a gap once led off the floor) the walls hold.
