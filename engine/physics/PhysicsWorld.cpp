@@ -260,6 +260,23 @@ struct Solver : btSequentialImpulseConstraintSolver {
     }
 };
 
+// Bullet's list of overlapping pairs grows, and builds its hash table anew, whenever more pairs
+// overlap than ever before: it is grown to room for many pairs up front, by adding pairs of
+// stand-in proxies and taking them away again (the list is reached only through them).
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    static constexpr int kPairs = 1024;
+    PairCache() {
+        std::vector<btBroadphaseProxy> proxies(kPairs + 1);
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
+            proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+            proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = 1;
+        }
+        for (int i = 1; i <= kPairs; ++i) addOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i)]);
+        for (int i = kPairs; i >= 1; --i) removeOverlappingPair(&proxies[0], &proxies[static_cast<std::size_t>(i)], nullptr);
+    }
+};
+
 // Bullet's broad phase, also keeping every object's box in packed arrays for queries. A level has
 // a few hundred objects at most; testing a ray against all their boxes in a row costs less than
 // walking Bullet's tree, whose nodes are scattered in memory and visited one at a time. Past
@@ -268,6 +285,8 @@ struct Solver : btSequentialImpulseConstraintSolver {
 class Broadphase : public btDbvtBroadphase {
 public:
     static constexpr std::size_t kPackedLimit = 512;
+
+    explicit Broadphase(btOverlappingPairCache* pairs) : btDbvtBroadphase(pairs) {}
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int group, int mask,
@@ -416,7 +435,8 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    Broadphase broadphase;
+    PairCache pairs;  // before the broad phase that uses it
+    Broadphase broadphase{&pairs};
     Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
