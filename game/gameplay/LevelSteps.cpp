@@ -1,6 +1,8 @@
 #include "game/gameplay/LevelSteps.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
@@ -61,11 +63,11 @@ int LevelSteps::Current() const {
 bool LevelSteps::Holds(size_t i) {
     const LevelStep& step = steps[i];
     if (step.when == "won") {
-        const PlayerPosition* level = GameObject::FindObjectOfType<PlayerPosition>();
+        const PlayerPosition* level = Level();
         return level && level->Completed();
     }
     if (step.when == "carry" || step.when == "dropped") {
-        const PlayerPosition* level = GameObject::FindObjectOfType<PlayerPosition>();
+        const PlayerPosition* level = Level();
         const GameObject* carried = level ? level->getPickedObj.Get() : nullptr;
         const bool carrying = carried && carried->Name() == step.target;
         if (carrying) carried_[i] = true;
@@ -75,6 +77,12 @@ bool LevelSteps::Holds(size_t i) {
     if (step.when == "shown") return target->ActiveInHierarchy();
     if (step.when == "hidden") return !target->ActiveInHierarchy();
     return glm::distance(target->GetTransform().Position(), startPositions_[i]) >= kMoved;
+}
+
+const PlayerPosition* LevelSteps::Level() {
+    PlayerPosition* level = level_.Get();
+    if (!level || !level->GetGameObject().ActiveInHierarchy()) level_ = level = GameObject::FindObjectOfType<PlayerPosition>();
+    return level;
 }
 
 void LevelSteps::Update() {
@@ -91,8 +99,12 @@ void LevelSteps::Show() {
         if (!label) continue;
         const bool inList = i < steps.size();
         const bool done = inList && done_[i];
-        const std::string text = inList ? std::string(done ? "[x] " : "[  ] ") + steps[i].text : "";
-        if (label->text != text) label->text = text;
+        // Compared in place: a frame builds no text that is already there.
+        const std::string_view mark = inList ? (done ? "[x] " : "[  ] ") : "";
+        const std::string_view words = inList ? std::string_view(steps[i].text) : "";
+        const std::string& shown = label->text;
+        if (shown.size() != mark.size() + words.size() || !shown.starts_with(mark) || !shown.ends_with(words))
+            label->text = std::string(mark) + std::string(words);
         const Color color = done ? doneColor : static_cast<int>(i) == current ? currentColor : laterColor;
         if (label->color != color) label->color = color;
     }

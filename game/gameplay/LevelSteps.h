@@ -33,6 +33,8 @@ struct LevelStep {
 // before a step done, the first step not done marked as the current one. The in-play screen's
 // hint labels, which the game shows and hides as the level goes on, are kept to one: the most
 // recently shown one that is still shown (the others stay active for the game, only not drawn).
+class PlayerPosition;
+
 class LevelSteps : public engine::Component {
 public:
     std::vector<LevelStep> steps;
@@ -56,6 +58,8 @@ protected:
 
 private:
     bool Holds(size_t step);
+    // The level's PlayerPosition, found again only once the one kept is gone or inactive.
+    const PlayerPosition* Level();
     void Show();
     void PickHint();
 
@@ -66,4 +70,5 @@ private:
     // The hints by when they were last shown, newest last; and whether each was shown last frame.
     std::vector<engine::Ref<engine::GameObject>> shownOrder_;
     std::vector<bool> wasShown_;
+    engine::Ref<PlayerPosition> level_;
 };
