@@ -801,7 +801,7 @@ def level6():
         obj("Exit", [15, 1, 17], [box_collider([4, 2, 3], trigger=True),
                                   {"type": "levelComplete", "fields": {"LvlComplete": [
                                       listener("LevelComplete", "GameObject", "SetActive", True)]}}]
-            + mesh("Plane", [4, 1, 3], [0.3, 0.9, 0.4, 1])),
+            + mesh("Plane", [4, 1, 3], [0.3, 0.9, 0.4, 1], center=[0, -0.98, 0])),
         throne([0, 0, 26], 180),
         skull([-4.4, 3.2, 1.5], reachable=False),
         solid("Ledge", [-4.4, 2.9, 1.5], [0.7, 0.2, 1.2], STONE),
