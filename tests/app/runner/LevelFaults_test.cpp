@@ -40,15 +40,17 @@ TEST(LevelFaults, Level1TheSkullCarriedAgainstAWallIsDroppedInsideTheRoom) {
 
 // Pressing W at once walks into the armoury, not into the king.
 TEST(LevelFaults, Level1WalkingStraightOnFromTheStartIsSafe) {
-    const BotRun run = Play(1, R"({"walkTo": [30, 8], "for": 4})");
+    const BotRun run = Play(1, R"({"frame": 2, "axis": "Vertical", "value": 1}, {"frame": 150, "axis": "Vertical", "value": 0},
+        {"wait": 5})");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(Lost(run)) << run.output;
     EXPECT_EQ(run.Count("failed:"), 0);
 }
 
-// Walking into the floating key leaves it where it was, to be taken.
+// Walking into the floating key at full speed leaves it where it was, to be taken (it flew off
+// over the walls).
 TEST(LevelFaults, Level4TheKeyBumpedIntoStaysToBeTaken) {
-    const BotRun run = Play(4, R"({"walkTo": [-3, 5.6]}, {"walkTo": [-3, 9], "for": 1}, {"walkTo": [-2.2, 7.4], "for": 0.6},
+    const BotRun run = Play(4, R"({"walkTo": [-3, 2]}, {"walkTo": [-3, 9], "for": 1.2}, {"walkTo": [-3, 4]},
         {"walkTo": [-3, 5.6]}, {"face": "Key2"}, {"until": "Canvas/Screen1/PickBtn", "timeout": 3},
         {"click": "Canvas/Screen1/PickBtn"}, {"until": "Key2", "shown": false, "timeout": 1},
         {"walkTo": [3, 11]}, {"walkTo": [8, 11]})");
@@ -151,7 +153,8 @@ TEST(LevelFaults, Level6OpeningTheCageIsNotTheWinTheWayOutIs) {
 // door and the lamp's rope; the rope brings the lamp down onto the king, and it stays on the floor;
 // the doors' start is written once.
 TEST(LevelFaults, Level5StartsFacingTheButtonAndWalkingStraightOnReachesIt) {
-    const BotRun run = Play(5, R"({"walkTo": [-3, 5], "for": 0.6}, {"until": "Canvas/Screen1/PickBtn", "timeout": 1.5})");
+    const BotRun run = Play(5, R"({"frame": 2, "axis": "Vertical", "value": 1}, {"frame": 30, "axis": "Vertical", "value": 0},
+        {"until": "Canvas/Screen1/PickBtn", "timeout": 1.5})");
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
