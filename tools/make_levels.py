@@ -682,7 +682,7 @@ def level4():
         objective="Take the key, spike the king's throne, ring the bell",
         steps=[("Take the key from the table", "hidden", "Key2"), ("Spike the king's throne", "shown", "Throne/SeatSpikes"), ("Ring the bell beside the throne room", "won", "")],
         hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""], later_hints=[3],
-        extra_ui=[ui_button("SpikeBtn", "Spikes", "Spikes", "Spikes", "SpikeBtn", active=False),
+        extra_ui=[ui_button("SpikeBtn", "Spike the throne", "Spikes", "Spikes", "SpikeBtn", active=False),
                   ui_text("FindTheBell", "Ring the bell", active=False),
                   obj("KeyImage", components=[{"type": "Image"}], active=False),
                   ui_text("KeyDescription", "The key is on the table"),

@@ -206,7 +206,7 @@ struct PlayerApp::State {
         const engine::Vector2 p = ScreenPoint(cursorX, cursorY);
         if (action == GLFW_PRESS) {
             // The interface lies over the sticks: a button above a stick takes the press.
-            if (!pointer.Press(ui, p) && options.touch) touchPointer = touch.Press(p);
+            if (!pointer.Press(ui, p) && TouchShown()) touchPointer = touch.Press(p);
             QueueDrag();
             return;
         }
@@ -243,6 +243,11 @@ struct PlayerApp::State {
     void ApplyAxes() {
         engine::Vector2 move{static_cast<float>(right) - static_cast<float>(left),
                              static_cast<float>(up) - static_cast<float>(down)};
+        // Off the level's play the sticks are gone: one held as play ended lets go.
+        if (touchPointer && !TouchShown()) {
+            touch.Release();
+            touchPointer = false;
+        }
         if (options.touch && touch.MoveStick() != engine::Vector2{0, 0}) move = touch.MoveStick();
         if (move.x != horizontal) Input().SetAxis("Horizontal", horizontal = move.x);
         if (move.y != vertical) Input().SetAxis("Vertical", vertical = move.y);
@@ -266,6 +271,13 @@ struct PlayerApp::State {
         }
     }
     bool jumpHeld = false;
+
+    // The touch sticks and jump are there only while a level is played: when the game would hold a
+    // mouse's cursor for looking, and no full-screen ad is up.
+    bool TouchShown() {
+        return options.touch && Input().lockState != engine::CursorLockMode::None &&
+               !engine->GetSystem<engine::AdService>().IsShowingFullscreen();
+    }
 
     // The game's cursor lock onto the window; touch play never locks.
     void ApplyCursor() {
@@ -421,7 +433,7 @@ bool PlayerApp::Frame() {
     const engine::DrawList scene = engine::BuildDrawList(s.width, s.height);
     s.renderer.Draw(scene, fbWidth, fbHeight);
     s.ui = engine::BuildUiDrawList(s.width, s.height, s.pointer.Pointer());
-    if (s.options.touch) s.touch.Append(s.ui);
+    if (s.TouchShown()) s.touch.Append(s.ui);
     if (s.cursorLocked) AppendCrosshair(s.ui, static_cast<float>(s.width), static_cast<float>(s.height));
     engine::AppendAdScreen(s.ui, s.engine->GetSystem<engine::AdService>(), s.engine->RealTime());
 

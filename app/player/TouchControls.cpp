@@ -12,7 +12,8 @@ void TouchControls::Layout(float width, float height) {
     const float margin = radius_ * 1.4f;
     moveCentre_ = {margin, margin};
     lookCentre_ = {width - margin, margin};
-    jumpCentre_ = {width - margin, margin + radius_ * 2.2f};
+    // Beside the look stick, low: the level's buttons stand at the right half-way up, clear of it.
+    jumpCentre_ = {width - margin - radius_ * 2.2f, margin * 0.8f};
 }
 
 bool TouchControls::Press(const engine::Vector2& p) {

@@ -6,7 +6,7 @@ namespace player {
 
 // The phone's on-screen controls for a pointer: a move stick (lower left) feeding "Horizontal"
 // and "Vertical", a look stick (lower right) feeding "Mouse X" and "Mouse Y", and a jump button
-// above it pressing "Jump". Positions in screen pixels, y up. Main thread only.
+// beside it, to its left, pressing "Jump". Positions in screen pixels, y up. Main thread only.
 class TouchControls {
 public:
     // Lays the controls out for the screen; call when its size may have changed.

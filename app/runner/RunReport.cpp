@@ -20,7 +20,8 @@ namespace {
 // The game's preference keys; "Bought" and "Completepict" are followed by a character or level
 // number.
 std::vector<std::string> GameKeys() {
-    std::vector<std::string> keys = {"LevelComplete", "Currency", "SelectedKing", "Sound", "Music", "LvlChange"};
+    std::vector<std::string> keys = {"LevelComplete", "Currency", "SelectedKing", "Sound", "Music", "LvlChange",
+                                     "LookSpeed", "LookInvertY"};
     for (int i = 0; i < 10; i++) keys.push_back("Bought" + std::to_string(i));
     for (int i = 0; i < 10; i++) keys.push_back("Completepict" + std::to_string(i));
     return keys;

@@ -51,7 +51,9 @@ void LevelSteps::Start() {
         startPositions_[i] = targets_[i]->GetTransform().Position();
     }
     wasShown_.assign(hints.size(), false);
-    Update();
+    // The first look is in the first frame's update, after every start has shown its hints, so
+    // that of those shown at the start the first listed is the one drawn.
+    Show();
 }
 
 int LevelSteps::Current() const {

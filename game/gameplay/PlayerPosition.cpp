@@ -175,6 +175,7 @@ void PlayerPosition::Start() {
     if (king)
         if (King* selectedKing = king->GetComponent<King>()) kng = selectedKing;
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    ApplyLookSettings();
 }
 
 void PlayerPosition::Update() {

@@ -168,6 +168,8 @@ private:
     // The context button's words for the looked-at object ("Pick up the skull"), empty for none.
     static std::string ActionFor(const engine::GameObject& target);
     void ShowActionFor(const engine::GameObject* target);
+    // The menu's look speed and invert-Y (LookSettings) onto the first-person look, at start.
+    void ApplyLookSettings();
 
     // What the countdown display shows, so that it is formatted only when that changes.
     const engine::Text* shownOn_ = nullptr;

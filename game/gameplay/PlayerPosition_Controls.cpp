@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/gameplay/RigidbodyFirstPersonController.h"
+#include "game/menus/LookSettings.h"
 
 using namespace engine;
 
@@ -100,8 +101,12 @@ void PlayerPosition::UpdateControls() {
     }
     if (Text* hint = actionHint_.Get()) {
         std::string words;
-        if (dropBtn && dropBtn->ActiveSelf()) words = LabelOf(dropBtn.Get()) ? LabelOf(dropBtn.Get())->text : "";
-        else if (pickBtn && pickBtn->ActiveSelf()) words = LabelOf(pickBtn.Get()) ? LabelOf(pickBtn.Get())->text : "";
+        // The button E clicks, in the order it tries them.
+        for (GameObject* button : {dropBtn.Get(), pickBtn.Get(), spikeBtn.Get()}) {
+            if (!button || !button->ActiveSelf()) continue;
+            if (const Text* label = LabelOf(button)) words = label->text;
+            break;
+        }
         SetText(hint, words.empty() ? "" : "E  " + words);
     }
     // The objective shows with the in-play screen only, never over a result screen.
@@ -114,4 +119,12 @@ void PlayerPosition::UpdateControls() {
     RigidbodyFirstPersonController* walker = walker_.Get();
     if (!walker) walker_ = walker = GetComponent<RigidbodyFirstPersonController>();
     if (walker) walker->mouseLook.m_cursorIsLocked = playing;
+}
+
+void PlayerPosition::ApplyLookSettings() {
+    auto* walker = GetComponent<RigidbodyFirstPersonController>();
+    if (!walker) return;
+    const float speed = LookSettings::Speed();
+    walker->mouseLook.XSensitivity *= speed;
+    walker->mouseLook.YSensitivity *= LookSettings::InvertY() ? -speed : speed;
 }

@@ -207,11 +207,16 @@ try {
   check(true, 'a tap on the skip button opens the menu');
   await page.waitForTimeout(500);
   const touchMenu = await shot('menu-touch.png');
-  // The move stick's knob (lower left) and the jump button (lower right, above the look stick).
+  // The move stick's knob (lower left): drawn only while a level is played, on a touch screen.
   const margin = Math.min(width, height) * 0.12 * 1.4;
   const knob = { x0: (margin - 10) / width, y0: (height - margin - 10) / height, x1: (margin + 10) / width, y1: (height - margin + 10) / height };
   const light = (png) => share(png, (r, g, b) => (r + g + b) / 3 > 0.6, knob);
-  check(light(touchMenu) > 0.9 && light(menu) < 0.1, 'the on-screen sticks are drawn on a touch screen only');
+  await page.goto(url.replace('?mouse', '?arg=--scene&arg=Level%201'));
+  await lineTime(/scene 'Level 1' loaded/, 60000);
+  await page.waitForTimeout(1500);
+  const touchLevel = await shot('level1-touch.png');
+  check(light(touchLevel) > 0.9 && light(touchMenu) < 0.1 && light(menu) < 0.1,
+        'the on-screen sticks are drawn in a level on a touch screen only, not over the menu');
 
   // 7. ?inspector: the ad inspector's dark panel over the menu's left side.
   await page.goto(url + '&inspector');

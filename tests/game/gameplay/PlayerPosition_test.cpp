@@ -366,3 +366,21 @@ TEST_F(PlayerPositionTest, MissingScreenIsReportedWithTheListName) {
 }
 
 }  // namespace
+
+// The menu's look settings reach the level's look: the speed scales both axes, invert-Y flips up
+// and down; never set, the look is as the scene has it.
+TEST_F(PlayerPositionTest, LookSpeedAndInvertYFromTheMenuScaleTheLook) {
+    struct Case {
+        int percent;  // -1: never set
+        int invert;
+        float x, y;
+    };
+    for (const Case c : {Case{-1, 0, 2, 2}, Case{150, 0, 3, 3}, Case{50, 1, 1, -1}, Case{900, 0, 6, 6}}) {
+        SCOPED_TRACE(c.percent);
+        if (c.percent >= 0) PlayerPrefs::SetInt("LookSpeed", c.percent);
+        PlayerPrefs::SetInt("LookInvertY", c.invert);
+        BootLevel();
+        EXPECT_FLOAT_EQ(walker->mouseLook.XSensitivity, c.x);
+        EXPECT_FLOAT_EQ(walker->mouseLook.YSensitivity, c.y);
+    }
+}
