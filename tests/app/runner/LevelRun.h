@@ -3,7 +3,9 @@
 // buttons on screen), judged by its --report summary and its log.
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +50,12 @@ inline BotRun RunScript(const std::string& scene, const std::string& script, con
     datatest::TempFolder out;
     const std::string report = (out.Path() / "report.json").string();
     engine::PlayerPrefs::Close();
-    const testsupport::ProgramResult run =
-        testsupport::RunProgram({THRONE_RUNNER_PATH, "--scene", scene, "--frames", "7000", "--script", script,
-                                 "--data-dir", data.Path().string(), "--report", report});
+    std::vector<std::string> command = {THRONE_RUNNER_PATH, "--scene", scene, "--frames", "7000", "--script", script,
+                                        "--data-dir", data.Path().string(), "--report", report};
+    // THRONE_LEVEL_CONTENT plays the scripts on another content folder (an older one, to see them fail).
+    if (const char* content = std::getenv("THRONE_LEVEL_CONTENT"); content && *content)
+        command.insert(command.end(), {"--content", content});
+    const testsupport::ProgramResult run = testsupport::RunProgram(command);
     BotRun result{run.exitCode, run.output, {}};
     result.report = engine::JsonFile::Read(report);
     EXPECT_NE(run.output.find("the game quit"), std::string::npos) << "the script did not get to its end\n"
