@@ -38,14 +38,16 @@ click() { xdotool mousemove --window "$W" "$1" "$2"; sleep 0.15; xdotool mousedo
 shot() { n=$((n + 1)); xdotool key F12; sleep 0.4; mv -f "throne-player-$n.png" "$1.png" 2>/dev/null; }
 turn() { # degrees, right positive: 0.1 degree per pixel times the look's sensitivity 2
     local px=$(( $1 * 5 )) step=50; [ "$px" -lt 0 ] && step=-50
-    for _ in $(seq 1 $(( ${px#-} / 50 ))); do xdotool mousemove_relative -- "$step" 0; sleep 0.03; done; sleep 0.3; }
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.4; }
+    for _ in $(seq 1 $(( ${px#-} / 50 ))); do xdotool mousemove_relative -- "$step" 0; sleep 0.02; done; sleep "$pause"; }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep "$pause"; }
+# Level 4's king comes for the player at once: no dawdling there.
+pause=0.3; [ "$level" = 4 ] && pause=0.12
 shot splash
 click 1130 640; sleep 1            # Skip
 shot menu-first-screen
 click 794 317; sleep 3.2           # Play -> the bar -> the shop
 shot menu-shop
-click 1130 640; sleep 3.2          # Next -> the level selection
+click 1130 640; sleep 4.5          # Next -> the level selection
 if [ "$level" = 4 ]; then
     shot menu-levels-1-to-3-won
     click 1152 324; sleep 1.5      # the second page
@@ -57,7 +59,7 @@ shot "menu-level$level-chosen"
 click 640 576; sleep 3.5           # Play -> the level
 shot "level$level-start"
 if [ "$level" = 1 ]; then
-    turn 90; hold w 2.3
+    hold w 2.3                     # the start faces the armoury
     shot level1-at-the-skull
     xdotool key e; sleep 0.5       # Pick up the skull
     shot level1-carrying-the-skull
@@ -78,7 +80,7 @@ else
     shot level4-at-the-throne
     xdotool key e; sleep 0.5       # Spikes on the throne
     shot level4-throne-spiked
-    turn 180; hold w 1.58; turn 90; hold w 1.6
+    turn -90; hold w 0.95; turn 20 # the bell beside the throne room
     shot level4-at-the-bell
     xdotool key e; sleep 4.5       # Ring the bell
     shot level4-completion-with-coins
