@@ -104,6 +104,8 @@ struct Session {
 
 constexpr int kSlots = 6;  // handlers per scene, see Simulation::BuildScene
 constexpr int kFramesToDrain = 160;
+// Quiet play ends early once nothing has happened for this many frames (seconds).
+constexpr int kQuietFrames = 20;
 
 Session Generate(uint64_t seed) {
     std::mt19937_64 rng(seed);
@@ -132,12 +134,43 @@ Session Generate(uint64_t seed) {
     return s;
 }
 
+AdServiceSettings ServiceSettings(uint8_t a, uint8_t b);
+
+// What an action does, in words.
+std::string Explain(const Action& a) {
+    static const char* kSlotNames[kSlots] = {"RewardedAdHandler", "InterstitialAdHandler", "InterstitialSplashAdHandler",
+                                             "AdHandler(rewarded)", "AdHandler(interstitial)", "AdHandler(splash)"};
+    static const char* kKinds[3] = {"interstitial", "splash", "rewarded"};
+    const AdServiceSettings svc = ServiceSettings(a.a, a.b);
+    std::ostringstream out;
+    switch (a.op) {
+        case Op::Click: out << "click " << kSlotNames[a.a % kSlots]; break;
+        case Op::Toggle: out << "enable/disable " << kSlotNames[a.a % kSlots]; break;
+        case Op::Destroy: out << "destroy " << kSlotNames[a.a % kSlots]; break;
+        case Op::ArmHandler: out << "arm " << kSlotNames[a.a % kSlots] << "'s scene change"; break;
+        case Op::ScriptShow: out << "script shows " << kKinds[a.a % 3] << (a.b % 2 ? " through the slot" : ""); break;
+        case Op::ScriptLoad: out << "script loads " << kKinds[a.a % 3]; break;
+        case Op::ArmScene: out << "arm scene change to " << 1 + a.a % 2 << ", attempts " << a.b % 4; break;
+        case Op::LoadScene: out << "load scene " << a.a % 3; break;
+        case Op::Network: out << (a.a % 2 ? "network on" : "network off"); break;
+        case Op::Service:
+            out << "service: loads " << svc.loadSeconds << " s, shows " << svc.showSeconds << " s, "
+                << (svc.callbackThread == AdServiceSettings::CallbackThread::Worker ? "worker" : "main");
+            break;
+        case Op::Stray: out << "stray answer"; break;
+        case Op::CloseButton: out << "close button"; break;
+        default: out << NameOf(a.op); break;
+    }
+    return out.str();
+}
+
 std::string Describe(const Session& s) {
     std::ostringstream out;
     out << "seed " << s.seed << ", show deadline " << s.showTimeout << " s, load deadline " << s.loadTimeout
         << " s, " << s.actions.size() << " actions:\n";
     for (const Action& a : s.actions)
-        out << "  {Op::" << NameOf(a.op) << ", " << int(a.a) << ", " << int(a.b) << ", " << a.dt << "f},\n";
+        out << "  {Op::" << NameOf(a.op) << ", " << int(a.a) << ", " << int(a.b) << ", " << a.dt << "f},"
+            << (a.op == Op::Idle ? "" : "  // " + Explain(a)) << "\n";
     return out.str();
 }
 
@@ -211,7 +244,10 @@ public:
         // Then quiet play: network on, ads that fill and complete, until every show has ended.
         Application::Settings().internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
         service_.Configure(ServiceSettings(1, 0));
-        for (int i = 0; i < kFramesToDrain && !result_.broken; i++) Frame(1.0f);
+        for (int i = 0, quiet = 0; i < kFramesToDrain && quiet < kQuietFrames && !result_.broken; i++) {
+            Frame(1.0f);
+            quiet = Quiet() ? quiet + 1 : 0;
+        }
         if (!result_.broken) Drained();
         return result_;
     }
@@ -252,13 +288,20 @@ private:
             {"VeltoAdScripts.AdHandler", FullscreenKind::InterstitialSplash, &types.InterstitialSplashAd},
         };
         for (int slot = 0; slot < kSlots; slot++) {
-            nlohmann::json fields = nlohmann::json::object();
-            if (slot == 0) fields["_autoHideRewardedAdIfNotLoaded"] = false;
-            const auto plan = ObjectTemplate::FromJson(
-                {{"name", "Handler" + std::to_string(slot)},
-                 {"components", {{{"type", "Button"}}, {{"type", plans[slot].type}, {"fields", fields}}}}},
-                "a simulated handler");
-            GameObject* object = Resources::Instantiate(*plan);
+            // Parsed once for all sessions: a plan is only read when it is instantiated.
+            static const std::vector<std::shared_ptr<ObjectTemplate>> templates = [&] {
+                std::vector<std::shared_ptr<ObjectTemplate>> made;
+                for (int i = 0; i < kSlots; i++) {
+                    nlohmann::json f = nlohmann::json::object();
+                    if (i == 0) f["_autoHideRewardedAdIfNotLoaded"] = false;
+                    made.push_back(ObjectTemplate::FromJson(
+                        {{"name", "Handler" + std::to_string(i)},
+                         {"components", {{{"type", "Button"}}, {{"type", plans[i].type}, {"fields", f}}}}},
+                        "a simulated handler"));
+                }
+                return made;
+            }();
+            GameObject* object = Resources::Instantiate(*templates[slot]);
             auto* trigger = object->GetComponent<AdTrigger>();
             if (auto* general = dynamic_cast<AdHandler*>(trigger)) general->SoAdType = *plans[slot].adType;
             const int index = static_cast<int>(handlers_.size());
@@ -503,6 +546,13 @@ private:
             return Break("an armed scene change happened twice");
     }
 
+    // No show is open and nothing holds the game.
+    bool Quiet() const {
+        for (const ShowRecord& r : shows_)
+            if (r.show->GetStage() != FullscreenShow::Stage::Ended) return false;
+        return !service_.IsShowingFullscreen() && !Access::IsLoadingUiOn(*m_) && Time::TimeScale() != 0.0f;
+    }
+
     void Drained() {
         result_.checks += 3;
         for (const ShowRecord& r : shows_)
@@ -555,6 +605,14 @@ Session Shrink(Session failing, const std::string& promise) {
         else lo = mid + 1;
     }
     failing.actions.resize(hi);
+    // Actions that only pass time become idle frames of the same length, then idle frames are
+    // dropped where the failure does not need their time.
+    for (Action& a : failing.actions) {
+        if (a.op == Op::Idle) continue;
+        const Action kept = a;
+        a = Action{Op::Idle, 0, 0, kept.dt};
+        if (!fails(failing)) a = kept;
+    }
     for (size_t chunk = std::max<size_t>(1, failing.actions.size() / 2); chunk >= 1; chunk /= 2) {
         for (size_t at = 0; at + chunk <= failing.actions.size();) {
             Session fewer = failing;
@@ -578,7 +636,9 @@ TEST(AdFlowSimulation, RandomSessionsKeepEveryPromise) {
     const auto started = std::chrono::steady_clock::now();
     long frames = 0, checks = 0;
     int failures = 0;
+    uint64_t played = 0;
     for (uint64_t seed = first; seed < first + sessions; seed++) {
+        played++;
         const Session session = Generate(seed);
         const Result result = Play(session);
         frames += result.frames;
@@ -592,7 +652,7 @@ TEST(AdFlowSimulation, RandomSessionsKeepEveryPromise) {
         if (failures >= 3) break;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << "AdFlowSimulation: " << sessions << " sessions from seed " << first << ", " << frames << " frames, "
+    std::cout << "AdFlowSimulation: " << played << " sessions from seed " << first << ", " << frames << " frames, "
               << checks << " promises checked, " << failures << " failed, " << seconds << " s\n";
 }
 
