@@ -388,6 +388,10 @@ private:
     void AdFailedToDisplay_LoadNextScene(int32_t sceneIndex = 1, float delay = 1.0f);
     void LoadNextSceneCallback(int32_t sceneIndex = 1, float delay = 1.0f);
     void LoadSceneMainMenu(float delay = 1.0f);
+    // Loads the scene of a change after an ad, unless a full-screen show holds the screen: then
+    // a second after that show's end (LoadSceneAfterTheShow, from EndShow).
+    void LoadSceneUnlessAdShows(int32_t sceneIndex);
+    void LoadSceneAfterTheShow();
     // The retry routine, not started: waits _adReloadDelay (game time) while attempts are left and
     // the device is online, then asks for the ad again; otherwise changes scene without one.
     // show: the accepted show that waits for the retry; it ends when the retry gives up.
@@ -552,6 +556,7 @@ private:
     std::map<std::string, engine::RoutineHandle> _loadDeadlines;
 
     // The scene change after an ad.
+    std::optional<int32_t> _sceneAfterShow;  // due while a show held the screen
     bool _isLoadSceneAfterAdDisplay = false;
     int32_t _targetSceneId = 1;
     float _adReloadDelay = 0.0f;  // seconds of game time

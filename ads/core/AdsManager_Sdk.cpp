@@ -161,6 +161,7 @@ void AdsManager::EndShow(const std::shared_ptr<FullscreenShow>& ending, ShowEnd 
         _currentShow.reset();
         ToggleFullpageAd(false);
         HideLoadingUi();
+        LoadSceneAfterTheShow();
     }
     // The requester's callback is taken out of the show and the slot before it is called: a
     // handler that throws, or asks for the next ad, is not called twice.

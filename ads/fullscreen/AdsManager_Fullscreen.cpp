@@ -184,6 +184,13 @@ void AdsManager::ShowStep(FullscreenKind kind, std::optional<Networks> ads, Show
             if (show) EndShow(show, ShowEnd::NotShown);
             return;
         }
+        // A scene asked for in this frame loads at the start of the next: an ad shown now would
+        // be left on screen over the new scene, with the requester gone.
+        if (engine::Engine::Current().SceneLoadPending()) {
+            DebugLog(std::string(t.entry) + ": a scene is about to load, request refused.");
+            if (show) EndShow(show, ShowEnd::NotShown);
+            return;
+        }
         const engine::Ref<SO_AdType>& soAdType = _clsSoAdTypes.*t.type;
         if (!IsAdAllowed(soAdType)) {
             if (show) EndShow(show, ShowEnd::NotShown);
@@ -271,6 +278,11 @@ void AdsManager::ShowStep(FullscreenKind kind, std::optional<Networks> ads, Show
                     if (!m || !s || m->_currentShow != s || s->GetStage() != FullscreenShow::Stage::Accepted) return;
                     if (!m->dlgShowRewardedAd) {
                         DebugLogError("Exception in FncShowRewardedAd()");
+                        m->EndShow(s, ShowEnd::NotShown);
+                        return;
+                    }
+                    if (engine::Engine::Current().SceneLoadPending()) {
+                        DebugLog("FncShowRewardedAd(): a scene is about to load, request refused.");
                         m->EndShow(s, ShowEnd::NotShown);
                         return;
                     }

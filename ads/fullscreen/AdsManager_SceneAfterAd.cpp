@@ -37,14 +37,31 @@ void AdsManager::LoadNextSceneCallback(int32_t sceneIndex, float delay) {
         DebugLog("AdDisplayedSoLoadNextScene().Loading scene:  " + std::to_string(sceneIndex));
         _isLoadSceneAfterAdDisplay = false;
         // Bound to the manager's object, which outlives the scene it leaves.
-        engine::Scheduler::Run(
-            DelayedMethodViaSched([sceneIndex] { SceneLoader::Instance()->FncLoadScene(sceneIndex, false, true); }, delay),
-            &GetGameObject());
+        engine::Scheduler::Run(DelayedMethodViaSched([this, sceneIndex] { LoadSceneUnlessAdShows(sceneIndex); }, delay),
+                               &GetGameObject());
         adNetworksToRecallAd.clear();
         _attempts = 0;
     } catch (const std::exception&) {
         DebugLogError("Exception in AdDisplayedSoLoadNextScene()");
     }
+}
+
+void AdsManager::LoadSceneUnlessAdShows(int32_t sceneIndex) {
+    // The second may run out in the very pass that hands the next ad to the SDK: the new scene
+    // would load under that ad. It waits for the end of the ad, and loads a second after it.
+    if (_currentShow) {
+        _sceneAfterShow = sceneIndex;
+        return;
+    }
+    SceneLoader::Instance()->FncLoadScene(sceneIndex, false, true);
+}
+
+void AdsManager::LoadSceneAfterTheShow() {
+    if (!_sceneAfterShow) return;
+    const int32_t sceneIndex = *_sceneAfterShow;
+    _sceneAfterShow.reset();
+    engine::Scheduler::Run(DelayedMethodViaSched([this, sceneIndex] { LoadSceneUnlessAdShows(sceneIndex); }, 1.0f),
+                           &GetGameObject());
 }
 
 void AdsManager::LoadSceneMainMenu(float delay) {

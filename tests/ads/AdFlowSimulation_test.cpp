@@ -212,8 +212,10 @@ struct Result {
 class Simulation {
 public:
     explicit Simulation(const Session& session) : session_(session) {
-        Log::SetConsoleEcho(false);
-        engine_.Settings().isDebugBuild = false;
+        // THRONE_AD_VERBOSE=1: the framework's whole log, for one session played again.
+        const bool verbose = std::getenv("THRONE_AD_VERBOSE") != nullptr;
+        Log::SetConsoleEcho(verbose);
+        engine_.Settings().isDebugBuild = verbose;
         // A splash without handlers (the manager is made and set up there), then two scenes with them.
         SceneManager::AddScene("Splash", [] {});
         for (int i = 1; i < 3; i++) SceneManager::AddScene("Scene " + std::to_string(i), [this] { BuildScene(); });
@@ -234,11 +236,14 @@ public:
     Result Play() {
         for (int i = 0; i < 6; i++) Frame(0.1f);  // the manager starts and initialises
         SceneManager::LoadScene(1);
-        sceneAsked_ = true;
+        sceneAsked_ = 2;
         Frame(0.1f);
+        const bool verbose = std::getenv("THRONE_AD_VERBOSE") != nullptr;
         for (const Action& a : session_.actions) {
             if (result_.broken) break;
+            if (verbose) std::cout << "---- frame " << result_.frames << ", t " << engine_.RealTime() << ": " << Explain(a) << "\n";
             Apply(a);
+            WatchArming();
             Frame(a.dt);
         }
         // Then quiet play: network on, ads that fill and complete, until every show has ended.
@@ -412,8 +417,6 @@ private:
                         general->Attempts = a.b % 4;
                         general->AdReloadDelay = 0.5f * (a.b % 5);
                     }
-                    armings_++;  // each later action of the handler arms again; counted once here
-                    armedHandlers_ = true;
                 }
                 break;
             case Op::ScriptShow: ScriptShow(static_cast<FullscreenKind>(a.a % 3), a.b % 2 == 1); break;
@@ -427,7 +430,6 @@ private:
             case Op::AppOpen: m_->FncShowAppOpenAd(); break;
             case Op::ArmScene:
                 m_->FncLoadSceneAfterAd(1 + a.a % 2, 0.5f * (a.b % 5), a.b % 4);
-                armings_++;
                 break;
             case Op::BannerShow:
                 m_->FncShowBanner(std::nullopt, BannerTypes::Adaptive, 320, 50, BannerPositions::Bottom, 0, 0);
@@ -435,7 +437,7 @@ private:
             case Op::BannerHide: m_->FncHideBanner(); break;
             case Op::LoadScene:
                 SceneManager::LoadScene(a.a % 3);
-                sceneAsked_ = true;
+                sceneAsked_ = 2;
                 break;
             case Op::Consent:
                 if (AdsConsentHandler* c = consent_.Get())
@@ -506,9 +508,24 @@ private:
 
     void Frame(float dt) {
         const int scene = SceneManager::GetActiveScene().buildIndex;
+        const FullscreenShow* before = m_->CurrentFullscreenShow();
+        showingBefore_ = before && before->GetStage() == FullscreenShow::Stage::Showing ? before->Id() : ShowId{};
         engine_.Step(1, dt);
         result_.frames++;
+        if (std::getenv("THRONE_AD_VERBOSE"))
+            std::cout << "---- after frame " << result_.frames << ": scene " << SceneManager::GetActiveScene().buildIndex
+                      << ", time scale " << Time::TimeScale() << ", ad on screen " << service_.IsShowingFullscreen()
+                      << ", overlay " << Access::IsLoadingUiOn(*m_) << "\n";
         Check(scene);
+        WatchArming();
+    }
+
+    // Each time the scene change after an ad becomes armed (a handler's action or a script arms
+    // it; a change disarms it) one more change may come.
+    void WatchArming() {
+        const bool armed = Access::IsLoadSceneAfterAdDisplay(*m_);
+        if (armed && !armed_) armings_++;
+        armed_ = armed;
     }
 
     void Check(int sceneBefore) {
@@ -538,12 +555,18 @@ private:
         }
         CountEnded();
         // A scene change nobody asked for directly is an armed change after an ad: once per arming.
-        // (A load asked for takes effect in the next frame, this one.)
-        const bool asked = sceneAsked_;
-        sceneAsked_ = false;
-        if (SceneManager::GetActiveScene().buildIndex != sceneBefore && !asked && ++changesAfterAds_ > armings_ &&
-            !armedHandlers_)
-            return Break("an armed scene change happened twice");
+        // A load the session asks for takes effect in the next frame, or in the one after when the
+        // framework asked for another in the same frame: changes in those two frames may be its own.
+        const bool asked = sceneAsked_ > 0;
+        if (sceneAsked_ > 0) sceneAsked_--;
+        if (SceneManager::GetActiveScene().buildIndex != sceneBefore && !asked) {
+            if (++changesAfterAds_ > armings_) return Break("an armed scene change happened twice");
+            // Not under an ad that was on screen before the change (one that starts in the frame
+            // the new scene loads is a later ad).
+            const FullscreenShow* now = m_->CurrentFullscreenShow();
+            if (onScreen && !showingBefore_.IsNone() && now && now->Id() == showingBefore_)
+                return Break("an armed scene change happened under an ad");
+        }
     }
 
     // No show is open and nothing holds the game.
@@ -582,9 +605,10 @@ private:
     int loadCalls_[2] = {0, 0};
     double loadSince_[2] = {0, 0};
     int armings_ = 0;
-    bool armedHandlers_ = false;
+    bool armed_ = false;
+    ShowId showingBefore_;
     int changesAfterAds_ = 0;
-    bool sceneAsked_ = false;
+    int sceneAsked_ = 0;
     Result result_;
 };
 
@@ -645,6 +669,10 @@ TEST(AdFlowSimulation, RandomSessionsKeepEveryPromise) {
         checks += result.checks;
         if (!result.broken) continue;
         failures++;
+        if (std::getenv("THRONE_AD_VERBOSE")) {
+            ADD_FAILURE() << result.promise << " (" << result.where << ")";
+            break;
+        }
         const Session shrunk = Shrink(session, result.promise);
         const Result again = Play(shrunk);
         ADD_FAILURE() << "Broken promise: " << result.promise << " (" << result.where << " of seed " << seed

@@ -129,4 +129,36 @@ TEST_F(SceneAfterAdTest, TheMenuFromTheSplashOnlyFromTheSplash) {
     EXPECT_EQ(Scene(), 1);
 }
 
+// Found by the ad-flow simulator: the second after an ad ran out in the very pass that handed
+// the next ad to the SDK, and the scene loaded under that ad. Requests a frame or two around that
+// pass: the scene never changes under the second ad, and changes a second after it.
+TEST(SceneAfterAdUnderTheNextAd, TheChangeWaitsForTheAdOnScreenAndComesASecondAfterIt) {
+    for (int offset = 5; offset <= 9; offset++) {
+        SCOPED_TRACE(offset);
+        testsupport::AdNetworkFixture f;
+        f.StartInitialised();
+        AdsManager& m = *f.manager;
+        m.FncLoadInterstitialAd();
+        f.Step(4);
+        m.FncLoadSceneAfterAd(1);
+        m.FncShowInterstitialAd();
+        f.Step(3);
+        ASSERT_TRUE(f.service.IsShowingFullscreen());
+        while (f.service.IsShowingFullscreen()) f.Step(1);
+        Access::LoadUnityInterstitialAd(m);  // the next ad, ready in 4 frames
+        f.Step(offset);
+        m.FncShowInterstitialAd();
+        // (An ad that starts in the frame the new scene loads is shown in the new scene.)
+        bool underTheAd = false;
+        for (int frame = 0; frame < 6 * kFramesPerSecond && SceneManager::GetActiveScene().buildIndex == 0; frame++) {
+            const bool showingBefore = f.service.IsShowingFullscreen();
+            f.Step(1);
+            underTheAd = showingBefore && f.service.IsShowingFullscreen() && SceneManager::GetActiveScene().buildIndex != 0;
+        }
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+        EXPECT_FALSE(underTheAd) << "the scene changed under the second ad";
+        Time::SetTimeScale(1.0f);
+    }
+}
+
 }  // namespace
