@@ -151,22 +151,169 @@ def throne(position, facing, extra_children=()):
     return obj("Throne", [x, y, z], children=children, rotation=[0, facing, 0])
 
 
+SKIN = [0.96, 0.78, 0.64, 1]
+EYE_WHITE = [0.97, 0.97, 0.95, 1]
+PUPIL = [0.06, 0.05, 0.05, 1]
+LEATHER = [0.28, 0.17, 0.09, 1]
+FUR = [0.95, 0.93, 0.88, 1]
+# Each king's beard, by index, beside CHARACTERS' robe and crown.
+BEARDS = [[0.93, 0.93, 0.9, 1], [0.42, 0.26, 0.12, 1], [0.82, 0.42, 0.12, 1], [0.6, 0.6, 0.62, 1],
+          [0.12, 0.1, 0.1, 1]]
+
+
+def scaled(node, scale):
+    node["scale"] = list(scale)
+    return node
+
+
+def face(beard, skin=SKIN, beard_shape=True):
+    """A head's face parts, in the head's frame (its centre at 0.2 above the neck, facing +Z)."""
+    parts = [obj("Face", [0, 0.2, 0], mesh("Sphere", [0.52, 0.52, 0.52], skin))]
+    for side, x in (("L", -0.11), ("R", 0.11)):
+        parts.append(obj("Eye" + side, [x, 0.27, 0.2], mesh("Sphere", [0.12, 0.12, 0.12], EYE_WHITE)))
+        parts.append(obj("Pupil" + side, [x, 0.27, 0.255], mesh("Sphere", [0.07, 0.07, 0.07], PUPIL)))
+    parts.append(obj("Nose", [0, 0.19, 0.26], mesh("Sphere", [0.11, 0.11, 0.11], [0.92, 0.64, 0.54, 1])))
+    if beard_shape:
+        parts.append(scaled(obj("Beard", [0, 0.02, 0.14], mesh("Sphere", [0.42, 0.42, 0.42], beard)), [1, 1.15, 0.75]))
+        parts.append(obj("Moustache", [0, 0.12, 0.25], mesh("Capsule", [0.08, 0.3, 0.08], beard), rotation=[0, 0, 90]))
+    return parts
+
+
+def arms(sleeve, hand=SKIN, shoulder=1.38, width=0.47, extra_right=()):
+    """Two arms hanging from shoulder pivots (ArmL, ArmR), the animated parts."""
+    out = []
+    for side, x in (("L", -width), ("R", width)):
+        children = [obj("Sleeve", components=mesh("Capsule", [0.24, 0.72, 0.24], sleeve, center=[0, -0.32, 0])),
+                    obj("Hand", [0, -0.7, 0], mesh("Sphere", [0.2, 0.2, 0.2], hand))]
+        if side == "R":
+            children += list(extra_right)
+        out.append(obj("Arm" + side, [x, shoulder, 0], children=children))
+    return out
+
+
+def feet(color=LEATHER):
+    return [obj("Foot" + side, [x, 0.06, 0.08], mesh("Box", [0.2, 0.12, 0.32], color))
+            for side, x in (("L", -0.18), ("R", 0.18))]
+
+
 def king_look(index):
-    """What king index looks like, the same in the levels and in the menu's shop: the body's mesh
-    components and the head (with the crown)."""
+    """What king index looks like, the same in the levels and in the menu's shop: the components
+    of his root (none: every part is a child) and his parts. Body (robe, belt, arms, head) pivots
+    at his feet, so a clip tips him over from there; the feet step under it."""
     _, robe, crown, crown_shape = CHARACTERS[index]
-    body = mesh("Capsule", [0.9, 1.6, 0.9], robe, center=[0, 0.8, 0])
-    head = obj("Head", [0, 1.8, 0], mesh("Sphere", [0.5, 0.5, 0.5], [0.96, 0.8, 0.66, 1]),
-               children=[obj("Crown", [0, 0.32, 0], mesh(crown_shape, [0.42, 0.25, 0.42], crown))])
-    return body, head
+    cloth = {"texture": "Cloth", "tiling": [3, 3]}
+    head = obj("Head", [0, 1.58, 0], children=face(BEARDS[index]) + [
+        obj("Crown", [0, 0.5, 0], mesh(crown_shape, [0.42, 0.25, 0.42], crown, shininess=0.8))])
+    body = obj("Body", children=[
+        obj("Robe", components=mesh("Capsule", [0.9, 1.55, 0.9], robe, center=[0, 0.78, 0], **cloth)),
+        obj("Hem", [0, 0.1, 0], mesh("Cylinder", [0.96, 0.14, 0.96], FUR, texture="Cloth", tiling=[4, 4])),
+        obj("Belt", [0, 0.95, 0], mesh("Cylinder", [0.93, 0.1, 0.93], GOLD)),
+        head] + arms(robe))
+    return [], [body] + feet()
+
+
+def curve(keys):
+    """A curve through (time, value) keys, with slopes that pass smoothly through each key."""
+    out = []
+    for i, (t, v) in enumerate(keys):
+        if 0 < i < len(keys) - 1:
+            slope = (keys[i + 1][1] - keys[i - 1][1]) / (keys[i + 1][0] - keys[i - 1][0])
+        else:
+            slope = 0
+        out.append({"time": t, "value": v, "inTangent": slope, "outTangent": slope})
+    return {"keys": out}
+
+
+def clip(name, curves, length=1, loop=True, events=None):
+    """An animation clip: curves maps (path, property) to (time, value) keys."""
+    c = {"name": name, "length": length, "loop": loop,
+         "curves": [{"path": path, "property": prop, "curve": curve(keys)} for (path, prop), keys in curves.items()]}
+    if events:
+        c["events"] = events
+    return c
+
+
+# The parts every king clip poses, and their rest values; a clip names those it moves.
+KING_REST = {
+    ("Body", "localPosition.y"): 0, ("Body", "localEulerAngles.x"): 0, ("Body", "localEulerAngles.z"): 0,
+    ("Body/ArmL", "localEulerAngles.x"): 0, ("Body/ArmR", "localEulerAngles.x"): 0,
+    ("Body/ArmL", "localEulerAngles.z"): 0, ("Body/ArmR", "localEulerAngles.z"): 0,
+    ("Body/Head", "localEulerAngles.x"): 0,
+    ("FootL", "localPosition.z"): 0.08, ("FootR", "localPosition.z"): 0.08,
+    ("FootL", "localPosition.y"): 0.06, ("FootR", "localPosition.y"): 0.06,
+}
+
+
+def king_clip(name, moves, loop=True, length=1):
+    curves = {key: [(0, rest), (length, rest)] for key, rest in KING_REST.items()}
+    curves.update(moves)
+    return clip(name, curves, length, loop)
+
+
+def swing(a, b, length=1):
+    """From a to b and back over the clip, in quarters: a, mid, b, mid, a."""
+    m = (a + b) / 2
+    return [(0, m), (length * 0.25, a), (length * 0.5, m), (length * 0.75, b), (length, m)]
+
+
+def king_clips():
+    """The king's clips, by the names the game plays them by: a walk cycle, sitting on the
+    throne, laughing, falling on his face (the fire), tripping backwards over the skull, terror, and
+    being knocked out (the lamp)."""
+    walk = {
+        ("Body/ArmL", "localEulerAngles.x"): swing(-32, 32), ("Body/ArmR", "localEulerAngles.x"): swing(32, -32),
+        ("FootL", "localPosition.z"): swing(0.3, -0.14), ("FootR", "localPosition.z"): swing(-0.14, 0.3),
+        ("FootL", "localPosition.y"): [(0, 0.06), (0.25, 0.1), (0.5, 0.06), (1, 0.06)],
+        ("FootR", "localPosition.y"): [(0, 0.06), (0.5, 0.06), (0.75, 0.1), (1, 0.06)],
+        ("Body", "localPosition.y"): [(0, 0), (0.25, 0.05), (0.5, 0), (0.75, 0.05), (1, 0)],
+        ("Body", "localEulerAngles.z"): swing(3, -3),
+    }
+    sit = {
+        ("Body/ArmL", "localEulerAngles.x"): [(0, -45), (1, -45)],
+        ("Body/ArmR", "localEulerAngles.x"): [(0, -45), (1, -45)],
+        ("FootL", "localPosition.z"): [(0, 0.45), (1, 0.45)], ("FootR", "localPosition.z"): [(0, 0.45), (1, 0.45)],
+        ("FootL", "localPosition.y"): [(0, 0.3), (1, 0.3)], ("FootR", "localPosition.y"): [(0, 0.3), (1, 0.3)],
+        ("Body", "localEulerAngles.x"): [(0, -4), (1, -4)],
+    }
+    laugh = {
+        ("Body", "localEulerAngles.x"): swing(-6, -14, 0.5),
+        ("Body/Head", "localEulerAngles.x"): swing(-10, -25, 0.5),
+        ("Body/ArmL", "localEulerAngles.z"): swing(-20, -35, 0.5), ("Body/ArmR", "localEulerAngles.z"): swing(20, 35, 0.5),
+    }
+    fall = {
+        ("Body", "localEulerAngles.x"): [(0, 0), (0.15, -8), (0.55, 86), (0.65, 80), (0.75, 86), (1, 86)],
+        ("Body", "localPosition.y"): [(0, 0), (0.55, 0.35), (1, 0.35)],
+        ("Body/ArmL", "localEulerAngles.x"): [(0, 0), (0.5, -150), (1, -160)],
+        ("Body/ArmR", "localEulerAngles.x"): [(0, 0), (0.5, -150), (1, -160)],
+    }
+    trip = {
+        ("Body", "localEulerAngles.x"): [(0, 0), (0.15, 12), (0.6, -84), (0.7, -78), (0.8, -84), (1, -84)],
+        ("Body", "localPosition.y"): [(0, 0), (0.6, 0.35), (1, 0.35)],
+        ("Body/ArmL", "localEulerAngles.z"): [(0, 0), (0.4, -70), (1, -60)],
+        ("Body/ArmR", "localEulerAngles.z"): [(0, 0), (0.4, 70), (1, 60)],
+        ("FootL", "localPosition.z"): [(0, 0.08), (0.3, 0.4), (1, 0.3)],
+    }
+    terror = {
+        ("Body/ArmL", "localEulerAngles.x"): [(0, -150), (1, -150)],
+        ("Body/ArmR", "localEulerAngles.x"): [(0, -150), (1, -150)],
+        ("Body/ArmL", "localEulerAngles.z"): swing(-10, -25, 0.3), ("Body/ArmR", "localEulerAngles.z"): swing(10, 25, 0.3),
+        ("Body", "localEulerAngles.z"): swing(-2, 2, 0.3),
+    }
+    knocked = {
+        ("Body", "localEulerAngles.z"): [(0, 0), (0.2, -10), (0.7, 84), (1, 84)],
+        ("Body", "localPosition.y"): [(0, 0), (0.7, 0.35), (1, 0.35)],
+        ("Body/Head", "localEulerAngles.x"): [(0, 0), (0.7, 20), (1, 20)],
+    }
+    return [king_clip("Mutant Walking", walk), king_clip("Sitting", sit), king_clip("Laughing", laugh),
+            king_clip("Falling Flat Impact", fall, loop=False), king_clip("Joyful Jump", trip, loop=False),
+            king_clip("Terrified", terror), king_clip("KnockOut", knocked, loop=False)]
 
 
 def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None, distance=3, energy=1):
     """A king of the shop's character `index`. `distance` above 3 makes a tired king walk back to
     his throne instead of being put on it; `energy` is his bar's fill at the start."""
     name = CHARACTERS[index][0]
-    body, head = king_look(index)
-    clips = ["Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump", "Terrified", "KnockOut"]
+    body, parts = king_look(index)
     fields = {
         "LEVELCOMPLETE": [listener("LevelComplete", "GameObject", "SetActive", True)],
         "distance": distance,
@@ -187,20 +334,18 @@ def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation
         {"type": "Rigidbody", "fields": {"isKinematic": True}},
         box_collider([1, 2, 1], trigger=True, center=[0, 1, 0]),
         {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Ouch", "minDistance": KING_VOICE}},
-        {"type": "Animation", "fields": {"playAutomatically": False,
-                                         "clips": [{"name": c, "length": 1, "loop": True} for c in clips]}},
+        {"type": "Animation", "fields": {"playAutomatically": False, "clips": king_clips()}},
         {"type": "King", "fields": fields},
     ] + body
     children = [
         obj("BarCanvas", [0, 2.6, 0], children=[obj("BarBack", children=[
             obj("Bar", components=[{"type": "Image", "fields": {"fillAmount": energy}}])])]),
         obj("KingCam", components=[{"type": "Camera", "enabled": False}]),
-        head,
         obj("Scream", components=[{"type": "AudioSource", "enabled": False,
                                    "fields": {"clip": "Scream", "minDistance": KING_VOICE}}]),
         obj("Laugh", components=[{"type": "AudioSource", "enabled": False,
                                   "fields": {"clip": "Laugh", "minDistance": KING_VOICE}}]),
-    ]
+    ] + parts
     return obj(name, position, comps, children, rotation=rotation)
 
 
@@ -852,7 +997,7 @@ def menu_scene():
         scene = json.load(f)
     characters = next(o for o in scene["objects"] if o["name"] == "Characters")
     characters["children"] = [
-        obj(CHARACTERS[i][0], [0, 0, 3], king_look(i)[0], [king_look(i)[1]], active=i == 0, rotation=[0, 180, 0])
+        obj(CHARACTERS[i][0], [0, 0, 3], king_look(i)[0], king_look(i)[1], active=i == 0, rotation=[0, 180, 0])
         for i in range(len(CHARACTERS))]
     return json.dumps(scene, indent=2, ensure_ascii=False) + "\n"
 

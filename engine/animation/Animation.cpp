@@ -23,7 +23,12 @@ const bool registered = [] {
         .Field("length", &AnimationClipInfo::length)
         .Field("loop", &AnimationClipInfo::loop)
         .Field("move", &AnimationClipInfo::move)
-        .Field("events", &AnimationClipInfo::events);
+        .Field("events", &AnimationClipInfo::events)
+        .Field("curves", &AnimationClipInfo::curves);
+    RegisterRecord<AnimationCurveBinding>("AnimationCurveBinding")
+        .Field("path", &AnimationCurveBinding::path)
+        .Field("property", &AnimationCurveBinding::property)
+        .Field("curve", &AnimationCurveBinding::curve);
     RegisterComponent<Animation>("Animation")
         .Field("clips", &Animation::clips)
         .Field("clip", &Animation::clip)
@@ -165,6 +170,76 @@ void Animation::Pose(const AnimationClipInfo& info) {
     const double length = info.length;
     const float done = length > 0 ? static_cast<float>(std::clamp(time_ / length, 0.0, 1.0)) : 1.0f;
     t.SetLocalPosition(restPosition_ + info.move * done);
+}
+
+namespace {
+
+// The transform's value a binding's property names, read or written.
+struct PoseTarget {
+    enum class Kind { Position, Euler, Scale } kind = Kind::Position;
+    int axis = 0;
+};
+
+std::optional<PoseTarget> ParseProperty(const std::string& property) {
+    const size_t dot = property.rfind('.');
+    if (dot == std::string::npos || dot + 2 != property.size()) return std::nullopt;
+    const char c = property[dot + 1];
+    if (c < 'x' || c > 'z') return std::nullopt;
+    const std::string_view head(property.data(), dot);
+    PoseTarget t;
+    t.axis = c - 'x';
+    if (head == "localPosition") t.kind = PoseTarget::Kind::Position;
+    else if (head == "localEulerAngles") t.kind = PoseTarget::Kind::Euler;
+    else if (head == "localScale") t.kind = PoseTarget::Kind::Scale;
+    else return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+void Animation::PoseParts() const {
+    if (!playing_ && current_.empty()) return;
+    const AnimationClipInfo* info = FindClip(current_);
+    if (!info || info->curves.empty()) return;
+    const AnimationClipInfo* from = fadingFrom_.empty() ? nullptr : FindClip(fadingFrom_);
+    const float weight = Weight(current_);
+    const float time = static_cast<float>(time_);
+    Transform& root = GetTransform();
+    for (const AnimationCurveBinding& b : info->curves) {
+        const std::optional<PoseTarget> target = ParseProperty(b.property);
+        Transform* t = b.path.empty() ? &root : root.Find(b.path);
+        if (!target || !t) continue;
+        float value = b.curve.Evaluate(time);
+        // Cross-fading: blended with the clip faded from where it animates the same value.
+        if (from && weight < 1) {
+            for (const AnimationCurveBinding& old : from->curves)
+                if (old.path == b.path && old.property == b.property) {
+                    const float before = old.curve.Evaluate(std::min(time, old.curve.keys.empty() ? 0.0f : old.curve.keys.back().time));
+                    value = before + (value - before) * weight;
+                    break;
+                }
+        }
+        switch (target->kind) {
+            case PoseTarget::Kind::Position: {
+                Vector3 p = t->LocalPosition();
+                p[target->axis] = value;
+                t->SetLocalPosition(p);
+                break;
+            }
+            case PoseTarget::Kind::Euler: {
+                Vector3 e = t->LocalEulerAngles();
+                e[target->axis] = value;
+                t->SetLocalEulerAngles(e);
+                break;
+            }
+            case PoseTarget::Kind::Scale: {
+                Vector3 s = t->LocalScale();
+                s[target->axis] = value;
+                t->SetLocalScale(s);
+                break;
+            }
+        }
+    }
 }
 
 bool Animation::FireEvents(const AnimationClipInfo& info, double from, double to, bool includeFrom) {

@@ -47,6 +47,11 @@ public:
     // A clip's blend weight now: 0..1, the clip faded to rising while the one before falls.
     float Weight(const std::string& name) const;
     const AnimationClipInfo* FindClip(const std::string& name) const;
+    // Sets the parts the current clip's curves animate to their values at its time, blended
+    // with the clip it cross-fades from (where that animates the same value). Curves naming a
+    // part that is not there, or an unknown property, are skipped. The animation system calls
+    // it after every step of a playing clip.
+    void PoseParts() const;
 
 protected:
     void OnEnable() override;

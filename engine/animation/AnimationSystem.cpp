@@ -22,7 +22,11 @@ void AnimationSystem::AfterUpdate(float dt) {
     // references read none).
     const std::size_t animationCount = animations_.size();
     for (std::size_t i = 0; i < animationCount; i++)
-        if (Animation* a = animations_[i].Get(); a && a->playing_ && a->IsActiveAndEnabled()) a->Advance(dt);
+        if (Animation* a = animations_[i].Get(); a && a->playing_ && a->IsActiveAndEnabled()) {
+            a->Advance(dt);
+            // An event may have destroyed it.
+            if (animations_[i].Get()) a->PoseParts();
+        }
     std::erase_if(animations_, [](const Ref<Animation>& ref) {
         Animation* a = ref.Get();
         if (!a) return true;

@@ -80,6 +80,31 @@ TEST_F(AnimationTest, DefaultClipPlaysWhenEnabledIfPlayingAutomatically) {
     EXPECT_TRUE(later->IsPlaying("Walk"));
 }
 
+TEST_F(AnimationTest, CurvesPoseThePartsTheyNameAndACrossFadeBlendsThem) {
+    GameObject* arm = GameObject::Create("Arm");
+    arm->GetTransform().SetParent(&object->GetTransform(), false);
+    arm->GetTransform().SetLocalPosition({0.5f, 1.5f, 0});
+    Make(false);
+    const float slope = 90;  // degrees a second, straight from 0 to 90 over the clip
+    AnimationCurveBinding swing{"Arm", "localEulerAngles.x", AnimationCurve{{0, 0, slope, slope}, {1, 90, slope, slope}}};
+    AnimationCurveBinding lift{"Arm", "localPosition.y", AnimationCurve{{0, 2}, {1, 2}}};
+    AnimationCurveBinding stray{"NoSuchPart", "localPosition.y", AnimationCurve{{0, 5}}};
+    AnimationCurveBinding unknown{"Arm", "colour.r", AnimationCurve{{0, 5}}};
+    animation->clips[0].curves = {swing, lift, stray, unknown};  // "Walk", looping, 1 s
+    animation->clips[2].curves = {{"Arm", "localPosition.y", AnimationCurve{{0, 1}}}};  // "Idle"
+    animation->Play("Walk");
+    engine.Step(25, 0.02f);  // 0.5 s into the clip
+    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 45, 0.01f);
+    EXPECT_FLOAT_EQ(arm->GetTransform().LocalPosition().y, 2);
+    EXPECT_FLOAT_EQ(arm->GetTransform().LocalPosition().x, 0.5f) << "values no curve names are kept";
+    // Half-way through a fade to "Idle", the arm's height is half of each.
+    animation->CrossFade("Idle", 0.4f);
+    engine.Step(10, 0.02f);
+    EXPECT_NEAR(arm->GetTransform().LocalPosition().y, 1.5f, 0.03f);
+    engine.Step(20, 0.02f);
+    EXPECT_FLOAT_EQ(arm->GetTransform().LocalPosition().y, 1);
+}
+
 TEST_F(AnimationTest, ClipsAdvanceByScaledTimeFromTheNextFrame) {
     Make(false);
     EXPECT_TRUE(animation->Play("Walk"));
