@@ -1,5 +1,8 @@
 #include "analytics/FirebaseManager.h"
 
+#include <cstdio>
+
+#include "ads/core/AdImpression.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/data/Register.h"
@@ -15,6 +18,16 @@ engine::Routine WaitBeforeInitializing(float seconds) {
 
 void FirebaseManager::LogEvent(const std::string& msg) {
     (void)msg;
+}
+
+void FirebaseManager::LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters) {
+    if (engine::Application::IsDebugBuild()) {
+        std::string line = "Velto:  Event " + name + ":";
+        for (size_t i = 0; i < parameters.size(); i++)
+            line += (i ? ", " : " ") + parameters[i].first + "=" + parameters[i].second;
+        engine::Log::Info(line);
+    }
+    loggedEvents_->push_back({name, std::move(parameters)});
 }
 
 bool FirebaseManager::IsInitializationPending() const {
@@ -43,8 +56,26 @@ void FirebaseManager::InitializeFirebasePluginHandlers() {
     (void)FirebasePluginHandlers.RemoteConfigHandler.IsNone();
 }
 
+namespace {
+
+std::string ValueText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
 const bool FirebaseManager::registered_ = [] {
     using M = FirebaseManager;
+    // Every started ad show is an impression event of the analytics manager's.
+    VeltoAdScripts::AdImpressions::SetListener([](const VeltoAdScripts::AdImpression& i) {
+        M::LogEvent("ad_impression", {{"ad_network", i.network},
+                                      {"ad_format", i.adType},
+                                      {"ad_unit", i.placement},
+                                      {"value", ValueText(i.value)},
+                                      {"currency", i.currency}});
+    });
     using Handlers = M::ClsFirebasePluginHandlers;
     engine::RegisterRecord<Handlers>("VeltoScripts.FirebaseManager.ClsFirebasePluginHandlers")
         .Field("AnalyticsHandler", &Handlers::AnalyticsHandler)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/core/GenericSingleton.h"
 #include "analytics/FirebaseAnalyticsHandler.h"
 #include "analytics/FirebaseMessagingHandler.h"
 #include "analytics/FirebaseRemoteConfigHandler.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunStatic.h"
 #include "engine/routines/Routine.h"
 
 namespace VeltoScripts {
@@ -29,6 +32,17 @@ public:
     // Records an analytics event. Without an analytics service there is nowhere to send it.
     static void LogEvent(const std::string& msg);
 
+    // An analytics event with named parameters, in their order, such as the ad framework's
+    // "ad_impression" for each started show. Kept in LoggedEvents() for the run (there is no
+    // service to send it to) and, in debug builds, written to the log as
+    // "Velto:  Event NAME: KEY=VALUE, KEY=VALUE".
+    struct Event {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> parameters;
+    };
+    static void LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters);
+    static const std::vector<Event>& LoggedEvents() { return *loggedEvents_; }
+
     // Whether the wait before initialisation, started when the manager starts, is still running.
     bool IsInitializationPending() const;
 
@@ -42,6 +56,7 @@ private:
     float initializationDelay = 0.5f;
 
     engine::RoutineHandle initialization_;
+    static inline engine::RunStatic<std::vector<Event>> loggedEvents_;
 
     // "Velto:  " + msg to the info or error log, in debug builds.
     void DebugLog(const std::string& msg) const;

@@ -1,5 +1,6 @@
 #include "analytics/SO_Firebase.h"
 
+#include "ads/core/FullscreenPacing.h"
 #include "ads/core/RecordJson.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -45,10 +46,35 @@ void from_json(const nlohmann::json& j, SO_Firebase::ClsDB& record) {
 }
 
 namespace {
+
+// The record's pacing over the ads settings asset's, field by field where set (not negative);
+// read from the run's SO_Firebase each time the framework asks.
+void OverridePacing(VeltoAdScripts::ClsFullscreenPacing& pacing) {
+    const SO_Firebase* remote = SO_Firebase::Instance();
+    if (!remote) return;
+    const SO_Firebase::ClsPacing& r = remote->DB.Pacing;
+    const auto apply = [](VeltoAdScripts::ClsPacing& to, float seconds, int32_t cap) {
+        if (seconds >= 0) to.MinSecondsBetweenShows = seconds;
+        if (cap >= 0) to.MaxShowsPerSession = cap;
+    };
+    apply(pacing.Interstitial, r.InterstitialMinSecondsBetweenShows, r.InterstitialMaxShowsPerSession);
+    apply(pacing.InterstitialSplash, r.InterstitialSplashMinSecondsBetweenShows, r.InterstitialSplashMaxShowsPerSession);
+    apply(pacing.Rewarded, r.RewardedMinSecondsBetweenShows, r.RewardedMaxShowsPerSession);
+}
+
 // The switches first, so that ClsDB's field finds them registered.
 const bool registered = [] {
     using F = SO_Firebase;
     using Bools = F::ClsAdSdkBools;
+    using Pacing = F::ClsPacing;
+    engine::RegisterRecord<Pacing>("VeltoScripts.SO_Firebase.ClsPacing")
+        .Field("InterstitialMinSecondsBetweenShows", &Pacing::InterstitialMinSecondsBetweenShows)
+        .Field("InterstitialMaxShowsPerSession", &Pacing::InterstitialMaxShowsPerSession)
+        .Field("InterstitialSplashMinSecondsBetweenShows", &Pacing::InterstitialSplashMinSecondsBetweenShows)
+        .Field("InterstitialSplashMaxShowsPerSession", &Pacing::InterstitialSplashMaxShowsPerSession)
+        .Field("RewardedMinSecondsBetweenShows", &Pacing::RewardedMinSecondsBetweenShows)
+        .Field("RewardedMaxShowsPerSession", &Pacing::RewardedMaxShowsPerSession);
+    VeltoAdScripts::RemotePacing::SetOverride(OverridePacing);
     engine::RegisterRecord<Bools>("VeltoScripts.SO_Firebase.ClsAdSdkBools")
         .Field("IsAdmobAdsOn", &Bools::IsAdmobAdsOn)
         .Field("IsAdmobAppOpenAdOn", &Bools::IsAdmobAppOpenAdOn)
@@ -70,7 +96,8 @@ const bool registered = [] {
         .Field("Reward", &F::ClsDB::Reward)
         .Field("RateUs", &F::ClsDB::RateUs)
         .Field("MoreGames", &F::ClsDB::MoreGames)
-        .Field("PrivacyPolicy", &F::ClsDB::PrivacyPolicy);
+        .Field("PrivacyPolicy", &F::ClsDB::PrivacyPolicy)
+        .Field("Pacing", &F::ClsDB::Pacing);
     engine::RegisterAsset<F>("VeltoScripts.SO_Firebase")
         .Field("DB", &F::DB)
         .Operation("FncSaveData", &F::FncSaveData)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -36,6 +38,19 @@ public:
         bool IsUnityAdsOn = true;
     };
 
+    // Remote overrides of the ads settings asset's full-screen pacing, each one ignored while
+    // negative (the asset's value holds): seconds between shows, shows per session.
+    class ClsPacing {
+    public:
+        using IsDesignerRecord = void;
+        float InterstitialMinSecondsBetweenShows = -1;
+        int32_t InterstitialMaxShowsPerSession = -1;
+        float InterstitialSplashMinSecondsBetweenShows = -1;
+        int32_t InterstitialSplashMaxShowsPerSession = -1;
+        float RewardedMinSecondsBetweenShows = -1;
+        int32_t RewardedMaxShowsPerSession = -1;
+    };
+
     class ClsDB {
     public:
         using IsDesignerRecord = void;
@@ -50,6 +65,8 @@ public:
         std::string RateUs;
         std::string MoreGames;
         std::string PrivacyPolicy;
+        // Ad pacing.
+        ClsPacing Pacing;
     };
 
     static inline engine::RunStatic<engine::Ref<SO_Firebase>> instance;

@@ -132,6 +132,16 @@ AdInspectorSnapshot AdInspector::Take() {
         }
         t.allowed = refusal == AdRefusal::None;
         t.refusal = TextOf(refusal);
+        // Full-screen types: pacing and the session's cap, once the rules let a show through.
+        for (FullscreenKind kind : {FullscreenKind::Interstitial, FullscreenKind::InterstitialSplash,
+                                    FullscreenKind::Rewarded}) {
+            if (t.type != NameOf(kind)) continue;
+            t.cooldownLeft = m->PacingCooldownLeft(kind);
+            t.showsThisSession = m->_pacing.ShowsThisSession(NameOf(kind));
+            if (!t.allowed) break;
+            t.refusal = m->PacingRefusalNow(kind);
+            t.allowed = t.refusal.empty();
+        }
         s.adTypes.push_back(std::move(t));
     }
     return s;
@@ -152,7 +162,8 @@ nlohmann::json AdInspector::ToJson(const AdInspectorSnapshot& s) {
                            {"lastShow", OutcomeJson(t.lastShow)},
                            {"allowed", t.allowed},
                            {"refusal", t.refusal},
-                           {"cooldownLeft", t.cooldownLeft}});
+                           {"cooldownLeft", Ms(t.cooldownLeft)},
+                           {"showsThisSession", t.showsThisSession}});
     }
     nlohmann::json events = nlohmann::json::array();
     for (const auto& e : s.events)

@@ -42,9 +42,10 @@ struct AdInspectorSnapshot {
         bool pendingRequest = false;   // a show asked for while none was ready, replayed on load
         Outcome lastLoad;
         Outcome lastShow;
-        bool allowed = false;      // what the permission rules decide now
-        std::string refusal;       // why not, the rules' trace text; empty when allowed
-        float cooldownLeft = 0;    // seconds of game time before a show of this type may start again
+        bool allowed = false;      // what the permission rules (and, for a show, pacing) decide now
+        std::string refusal;       // why not, the rules' or pacing's trace text; empty when allowed
+        float cooldownLeft = 0;    // seconds of real time before a show of this type may start again
+        int showsThisSession = 0;  // shows of this type started in this session (the cap counts them)
     };
     struct SceneChange {
         bool armed = false;

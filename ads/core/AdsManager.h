@@ -18,6 +18,7 @@
 #include "ads/core/ClassAdmob.h"
 #include "ads/core/ClassUnity.h"
 #include "ads/core/ClsSoAdTypes.h"
+#include "ads/core/FullscreenPacing.h"
 #include "ads/core/FullscreenShow.h"
 #include "ads/core/MulticastCallback.h"
 #include "ads/core/SdkBannerAnchor.h"
@@ -366,6 +367,14 @@ private:
     void LoadStep(const char* operation, const engine::Ref<SO_AdType>& soAdType, bool loading, bool ready,
                   void (AdsManager::*load)(), const std::optional<std::vector<AdNetworks>>& ads);
     // A show request as it travels: the requester's callback, or the accepted show it replays.
+    // ---- pacing, caps and impressions (ads/fullscreen/AdsManager_Pacing.cpp) ----
+    // Whether pacing refuses a show of that kind now, and why (empty when it does not).
+    std::string PacingRefusalNow(FullscreenKind kind) const;
+    // Seconds of real time before a show of that kind may start again.
+    float PacingCooldownLeft(FullscreenKind kind) const;
+    // A show has started: counted for pacing, and its impression raised for analytics.
+    void ShowStarted(const FullscreenShow& show);
+
     struct ShowRequest {
         DelegateInterstitialRewardPlayer onClosed;
         DelegateRewardPlayer onResult;
@@ -551,6 +560,8 @@ private:
     // The show holding the overlay, none between shows; the accepted shows waiting, by kind.
     std::shared_ptr<FullscreenShow> _currentShow;
     std::shared_ptr<FullscreenShow> _waitingShows[3];
+    // The session's shows for pacing and caps (the ads settings asset's FullscreenPacing).
+    FullscreenPacingState _pacing;
     static inline engine::RunStatic<uint64_t> _lastShowId{0};
     // The deadline routines of loads under way, by placement.
     std::map<std::string, engine::RoutineHandle> _loadDeadlines;

@@ -124,6 +124,7 @@ void AdsManager::ShowAnswered(ShowId id, const ShowAnswer& answer) {
             show->started_ = true;
             ToggleFullpageAd(true);
             DebugLog("OnUnityAdsShowStart: " + answer.placementId);
+            ShowStarted(*show);
             break;
         case ShowAnswer::Click: DebugLog("OnUnityAdsShowClick: " + answer.placementId); break;
         case ShowAnswer::Complete:

@@ -130,6 +130,8 @@ const bool registered = [] {
         .Field("systemMemory", &SO_AdsManager::systemMemory)
         .Field("EnmSDKInitializationMethod", &SO_AdsManager::EnmSDKInitializationMethod)
         .Field("DelayBeforeInitializingNextSDK", &SO_AdsManager::DelayBeforeInitializingNextSDK)
+        .Field("FullscreenPacing", &SO_AdsManager::FullscreenPacing)
+        .Field("TestImpressionRevenue", &SO_AdsManager::TestImpressionRevenue)
         .Operation("AllowAllAds", &SO_AdsManager::AllowAllAds)
         .Operation("ResetDeviceMemoryFilters", &SO_AdsManager::ResetDeviceMemoryFilters);
     return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/core/EnmSDKInitializationMethods.h"
+#include "ads/core/FullscreenPacing.h"
 #include "ads/core/SO_AdType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
@@ -12,7 +13,8 @@
 
 namespace VeltoAdScripts {
 
-// The ad rules: the device-memory filter table and the network initialisation strategy.
+// The ad rules: the device-memory filter table, the network initialisation strategy, the pacing
+// of full-screen ads and the test-mode value of an impression.
 class SO_AdsManager : public engine::Asset {
 public:
     static constexpr std::string_view AssetMenu = "SOs/AdsManagers/SO_AdsManager";
@@ -52,6 +54,11 @@ public:
     EnmSDKInitializationMethods EnmSDKInitializationMethod = EnmSDKInitializationMethods::PerFrame;
     // Seconds of game time between two networks with the TimeBased strategy.
     float DelayBeforeInitializingNextSDK = 0.1f;
+    // Per full-screen type: the least time between two shows and the most shows in a session
+    // (0: no limit). The remote-configuration record may override each (Pacing()).
+    ClsFullscreenPacing FullscreenPacing;
+    // What each started show reports with its impression event in test mode.
+    ClsTestImpressionRevenue TestImpressionRevenue;
 
     SO_AdsManager();
 
@@ -60,6 +67,8 @@ public:
     static SO_AdsManager* Instance();
 
     std::vector<ClsDeviceMemory>& DeviceMemoryFilters() { return deviceMemoryFilters; }
+    // FullscreenPacing with the remote-configuration record's overrides.
+    ClsFullscreenPacing Pacing() const { return RemotePacing::Apply(FullscreenPacing); }
 
     // The device-memory filter: whether the ad type may run on a device of this one's system
     // memory. Refreshes deviceFiltersCount and systemMemory. A device above the last row's

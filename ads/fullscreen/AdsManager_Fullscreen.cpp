@@ -199,6 +199,14 @@ void AdsManager::ShowStep(FullscreenKind kind, std::optional<Networks> ads, Show
             if (!rewarded && _isLoadSceneAfterAdDisplay) AdFailedToDisplay_LoadNextScene(1, 1.0f);
             return;
         }
+        if (const std::string paced = PacingRefusalNow(kind); !paced.empty()) {
+            // Refused like the rules refuse, and the requester hears it: a rewarded one as Failed.
+            DebugLog(paced);
+            if (!show) show = AcceptShow(kind, std::move(request.onClosed), std::move(request.onResult));
+            EndShow(show, ShowEnd::NotShown);
+            if (!rewarded && _isLoadSceneAfterAdDisplay) AdFailedToDisplay_LoadNextScene(1, 1.0f);
+            return;
+        }
         const std::shared_ptr<FullscreenShow>& waiting = _waitingShows[static_cast<size_t>(kind)];
         if (waiting && waiting != show) {
             // One request of a type at a time: this one is refused and writes nothing.

@@ -91,6 +91,10 @@ void PaintInspector(const Snapshot& s, ImFont* font, float width, float height) 
             ImGui::SameLine();
             ImGui::TextColored(kBad, "cooldown %.1f s", t.cooldownLeft);
         }
+        if (t.showsThisSession > 0) {
+            ImGui::SameLine();
+            ImGui::TextColored(kDim, "%d shown", t.showsThisSession);
+        }
         ImGui::TextColored(kDim, "   load: %s   show: %s", OutcomeText(t.lastLoad).c_str(),
                            OutcomeText(t.lastShow).c_str());
     }
