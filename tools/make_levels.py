@@ -422,6 +422,11 @@ def level_complete():
     return obj("LevelComplete", active=False, components=[{"type": "LEVEL"}])
 
 
+def door_sound(name, position):
+    """Where a door that simply goes (a listener switches it off) is heard opening."""
+    return obj(name, position, [{"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Door"}}])
+
+
 def level_music():
     """The levels' tune: music (the menu's "Music" switch), heard alike everywhere, under the effects."""
     return obj("Music", components=[{"type": "AudioSource", "fields": {
@@ -779,6 +784,7 @@ def level4():
     world += [
         # Not cut from the walkable mesh: the king finds his way to his throne once it is open.
         solid("ThroneRoomDoor", [6, 1.75, 11], [0.4, 3.5, 2], WOOD, obstacle=False),
+        door_sound("ThroneRoomDoorSound", [6, 1.75, 11]),
         throne([13, 0, 11], 270, extra_children=[thone2]),
         solid("Table", [-3, 0.65, 8], [1.6, 1.3, 1], WOOD, obstacle=False),
         obj("KeyChest", [-3, 1.55, 8], [box_collider([0.8, 0.5, 0.5]),
@@ -838,7 +844,8 @@ def level4():
         fields={"allObjectives": ["Key2", "Throne/Thone2", "bell"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spikeBtn": "Canvas/Screen1/SpikeBtn", "Spikes": "SpikesOnFloor",
                 "descriptionChange5": "Canvas/Screen1/Hint5",
-                "Key": [listener("ThroneRoomDoor", "GameObject", "SetActive", False)]})
+                "Key": [listener("ThroneRoomDoor", "GameObject", "SetActive", False),
+                        listener("ThroneRoomDoorSound", "AudioSource", "Play")]})
 
 
 def knight(position, rotation=None):

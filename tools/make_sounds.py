@@ -360,14 +360,6 @@ def sword():
     return normalise(mix((swoosh, 1.0, 0), (clang, 0.8, 0.28)))
 
 
-def armour_steps():
-    """The knight's march: two heavy steps with a jingle of mail."""
-    step = footstep(131)
-    jingle = envelope(highpass(Noise(133).block(frames(0.15)), 4000), 0.005, 30)
-    one = mix((step, 1.0, 0), (jingle, 0.3, 0.01))
-    return normalise(mix((one, 1.0, 0), (one, 0.9, 0.45)))
-
-
 def bones():
     """The skeletons: a dry rattle of bones and a hollow clack."""
     parts = []
@@ -488,7 +480,6 @@ CLIPS = {
     "Lightning": lightning,
     "Thunder": thunder,
     "KnightAttack": sword,
-    "KnightSteps": armour_steps,
     "Skeletons": bones,
     "Click": click,
     "Coin": coin,

@@ -222,7 +222,6 @@ void King::OnRedRoomCube(GameObject& cube) {
     plrpos->pickNDrop = 3;
     Agent().SetEnabled(false);
     snakes->SetActive(true);
-    GameSounds::At(GameSounds::kSkeletons, *snakes);
     Anim().CrossFade("Terrified");
     kingScream->SetEnabled(true);
     descriptionText3->SetActive(false);

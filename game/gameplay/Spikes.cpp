@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Register.h"
 #include "game/gameplay/KEy.h"
+#include "game/gameplay/GameSounds.h"
 
 namespace {
 const bool registered = [] {
@@ -31,6 +32,7 @@ void Spikes::Update() {
 void Spikes::SpikeBtn() {
     Spke->SetActive(false);
     spkeSeat->SetActive(true);
+    GameSounds::At(GameSounds::kDrop, *spkeSeat);
     spikeint = 1;
     spikeDescription->SetActive(false);
     rescueDescription->SetActive(true);
