@@ -412,8 +412,10 @@ bool PlayerApp::Frame() {
     s.ApplyAxes();
 
     if (s.options.realTime) {
-        // On a schedule from the first frame, so that a slow frame is made up by the next ones.
-        s.paced += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run.dt));
+        // A frame late (a scene load, a busy machine) is not made up by a burst of the next ones:
+        // what follows keeps its spacing, as the sound does.
+        s.paced = std::max(s.paced + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run.dt)),
+                           Clock::now());
         std::this_thread::sleep_until(s.paced);
     }
     const Clock::time_point now = Clock::now();

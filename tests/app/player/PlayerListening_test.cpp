@@ -1,8 +1,9 @@
 // The desktop player's sound, listened to: OpenAL Soft's wave-file output (ALSOFT_DRIVERS=wave,
 // its configuration file naming the output) records what the player plays, and the tests read
 // that file back. scripts/test-player.sh runs these under xvfb-run; without a display they skip.
-// The player runs --real-time, so the game's frames keep pace with the device's clock: a script's
-// frame F is heard about F × 0.02 s into the file (the windows below leave room either side).
+// The player runs --real-time, so the game's frames keep pace with the device's clock, but a busy
+// machine draws frames slower than that: the tests find the stretches of sound in the recording
+// and judge each one, rather than expect them at set times.
 #ifdef THRONE_PLAYER_PATH
 
 #include <gtest/gtest.h>
@@ -25,6 +26,10 @@ namespace {
 const std::string kSource = THRONE_SOURCE_DIR;
 const std::string kFixture = kSource + "/tests/fixtures/Listening.scene.json";
 
+struct Span {
+    double from, to;  // seconds into the recording
+};
+
 struct Recording {
     AudioClip clip;  // stereo, as the device mixed it
 
@@ -40,6 +45,23 @@ struct Recording {
         return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0;
     }
     double Rms(double from, double to) const { return std::hypot(Rms(from, to, 0), Rms(from, to, 1)); }
+    // The stretches of sound, in order: 10 ms steps louder than the device's floor, with gaps
+    // shorter than 60 ms bridged.
+    std::vector<Span> Sounds() const {
+        std::vector<Span> spans;
+        constexpr double kStep = 0.01, kFloor = 3e-4, kBridge = 0.06;
+        for (double t = 0; t + kStep <= clip.Length(); t += kStep) {
+            if (Rms(t, t + kStep) < kFloor) continue;
+            if (!spans.empty() && t - spans.back().to < kBridge) spans.back().to = t + kStep;
+            else spans.push_back({t, t + kStep});
+        }
+        return spans;
+    }
+    std::string Describe() const {
+        std::string text = "sounds heard (s):";
+        for (const Span& s : Sounds()) text += " " + std::to_string(s.from) + "-" + std::to_string(s.to);
+        return text;
+    }
 };
 
 double Decibels(double ratio) { return 20 * std::log10(ratio); }
@@ -96,46 +118,61 @@ std::string Call(int frame, const std::string& object, const std::string& operat
 }
 
 TEST_F(PlayerListening, TheBellFadesWithDistanceAndIsHeardFromItsSide) {
-    // Near (1.5 m ahead) from 0.2 s, the same bell 30 m ahead from 1.3 s, one 3 m to the left
-    // from 2.4 s, each stopped after a second.
+    // Near (1.5 m ahead) from frame 10, the same bell 30 m ahead from frame 65, one 3 m to the
+    // left from frame 120, each stopped after 50 frames: three sounds with silence between.
     const std::string script = "[" + Call(10, "Near", "Play") + "," + Call(60, "Near", "Stop") + "," +
                                Call(65, "Far", "Play") + "," + Call(115, "Far", "Stop") + "," +
                                Call(120, "Left", "Play") + "," + Call(170, "Left", "Stop") + "]";
     const Recording r = Listen("bells", kFixture, 180, script);
-    const double near = r.Rms(0.3, 1.1), far = r.Rms(1.4, 2.2), before = r.Rms(0.0, 0.15);
+    const std::vector<Span> bells = r.Sounds();
+    ASSERT_EQ(bells.size(), 3u) << r.Describe();
+    auto body = [&](const Span& b, int channel = -1) {  // the bell after its strike, before its stop
+        return channel < 0 ? r.Rms(b.from + 0.05, b.to - 0.05) : r.Rms(b.from + 0.05, b.to - 0.05, channel);
+    };
+    const double near = body(bells[0]), far = body(bells[1]);
     EXPECT_GT(near, 0.02) << "the near bell is loud";
-    EXPECT_GT(far, before * 3) << "the far bell is still heard";
     EXPECT_GE(Decibels(near / far), 12.0) << "near " << near << ", far " << far;
-    const double left = r.Rms(2.5, 3.3, 0), right = r.Rms(2.5, 3.3, 1);
+    const double left = body(bells[2], 0), right = body(bells[2], 1);
     EXPECT_GE(Decibels(left / right), 3.0) << "left " << left << ", right " << right;
-    // The bells ahead are centred.
-    EXPECT_LT(std::abs(Decibels(r.Rms(0.3, 1.1, 0) / r.Rms(0.3, 1.1, 1))), 1.0);
+    EXPECT_LT(std::abs(Decibels(body(bells[0], 0) / body(bells[0], 1))), 1.0) << "the bell ahead is centred";
 }
 
 TEST_F(PlayerListening, WithMusicOffTheMenuTuneStopsAndClicksAreStillHeard) {
-    // The menu's tune from the start; at 0.6 s its music switch is turned off (a click); at 1.6 s
-    // start is pressed (another click).
-    const Recording r = Listen("menu", "MainMenu", 110,
+    // The menu's tune from its first frame; at frame 30 its music switch is turned off (a click);
+    // at frame 80 start is pressed (another click). Heard: the tune, a silence, one short click,
+    // and silence to the end.
+    const Recording r = Listen("menu", "MainMenu", 115,
                                R"([{"frame": 30, "click": "Canvas/Screen0/MusicOnBtn"},
                                    {"frame": 80, "click": "Canvas/Screen0/StartBtn"}])");
-    const double tune = r.Rms(0.15, 0.55), off = r.Rms(0.8, 1.5), click = r.Rms(1.55, 1.85), after = r.Rms(1.9, 2.1);
-    EXPECT_GT(tune, 0.02) << "the tune plays";
-    EXPECT_LT(off, tune / 100) << "the tune is gone (" << Decibels(off / tune) << " dB)";
-    EXPECT_GT(click, off * 10 + 0.002) << "the click is heard with music off";
-    EXPECT_LT(after, click / 10) << "and it is short";
+    const std::vector<Span> sounds = r.Sounds();
+    ASSERT_EQ(sounds.size(), 2u) << r.Describe();
+    const Span tune = sounds[0], click = sounds[1];
+    EXPECT_GT(tune.to - tune.from, 0.3) << "the tune plays until the switch";
+    EXPECT_GT(r.Rms(tune.from, tune.to), 0.02);
+    EXPECT_GT(click.from - tune.to, 0.5) << "then the tune is gone";
+    EXPECT_LT(click.to - click.from, 0.25) << "a click, not the tune again";
+    EXPECT_GT(r.Rms(click.from, click.to), 0.01) << "the click is heard with music off";
 }
 
 TEST_F(PlayerListening, TheLevelFallsSilentWhileAFullScreenAdIsUpAndComesBack) {
-    // A tune and a fire from the start; at 0.5 s an interstitial through the ads manager, shown
-    // for a second behind its loading overlay.
+    // A tune and a fire from frame 2; at frame 25 an interstitial through the ads manager, shown
+    // for a second behind its loading overlay (the button's click may be heard at its start).
     const std::string script = "[" + Call(2, "Tune", "Play") + "," + Call(2, "Torch", "Play") +
                                R"(, {"frame": 25, "click": "Canvas/AdBtn"}])";
     const std::string ads = R"({"initialization": {"seconds": 0.1}, "loadSeconds": 0.1, "showSeconds": 1.0})";
-    const Recording r = Listen("ad", kFixture, 150, script, ads);
-    const double before = r.Rms(0.15, 0.45), during = r.Rms(0.7, 1.3), after = r.Rms(1.9, 2.9);
+    const Recording r = Listen("ad", kFixture, 160, script, ads);
+    const std::vector<Span> sounds = r.Sounds();
+    ASSERT_GE(sounds.size(), 2u) << r.Describe();
+    // The longest silence is the ad's.
+    size_t gap = 0;
+    for (size_t i = 1; i + 1 < sounds.size(); i++)
+        if (sounds[i + 1].from - sounds[i].to > sounds[gap + 1].from - sounds[gap].to) gap = i;
+    const Span level = sounds.front(), back = sounds[gap + 1];
+    EXPECT_GT(sounds[gap + 1].from - sounds[gap].to, 0.6) << "silent behind the ad\n" << r.Describe();
+    const double before = r.Rms(level.from, level.to), after = r.Rms(back.from, back.to);
     EXPECT_GT(before, 0.02);
-    EXPECT_LT(during, before / 100) << "silent behind the ad (" << Decibels(during / before) << " dB)";
-    EXPECT_GT(after, before / 2) << "the sound is back";
+    EXPECT_GT(back.to - back.from, 0.5) << "the level is heard again after the ad";
+    EXPECT_GT(after, before / 2);
 }
 
 }  // namespace
