@@ -46,10 +46,10 @@ struct Recording {
     }
     double Rms(double from, double to) const { return std::hypot(Rms(from, to, 0), Rms(from, to, 1)); }
     // The stretches of sound, in order: 10 ms steps louder than the device's floor, with gaps
-    // shorter than 60 ms bridged.
+    // shorter than 50 ms bridged (the device dithers silence at about 1.5e-5).
     std::vector<Span> Sounds() const {
         std::vector<Span> spans;
-        constexpr double kStep = 0.01, kFloor = 3e-4, kBridge = 0.06;
+        constexpr double kStep = 0.01, kFloor = 1e-4, kBridge = 0.05;
         for (double t = 0; t + kStep <= clip.Length(); t += kStep) {
             if (Rms(t, t + kStep) < kFloor) continue;
             if (!spans.empty() && t - spans.back().to < kBridge) spans.back().to = t + kStep;
