@@ -76,7 +76,7 @@ Engine::~Engine() {
     // Components may still call into the engine and its systems while they are destroyed, so the
     // objects go first, then routines, then systems.
     std::vector<std::shared_ptr<GameObject>> roots;
-    for (auto& o : objects_)
+    for (auto& o : Objects())
         if (!o->transform_.Parent()) roots.push_back(o);
     for (auto& r : roots) DestroyNow(*r);
     delayed_.clear();
@@ -84,6 +84,7 @@ Engine::~Engine() {
     scheduler_.Clear();
     graveyard_.clear();
     objects_.clear();
+    objectHoles_ = false;
     // Systems go in reverse order of creation; one that is gone is no longer found.
     for (auto& list : hookLists_) list.clear();
     hookListsStale_ = true;
@@ -246,7 +247,7 @@ void Engine::LoadPendingScene() {
     pendingLoad_ = -1;
 
     std::vector<std::shared_ptr<GameObject>> roots;
-    for (auto& o : objects_)
+    for (auto& o : Objects())
         if (!o->transform_.Parent() && !o->KeptAcrossLoads()) roots.push_back(o);
     for (auto& r : roots) DestroyNow(*r);
 
@@ -387,6 +388,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     int scene = parent ? parent->sceneIndex_ : activeScene_;
     auto obj = std::make_shared<GameObject>(name, scene);
     GameObject* raw = obj.get();
+    raw->objectIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent) raw->transform_.SetParent(&parent->transform_, false);
     return raw;
@@ -445,9 +447,17 @@ void Engine::DestroyNow(GameObject& object) {
     object.transform_.DetachFromParent();
     // Children still listed (created during the moments above) are orphaned and destroyed too.
     for (Transform* t : std::vector<Transform*>(object.transform_.Children())) DestroyNow(t->GetGameObject());
-    auto it = std::find(objects_.begin(), objects_.end(), keep);
-    if (it != objects_.end()) objects_.erase(it);
+    if (object.objectIndex_ < objects_.size() && objects_[object.objectIndex_] == keep) {
+        objects_[object.objectIndex_] = nullptr;
+        objectHoles_ = true;
+    }
     graveyard_.push_back(keep);
+}
+
+void Engine::CloseObjectHoles() const {
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); i++) objects_[i]->objectIndex_ = i;
+    objectHoles_ = false;
 }
 
 void Engine::DestroyComponentNow(Component& component) {

@@ -161,7 +161,11 @@ public:
     // Focus changes reach every active and enabled component.
     void SetFocus(bool focused);
 
-    const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
+    // Every live object, in creation order.
+    const std::vector<std::shared_ptr<GameObject>>& Objects() const {
+        if (objectHoles_) CloseObjectHoles();
+        return objects_;
+    }
     RoutineRunner& ComponentRoutines() { return componentRoutines_; }
     RoutineRunner& GlobalScheduler() { return scheduler_; }
     RoutineRunner::Clocks ComponentClocks() const;
@@ -273,7 +277,11 @@ private:
 
     const std::thread::id mainThread_;
     const uint64_t runId_;
-    std::vector<std::shared_ptr<GameObject>> objects_;
+    // A destroyed object leaves an empty place (each destruction costs the same however many
+    // objects there are); the places close up, in one pass, when the list is next read.
+    mutable std::vector<std::shared_ptr<GameObject>> objects_;
+    mutable bool objectHoles_ = false;
+    void CloseObjectHoles() const;
     // The component lists the moments walk, each sorted by (execution order, creation order):
     // every component (focus and quit), and those with an Update or a FixedUpdate of their own
     // (a component is dropped from a moment's list the first time its base's empty moment runs).

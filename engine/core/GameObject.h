@@ -127,6 +127,8 @@ private:
     friend class Engine;
     friend class Transform;
 
+    size_t objectIndex_ = 0;  // its place in the engine's list of objects
+
     void Attach(std::shared_ptr<Component> component, std::type_index type);
     // The per-frame moments that T takes from Component unchanged, so that the engine never lists it
     // for them. An override that cannot be named from here (private or protected) counts as one.

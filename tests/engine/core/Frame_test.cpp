@@ -100,6 +100,28 @@ TEST_F(EngineTest, WeakReferencesReadNoneAfterDestroy) {
     EXPECT_THROW(*never, MissingReferenceError);
 }
 
+// The engine's list of objects keeps creation order through destructions in the middle of it,
+// with and without reads in between, and holds no destroyed object.
+TEST_F(EngineTest, TheObjectListKeepsCreationOrderThroughDestructions) {
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& o : engine.Objects()) out.push_back(o->Name());
+        return out;
+    };
+    std::vector<GameObject*> made;
+    for (const char* name : {"a", "b", "c", "d", "e"}) made.push_back(GameObject::Create(name));
+    GameObject::Create("c1", made[2]);
+    GameObject::DestroyImmediate(made[1]);
+    GameObject::DestroyImmediate(made[2]);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "d", "e"}));
+    GameObject::Create("f");
+    GameObject::DestroyImmediate(made[0]);
+    GameObject::Create("g");
+    EXPECT_EQ(names(), (std::vector<std::string>{"d", "e", "f", "g"}));
+    EXPECT_EQ(GameObject::Find("c1"), nullptr);
+    EXPECT_EQ(GameObject::Find("g")->Name(), "g");
+}
+
 TEST_F(EngineTest, ErrorBoundaryLogsAndTheFrameGoesOn) {
     LogCapture capture;
     Recorder* bad = Make("bad");
