@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runner/RunnerOptions.h"
+#include "engine/data/JsonFile.h"
 
 namespace player {
 
@@ -29,13 +30,11 @@ int GlfwKey(const std::string& name) {
 }  // namespace
 
 std::vector<InputItem> ReadInputScript(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw runner::UsageError("--input: cannot read " + file.string());
     nlohmann::json list;
     try {
-        list = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw runner::UsageError("--input " + file.string() + ": " + e.what());
+        list = engine::JsonFile::Read(file);
+    } catch (const std::exception& e) {
+        throw runner::UsageError(std::string("--input: ") + e.what());
     }
     if (!list.is_array()) throw runner::UsageError("--input " + file.string() + ": not a JSON list");
     std::vector<InputItem> items;

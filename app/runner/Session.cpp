@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/ContentName.h"
 #include "engine/data/DataFileError.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
@@ -30,6 +31,9 @@ std::vector<std::string> LoadBuildList(const std::filesystem::path& content) {
         std::vector<std::string> names;
         for (const auto& n : list) {
             if (!n.is_string()) throw std::runtime_error("'" + listFile.string() + "': expected a list of scene names");
+            if (!engine::StaysInContentFolder(n.get<std::string>()))
+                throw std::runtime_error("'" + listFile.string() + "': the scene name '" + n.get<std::string>() +
+                                         "' leads outside the content folder");
             names.push_back(n.get<std::string>());
         }
         engine::SceneFiles::LoadBuildList(content, names);

@@ -23,9 +23,14 @@ void CheckMembers(const json& object, const std::string& where, std::initializer
     }
 }
 
+// The longest a scripted wait may last: no initialisation, load or show takes longer.
+constexpr double kLongestSeconds = 3600;
+// The most clicks a scripted show makes (each is queued as the show starts).
+constexpr int64_t kMostClicks = 100;
+
 float Seconds(const json& value, const std::string& where) {
-    if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= std::numeric_limits<float>::max()))
-        Refuse(where, "expected seconds, a number of at least 0");
+    if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= kLongestSeconds))
+        Refuse(where, "expected seconds from 0 to 3600 (an hour)");
     return value.get<float>();
 }
 
@@ -74,8 +79,8 @@ AdPlacementBehaviour Behaviour(const json& object, const std::string& where) {
     if (object.contains("show")) behaviour.shows = Outcomes<AdShowOutcome>(object["show"], where + ".show", ShowOutcome);
     if (object.contains("clicks")) {
         const json& clicks = object["clicks"];
-        if (!clicks.is_number_integer() || clicks.get<int64_t>() < 0 || clicks.get<int64_t>() > INT32_MAX)
-            Refuse(where + ".clicks", "expected a whole number of at least 0");
+        if (!clicks.is_number_integer() || clicks.get<int64_t>() < 0 || clicks.get<int64_t>() > kMostClicks)
+            Refuse(where + ".clicks", "expected a whole number from 0 to 100");
         if (behaviour.shows.empty()) behaviour.shows.push_back({});
         for (AdShowOutcome& show : behaviour.shows) show.clicks = clicks.get<int>();
     }

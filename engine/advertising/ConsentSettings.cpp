@@ -36,7 +36,8 @@ ConsentSettings ConsentSettings::FromJson(const nlohmann::json& object) {
         } else if (key == "formError") {
             settings.formError = Text(value, key);
         } else if (key == "seconds") {
-            if (!value.is_number() || value.get<double>() < 0) Refuse(key, "expected seconds, a number of at least 0");
+            if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= 3600))
+                Refuse(key, "expected seconds from 0 to 3600 (an hour)");
             settings.seconds = value.get<float>();
         } else {
             throw std::invalid_argument("ad settings, consent: unknown member \"" + key + "\"");

@@ -1,7 +1,9 @@
 #include "engine/data/JsonFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>  // Required for: strtod()
+#include <limits>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -10,24 +12,24 @@
 
 #include "engine/core/FloatText.h"
 #include "engine/data/DataFileError.h"
+#include "engine/data/RegularFile.h"
 
 namespace engine {
 
 namespace {
 
 std::string TextOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataFileError({.file = file.string()}, "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::string error;
+    std::optional<std::string> text = ReadRegularFile(file, JsonFile::kMaxFileBytes, error);
+    if (!text) throw DataFileError({.file = file.string()}, error);
+    return std::move(*text);
 }
 
 // A walk over JSON text that builds nothing and keeps one string member of the top-level object.
 // It accepts only what the full parse accepts too, and is sure only of a plain subset: ASCII
 // strings without \u escapes, numbers of at most 32 characters with at most two exponent digits,
-// nesting within the limit. Anything else (malformed or not) is left to the full parse, which
-// gives the verdict and its message.
+// nesting within the limit, no member named twice in one object. Anything else (malformed or
+// not) is left to the full parse, which gives the verdict and its message.
 class QuickScan {
 public:
     QuickScan(const std::string& text, std::string_view key, int maxDepth)
@@ -142,12 +144,18 @@ private:
     bool Object() {
         bool more = false;
         if (!Open('}', more)) return false;
+        // The member names of this object, above those of the objects it stands in.
+        const size_t first = names_.size();
         while (more) {
             Space();
             if (p_ == end_ || *p_ != '"') return false;
             std::string_view name;
             bool plain = true;
             if (!String(name, plain)) return false;
+            // Only plain names compare as written; a repeated one is the full parse's refusal.
+            if (!plain || std::find(names_.begin() + static_cast<std::ptrdiff_t>(first), names_.end(), name) != names_.end())
+                return false;
+            names_.push_back(name);
             Space();
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
@@ -168,6 +176,7 @@ private:
             }
             if (!Next('}', more)) return false;
         }
+        names_.resize(first);
         return true;
     }
 
@@ -176,6 +185,7 @@ private:
     const std::string_view key_;
     const int maxDepth_;
     int depth_ = 0;
+    std::vector<std::string_view> names_;
 };
 
 }  // namespace
@@ -231,6 +241,29 @@ std::optional<size_t> TooDeepAt(const std::string& text, int limit) {
     return std::nullopt;
 }
 
+// Thrown by the parse callback at the first member whose name its object already has.
+struct DuplicateMember {
+    std::string name;
+    size_t ordinal;  // how many member names came before it in the text
+};
+
+// The offset of the ordinal-th member name (from 0) in the text: the ordinal-th string that is
+// followed by a colon. Only called for text that parsed up to that member.
+size_t MemberNameAt(const std::string& text, size_t ordinal) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '"') continue;
+        const size_t start = i;
+        for (i++; i < text.size() && text[i] != '"'; i++)
+            if (text[i] == '\\') i++;
+        size_t after = i + 1;
+        while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r'))
+            after++;
+        if (after < text.size() && text[after] == ':' && seen++ == ordinal) return start;
+    }
+    return text.size();
+}
+
 }  // namespace
 
 nlohmann::json JsonFile::Parse(const std::string& text, const std::string& source) {
@@ -238,8 +271,30 @@ nlohmann::json JsonFile::Parse(const std::string& text, const std::string& sourc
     if (std::optional<size_t> at = TooDeepAt(text, kMaxDepth))
         throw DataFileError({.file = source}, "nested deeper than " + std::to_string(kMaxDepth) + " levels at " +
                                                   LineAndColumn(text, *at));
+    // A member named twice in one object is refused: the parser alone would keep the last one
+    // silently (a second "fields" list would undo the first).
+    std::vector<std::vector<std::string>> names;  // the member names of each open object
+    size_t members = 0;
+    const nlohmann::json::parser_callback_t check = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            names.emplace_back();
+        } else if (event == Event::object_end) {
+            names.pop_back();
+        } else if (event == Event::key) {
+            std::vector<std::string>& open = names.back();
+            const std::string& name = parsed.get_ref<const std::string&>();
+            if (std::find(open.begin(), open.end(), name) != open.end()) throw DuplicateMember{name, members};
+            open.push_back(name);
+            members++;
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, check);
+    } catch (const DuplicateMember& d) {
+        throw DataFileError({.file = source}, "malformed JSON at " + LineAndColumn(text, MemberNameAt(text, d.ordinal)) +
+                                                  ": the member \"" + d.name + "\" is named twice in one object");
     } catch (const nlohmann::json::parse_error& e) {
         // The parser reports a byte offset (1-based); designers look for a line and a column.
         const size_t offset = e.byte == 0 ? 0 : e.byte - 1;
@@ -302,8 +357,11 @@ nlohmann::ordered_json JsonFile::Tidy(const nlohmann::json& j) {
             const double d = j.get<double>();
             const float f = static_cast<float>(d);
             if (static_cast<double>(f) != d) return d;
-            // The double nearest to the float's shortest text: 0.1f is written 0.1.
-            return std::strtod(engine::ShortestText(f).c_str(), nullptr);
+            // The double nearest to the float's shortest text: 0.1f is written 0.1. At the edge
+            // of the range that text may stand beyond the largest float (3.4028235e+38): then the
+            // float's own value is written, so that it reads back.
+            const double shortest = std::strtod(engine::ShortestText(f).c_str(), nullptr);
+            return std::abs(shortest) <= static_cast<double>(std::numeric_limits<float>::max()) ? shortest : d;
         }
         case Kind::number_integer: return j.get<int64_t>();
         case Kind::number_unsigned: return j.get<uint64_t>();

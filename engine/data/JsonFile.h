@@ -15,10 +15,13 @@ public:
     // How deeply arrays and objects may nest in any JSON the engine reads (the top level is 1).
     // Deeper text is refused: the walks that read, copy and compare values recurse.
     static constexpr int kMaxDepth = 128;
+    // The largest file Read reads (the product's largest is about a tenth of a megabyte).
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
-    // The parsed file. Throws DataFileError for a file that cannot be read, or that is not JSON,
-    // holds a number too large for a double, or nests deeper than kMaxDepth (the message gives the
-    // line and column of the first bad character).
+    // The parsed file. Throws DataFileError for a file that cannot be read, is not a regular file
+    // (a FIFO, a device, a folder), is larger than kMaxFileBytes, or that is not JSON, holds a
+    // number too large for a double, names a member twice in one object, or nests deeper than
+    // kMaxDepth (the message gives the line and column of the first bad character).
     static nlohmann::json Read(const std::filesystem::path& file);
     // The same for text held in memory; source names it in the error.
     static nlohmann::json Parse(const std::string& text, const std::string& source);

@@ -121,6 +121,11 @@ ObjectPlan ObjectTreeReader::ReadObject(const nlohmann::json& j, const std::stri
         throw DataFileError({.object = unnamed, .field = "name"}, "expected the object's name");
     ObjectPlan node;
     node.name = j["name"].get<std::string>();
+    // A path names objects by their names joined with '/': a name holding one would read as a
+    // child's path ("c/d" as the child d of c).
+    if (node.name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        throw DataFileError({.object = unnamed, .field = "name"},
+                            "an object's name may hold neither '/' nor a NUL character");
     const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();

@@ -1,5 +1,7 @@
 #include "engine/data/Resources.h"
 
+#include "engine/data/ContentName.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -32,6 +34,10 @@ Store& TheStore() {
 }
 
 std::filesystem::path FindNamedFile(const std::string& name, const char* extension) {
+    if (!StaysInContentFolder(name)) {
+        Log::Error("Resources: the name '" + name + "' leads outside the content folder and is not read");
+        return {};
+    }
     for (const auto& folder : TheStore().folders) {
         std::filesystem::path p = folder / (name + extension);
         std::error_code ec;

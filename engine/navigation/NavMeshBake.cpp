@@ -1,5 +1,7 @@
 #include "engine/navigation/NavMeshBake.h"
 
+#include "engine/data/RegularFile.h"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -136,16 +138,18 @@ std::vector<NavPolygon> NavMeshBake::Polygons(std::span<const unsigned char> til
 }
 
 std::optional<NavMeshBake> NavMeshBake::Read(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         error = "there is none";
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = "it cannot be read";
+    std::string reason;
+    const std::optional<std::string> text = ReadRegularFile(file, kHeaderSize + kMaxTileSize, reason);
+    if (!text) {
+        error = "it " + reason;
         return std::nullopt;
     }
+    const std::vector<unsigned char> bytes(text->begin(), text->end());
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
         error = "it is not a baked navigation mesh";
         return std::nullopt;

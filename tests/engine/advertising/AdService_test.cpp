@@ -327,6 +327,13 @@ TEST(AdServiceSettings, BadDocumentsAreRefusedNamingTheMember) {
         {R"({"placements": {"A": {"show": ["COMPLETED", 3]}}})", "placements.A.show[1]: expected a text"},
         {R"({"defaults": {"load": []}})", "defaults.load: expected at least one outcome"},
         {R"({"defaults": {"clicks": -2}})", "defaults.clicks: expected a whole number"},
+        // Bounded: a show queues its clicks as it starts, and a wait longer than an hour is none.
+        {R"({"defaults": {"clicks": 101}})", "defaults.clicks: expected a whole number from 0 to 100"},
+        {R"({"placements": {"A": {"clicks": 2147483647}}})", "placements.A.clicks: expected a whole number from 0 to 100"},
+        {R"({"showSeconds": 3.4e38})", "showSeconds: expected seconds from 0 to 3600 (an hour)"},
+        {R"({"loadSeconds": 3600.5})", "loadSeconds: expected seconds from 0 to 3600 (an hour)"},
+        {R"({"initialization": {"seconds": 1e9}})", "initialization.seconds: expected seconds from 0 to 3600"},
+        {R"({"consent": {"seconds": 1e30}})", "consent.seconds: expected seconds from 0 to 3600"},
     };
     for (const auto& [text, message] : cases) {
         try {

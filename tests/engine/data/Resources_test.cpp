@@ -53,6 +53,23 @@ TEST_F(ResourcesTest, MissingResourcesLoadAsNoneWithoutAnError) {
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
+// Names come from files (asset lists, fields): one that climbs out of the search folders or is
+// absolute is an error line and reads nothing, though a file stands there.
+TEST_F(ResourcesTest, ANameLeadingOutsideTheSearchFoldersIsRefused) {
+    const auto secret = folder_.Write("Secret.asset.json", R"({"type": "DataProbeAsset", "fields": {"Count": 5}})");
+    folder_.Write("content/Inside.asset.json", R"({"type": "DataProbeAsset", "fields": {"Count": 1}})");
+    Resources::AddSearchFolder(folder_.Path() / "content");
+    const std::string absolute = (folder_.Path() / "Secret").string();
+    for (const std::string& name : {std::string("../Secret"), std::string("Ads/../../Secret"), absolute}) {
+        SCOPED_TRACE(name);
+        log_.Clear();
+        EXPECT_EQ(Resources::LoadAsset(name), nullptr);
+        EXPECT_TRUE(log_.Has(LogLevel::Error, "Resources: the name '" + name +
+                                                  "' leads outside the content folder and is not read"));
+    }
+    EXPECT_NE(Resources::Load<ProbeAsset>("Inside"), nullptr);
+}
+
 TEST_F(ResourcesTest, RefusedAssetFileIsAnErrorNamingTheFieldAndIsReadAgainOnTheNextLoad) {
     const auto file = folder_.Write("Bad.asset.json", R"({"type": "DataProbeAsset", "fields": {"Weights": [1, "x"]}})");
     EXPECT_EQ(Resources::LoadAsset("Bad"), nullptr);

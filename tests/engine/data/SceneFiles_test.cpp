@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/ObjectPath.h"
@@ -114,6 +116,25 @@ TEST_F(SceneFilesTest, SavedSceneLoadsBackToTheSameObjectsFieldsAndReferences) {
     EXPECT_EQ(log_.Count(LogLevel::Warning), 0);
 }
 
+// Floats at the ends of their range are written so that they read back (the shortest text of the
+// largest float, 3.4028235e+38, stands beyond it).
+TEST_F(SceneFilesTest, FloatsAtTheirLimitsLoadBackAsTheyWere) {
+    for (const float value : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(value);
+        Restart();
+        ASSERT_TRUE(SceneFiles::Load(folder_.Write("Hall.scene.json", kHall)));
+        Probe("Hall")->Speed = value;
+        const auto file = folder_.Path() / "Limits.scene.json";
+        ASSERT_TRUE(SceneFiles::Save(file));
+        Restart();
+        ASSERT_TRUE(SceneFiles::Load(file));
+        ASSERT_NE(Probe("Hall"), nullptr);
+        EXPECT_EQ(Probe("Hall")->Speed, value);
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
 TEST_F(SceneFilesTest, ReferenceOutsideTheSavedSceneIsWrittenAsNoneWithAWarning) {
     GameObject* kept = GameObject::Create("Kept");
     GameObject::DontDestroyOnLoad(kept);
@@ -197,7 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"GeneratorNoteNotAText", "\"generated\": \"by hand\"", "\"generated\": 3",
                 ", field 'generated': expected a note"},
         Refusal{"UnnamedObject", "{\"name\": \"Knob\"}", "{\"tag\": \"Knob\"}",
-                ", object 'Hall/Door/children[0]', field 'name': expected the object's name"}),
+                ", object 'Hall/Door/children[0]', field 'name': expected the object's name"},
+        Refusal{"ObjectNameWithASlash", "{\"name\": \"Knob\"}", "{\"name\": \"Door/Knob\"}",
+                ", object 'Hall/Door/children[0]', field 'name': an object's name may hold neither '/' nor a NUL character"},
+        Refusal{"ObjectNameWithANul", "{\"name\": \"Knob\"}", "{\"name\": \"Kn\\u0000ob\"}",
+                ", object 'Hall/Door/children[0]', field 'name': an object's name may hold neither '/' nor a NUL character"},
+        Refusal{"SecondFieldsMember", "\"fields\": {\"Extra\": 4, \"Count\": 2}}", "\"fields\": {\"Extra\": 4, \"Count\": 2}, \"fields\": {}}",
+                ": malformed JSON at line 13, column 107: the member \"fields\" is named twice in one object"},
+        Refusal{"SecondComponentsList", "\"children\": [{\"name\": \"Knob\"}]}", "\"children\": [{\"name\": \"Knob\"}], \"components\": []}",
+                ": malformed JSON at line 14, column 41: the member \"components\" is named twice in one object"},
+        Refusal{"NameTwiceInAnEscapedForm", "{\"name\": \"Knob\"}", "{\"name\": \"Knob\", \"n\\u0061me\": \"Bell\"}",
+                ": malformed JSON at line 14, column 39: the member \"name\" is named twice in one object"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.what); });
 
 TEST_F(SceneFilesTest, ObjectsNestedTooDeeplyAreRefused) {
