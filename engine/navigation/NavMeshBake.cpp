@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBake.h"
 
 #include "engine/data/RegularFile.h"
+#include "engine/navigation/NavTileCheck.h"
 
 #include <cmath>
 #include <cstring>
@@ -166,6 +167,12 @@ std::optional<NavMeshBake> NavMeshBake::Read(const std::filesystem::path& file, 
     bake.tile.assign(bytes.begin() + kHeaderSize, bytes.end());
     if (Checksum(bake.tile) != checksum) {
         error = "it is damaged";
+        return std::nullopt;
+    }
+    // A sound checksum says nothing of a file made by hand or by another program: Detour would
+    // trust the tile's counts and read and write wherever they point.
+    if (const std::string fault = CheckNavTile(bake.tile); !fault.empty()) {
+        error = "it is damaged: " + fault;
         return std::nullopt;
     }
     return bake;

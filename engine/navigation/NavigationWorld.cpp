@@ -1,4 +1,5 @@
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/navigation/NavTileCheck.h"
 
 // Builds with Detour; NavigationWorldStraight.cpp stands in where it is missing.
 #if !defined(THRONE_NO_DETOUR)
@@ -361,6 +362,10 @@ bool NavigationWorld::Build(const NavBuildInput& input) {
 bool NavigationWorld::Load(std::span<const unsigned char> tile, const NavBuildSettings& settings) {
     if (tile.empty() || tile.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         Log::Warning("navigation: load failed: no mesh data");
+        return false;
+    }
+    if (const std::string fault = CheckNavTile(tile); !fault.empty()) {
+        Log::Warning("navigation: load failed: " + fault);
         return false;
     }
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));

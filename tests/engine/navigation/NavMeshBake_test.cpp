@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -69,6 +70,29 @@ struct NavMeshBakeTest : ::testing::Test {
         if (after) after(navigation);
         return played;
     }
+    // Rewrites the baked tile's 32-bit header field at byte `at` (Detour's dtMeshHeader: magic 0,
+    // version 4, polyCount 24, vertCount 28) with a sound checksum.
+    void SpoilTile(size_t at, const std::function<int(int)>& change) {
+        std::string error;
+        std::optional<NavMeshBake> bake = NavMeshBake::Read(bakeFile, error);
+        ASSERT_TRUE(bake) << error;
+        int value = 0;
+        std::memcpy(&value, bake->tile.data() + at, sizeof value);
+        value = change(value);
+        std::memcpy(bake->tile.data() + at, &value, sizeof value);
+        ASSERT_TRUE(bake->Write(bakeFile, error)) << error;
+    }
+    // Sets the 16-bit entry at byte `at` of the first polygon (dtPoly: verts from 4, neis from 16).
+    void SpoilPolygon(size_t at, unsigned short value) {
+        std::string error;
+        std::optional<NavMeshBake> bake = NavMeshBake::Read(bakeFile, error);
+        ASSERT_TRUE(bake) << error;
+        int vertCount = 0;
+        std::memcpy(&vertCount, bake->tile.data() + 28, sizeof vertCount);
+        const size_t polygons = 100 + ((12 * static_cast<size_t>(vertCount) + 3) & ~size_t{3});
+        std::memcpy(bake->tile.data() + polygons + at, &value, sizeof value);
+        ASSERT_TRUE(bake->Write(bakeFile, error)) << error;
+    }
     // Bakes the room as the bake command does: from the geometry of its first mesh.
     void Bake() {
         Play([&](NavigationSystem& navigation) {
@@ -115,6 +139,16 @@ TEST_F(NavMeshBakeTest, MissingStaleOrDamagedBakeIsRebuiltWithOneWarning) {
          "cannot be used: it is damaged"},
         {"cut short", [&] { WriteBytes(bakeFile, ReadBytes(bakeFile).substr(0, 40)); }, "it is cut short"},
         {"not a bake", [&] { WriteBytes(bakeFile, "navmesh"); }, "it is not a baked navigation mesh"},
+        // Sound checksums over tiles whose header or sections lie (a file made by hand).
+        {"polygons counted 40 times over", [&] { SpoilTile(24, [](int v) { return v * 40; }); },
+         "it is damaged: its header's counts make"},
+        {"polygons counted 100,000 times over", [&] { SpoilTile(24, [](int v) { return v * 100000; }); },
+         "it is damaged: a count in its header is out of range"},
+        {"another Detour version", [&] { SpoilTile(4, [](int) { return 6; }); }, "it is Detour data of version 6, not 7"},
+        {"not Detour's magic", [&] { SpoilTile(0, [](int v) { return v ^ 1; }); }, "it is not Detour tile data"},
+        {"a polygon's vertex out of range", [&] { SpoilPolygon(4, 60000); }, "it is damaged: polygon 0 names vertex 60000"},
+        {"a polygon's neighbour out of range", [&] { SpoilPolygon(16, 30000); },
+         "it is damaged: polygon 0 names neighbour 29999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
