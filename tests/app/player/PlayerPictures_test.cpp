@@ -241,6 +241,16 @@ TEST_F(PlayerPictures, ABadCommandLineExitsTwoWithTheReasonAndTheUsage) {
     }
 }
 
+// The Ending's timeline plays: the pair run, then stand.
+TEST_F(PlayerPictures, TheEndingMoves) {
+    const Picture early = Shoot("ending1", {"--scene", "Ending"}, 50);
+    const Picture later = Shoot("ending6", {"--scene", "Ending"}, 300);
+    ASSERT_FALSE(early.rgb.empty() || later.rgb.empty());
+    int differ = 0;
+    for (size_t i = 0; i < early.rgb.size(); i += 3) differ += std::abs(early.rgb[i] - later.rgb[i]) > 24;
+    EXPECT_GT(differ, 500);
+}
+
 }  // namespace
 
 #endif  // THRONE_PLAYER_PATH
