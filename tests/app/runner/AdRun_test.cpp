@@ -3,6 +3,7 @@
 // ads/ and delivered on the main thread or on a worker thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonFile.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/engine/data/DataProbe.h"
 #include "tests/engine/storage/TempDataFolder.h"
@@ -114,5 +116,34 @@ TEST_P(AdRun, AnInterstitialWithNoFillIsAskedForAgainThenTheArmedSceneLoadsWitho
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, AdRun, ::testing::Values("main", "worker"));
+
+// The ad test screen's Consent button shows the consent service's answer in the result panel,
+// as the other buttons show theirs.
+TEST(AdTestConsent, TheConsentButtonShowsItsAnswer) {
+    struct Case {
+        const char* consent;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {R"({"gather": "OBTAINED", "seconds": 0.2})", "Consent: obtained"},
+        {R"({"gather": "NOT_REQUIRED", "seconds": 0.2})", "Consent: not required"},
+        {R"({"gather": "ERROR", "message": "No network", "seconds": 0.2})", "Consent: error - No network"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.consent);
+        datatest::TempFolder files;
+        engine::TempDataFolder data;
+        const std::string report = (files.Path() / "report.json").string();
+        const std::string ads = files.Write("ads.json", std::string(R"({"consent": )") + c.consent + "}").string();
+        const std::string script = files.Write("script.json", R"([{"frame": 20, "click": "Canvas/AdButtons/ConsentBtn"}])").string();
+        const ProgramResult run = testsupport::RunProgram({THRONE_RUNNER_PATH, "--scene", "10", "--frames", "60", "--script",
+                                                           script, "--ads", ads, "--data-dir", data.Path().string(),
+                                                           "--report", report});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json labels = engine::JsonFile::Read(report)["labels"];
+        EXPECT_NE(std::find(labels.begin(), labels.end(), c.shown), labels.end()) << labels.dump() << "\n" << run.output;
+        EXPECT_EQ(std::find(labels.begin(), labels.end(), "Consent: gathering..."), labels.end()) << labels.dump();
+    }
+}
 
 }  // namespace
