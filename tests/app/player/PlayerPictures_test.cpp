@@ -21,6 +21,7 @@
 #include "engine/data/SceneFiles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/storage/TempDataFolder.h"
 #include "tests/support/RunProgram.h"
 
@@ -59,6 +60,7 @@ bool Warm(const Rgb& p) { return p.r > p.b + 0.04f; }
 
 struct PlayerPictures : ::testing::Test {
     TempDataFolder folder;
+    int width = kWidth, height = kHeight;  // the player's screen
 
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
@@ -71,7 +73,7 @@ struct PlayerPictures : ::testing::Test {
         const std::filesystem::path png = folder.Path() / (name + ".png");
         std::vector<std::string> command = {THRONE_PLAYER_PATH, "--hidden", "--frames", std::to_string(frames),
                                             "--screenshot", png.string(), "--data-dir", (folder.Path() / name).string(),
-                                            "--screen", std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+                                            "--screen", std::to_string(width) + "x" + std::to_string(height)};
         command.insert(command.end(), args.begin(), args.end());
         auto file = [&](const std::string& what, const std::string& text) {
             const std::filesystem::path path = folder.Path() / (name + "." + what + ".json");
@@ -92,8 +94,8 @@ struct PlayerPictures : ::testing::Test {
             return picture;
         }
         picture.rgb.assign(data.get(), data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
-        EXPECT_EQ(picture.width, kWidth);
-        EXPECT_EQ(picture.height, kHeight);
+        EXPECT_EQ(picture.width, width);
+        EXPECT_EQ(picture.height, height);
         return picture;
     }
 };
@@ -102,9 +104,9 @@ struct PlayerPictures : ::testing::Test {
 // where things are.
 struct SceneProbe {
     Engine engine;
-    explicit SceneProbe(const std::string& file) {
-        engine.Settings().screenWidth = kWidth;
-        engine.Settings().screenHeight = kHeight;
+    explicit SceneProbe(const std::string& file, int width = kWidth, int height = kHeight) {
+        engine.Settings().screenWidth = width;
+        engine.Settings().screenHeight = height;
         Resources::AddSearchFolder(kSource + "/content");
         engine.Boot(SceneFiles::AddToBuildList(file));
         engine.Step(1);
@@ -147,6 +149,100 @@ TEST_F(PlayerPictures, MainMenuButtonsStandWhereTheirRectTransformsSay) {
         EXPECT_GT(Distance(shot.At(b.rect.x + b.rect.width * 0.5f, b.rect.y + b.rect.height + 6), b.color), 0.25f);
     }
 }
+
+// The menu and level 1 on an upright phone screen and on a full-HD one: what a player looks for
+// first is drawn whole, inside the screen, and apart from the rest.
+struct ScreenSize {
+    int width, height;
+};
+struct PlayerPicturesAtSize : PlayerPictures, ::testing::WithParamInterface<ScreenSize> {
+    PlayerPicturesAtSize() {
+        width = GetParam().width;
+        height = GetParam().height;
+    }
+    bool OnScreen(const Rect& r) const {
+        return r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height && r.width > 0 &&
+               r.height > 0;
+    }
+    // The button's colour just inside each edge, clear of its centred label.
+    static void ExpectDrawnWhole(const Picture& shot, const Rect& r, const Color& color) {
+        const float midX = r.x + r.width * 0.5f, midY = r.y + r.height * 0.5f;
+        for (float x : {r.x + 6, r.x + r.width - 7}) EXPECT_LT(Distance(shot.At(x, midY), color), 0.08f) << x;
+        for (float y : {r.y + 5, r.y + r.height - 6}) EXPECT_LT(Distance(shot.At(midX, y), color), 0.08f) << y;
+    }
+    // Pixels of the text's colour inside its rectangle: its letters are drawn there.
+    static int TextPixels(const Picture& shot, const Rect& r, const Color& color) {
+        int n = 0;
+        for (float y = r.y; y < r.y + r.height; y++)
+            for (float x = r.x; x < r.x + r.width; x++) n += Distance(shot.At(x, y), color) < 0.12f;
+        return n;
+    }
+};
+
+TEST_P(PlayerPicturesAtSize, MenuPlayButtonIsDrawnWholeAndNoButtonOverlapsAnother) {
+    struct Probe {
+        std::string path;
+        Rect rect;
+        Color color;
+    };
+    std::vector<Probe> buttons;
+    {
+        TempDataFolder probeData;
+        SceneProbe menu(kSource + "/content/MainMenu.scene.json", width, height);
+        for (const char* path : {"Canvas/Screen0/StartBtn", "Canvas/Screen0/SoundOnBtn", "Canvas/Screen0/RateUsBtn",
+                                 "Canvas/Screen0/QuitBtn"}) {
+            GameObject& o = SceneProbe::At(path);
+            buttons.push_back({path, o.GetComponent<RectTransform>()->ScreenRect(), o.GetComponent<Image>()->color});
+        }
+    }
+    for (size_t i = 0; i < buttons.size(); i++) {
+        EXPECT_TRUE(OnScreen(buttons[i].rect)) << buttons[i].path << " is cut by the screen's edge";
+        for (size_t j = i + 1; j < buttons.size(); j++) {
+            const Rect &a = buttons[i].rect, &b = buttons[j].rect;
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << buttons[i].path << " overlaps " << buttons[j].path;
+        }
+    }
+    const Picture shot = Shoot("menu", {"--scene", "MainMenu"}, 10);
+    ASSERT_FALSE(shot.rgb.empty());
+    const Probe& play = buttons[0];
+    ExpectDrawnWhole(shot, play.rect, play.color);
+}
+
+TEST_P(PlayerPicturesAtSize, LevelOneHudIsOnScreen) {
+    struct Probe {
+        std::string path;
+        Rect rect;
+        Color color;
+    };
+    std::vector<Probe> labels;
+    Probe pause;
+    {
+        TempDataFolder probeData;
+        SceneProbe level(kSource + "/content/Level 1.scene.json", width, height);
+        for (const char* path : {"Canvas/Screen1/Timer", "Canvas/Screen1/PrizeCaption", "Canvas/Screen1/Prize"}) {
+            GameObject& o = SceneProbe::At(path);
+            labels.push_back({path, o.GetComponent<RectTransform>()->ScreenRect(), o.GetComponent<Text>()->color});
+        }
+        GameObject& p = SceneProbe::At("Canvas/Screen1/PauseBtn");
+        pause = {"Canvas/Screen1/PauseBtn", p.GetComponent<RectTransform>()->ScreenRect(), p.GetComponent<Image>()->color};
+    }
+    const Picture shot = Shoot("level1", {"--scene", "Level 1"}, 10);
+    ASSERT_FALSE(shot.rgb.empty());
+    for (const Probe& l : labels) {
+        SCOPED_TRACE(l.path);
+        ASSERT_TRUE(OnScreen(l.rect)) << "cut by the screen's edge";
+        EXPECT_GT(TextPixels(shot, l.rect, l.color), 20) << "no letters drawn";
+    }
+    SCOPED_TRACE(pause.path);
+    ASSERT_TRUE(OnScreen(pause.rect)) << "cut by the screen's edge";
+    ExpectDrawnWhole(shot, pause.rect, pause.color);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayerPicturesAtSize, ::testing::Values(ScreenSize{720, 1280}, ScreenSize{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(PlayerPictures, LevelShowsFloorWallsAndTheKingInFrontOfTheCamera) {
     Vector3 king, floor, wall, sky;
