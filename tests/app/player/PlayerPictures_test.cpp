@@ -121,22 +121,28 @@ struct SceneProbe {
     }
 };
 
-TEST_F(PlayerPictures, MainMenuButtonsStandWhereTheirRectTransformsSay) {
-    struct Probe {
-        std::string path;
-        Rect rect;
-        Color color;
-    };
+// Something drawn on screen: where the layout puts it and its colour.
+struct Probe {
+    std::string path;
+    Rect rect;
+    Color color;
+};
+
+// The main menu's four buttons as the layout places them on a screen of that size.
+std::vector<Probe> MenuButtons(int width, int height) {
     std::vector<Probe> buttons;
-    {
-        TempDataFolder probeData;
-        SceneProbe menu(kSource + "/content/MainMenu.scene.json");
-        for (const char* path : {"Canvas/Screen0/StartBtn", "Canvas/Screen0/SoundOnBtn", "Canvas/Screen0/RateUsBtn",
-                                 "Canvas/Screen0/QuitBtn"}) {
-            GameObject& o = SceneProbe::At(path);
-            buttons.push_back({path, o.GetComponent<RectTransform>()->ScreenRect(), o.GetComponent<Image>()->color});
-        }
+    TempDataFolder probeData;
+    SceneProbe menu(kSource + "/content/MainMenu.scene.json", width, height);
+    for (const char* path :
+         {"Canvas/Screen0/StartBtn", "Canvas/Screen0/SoundOnBtn", "Canvas/Screen0/RateUsBtn", "Canvas/Screen0/QuitBtn"}) {
+        GameObject& o = SceneProbe::At(path);
+        buttons.push_back({path, o.GetComponent<RectTransform>()->ScreenRect(), o.GetComponent<Image>()->color});
     }
+    return buttons;
+}
+
+TEST_F(PlayerPictures, MainMenuButtonsStandWhereTheirRectTransformsSay) {
+    const std::vector<Probe> buttons = MenuButtons(kWidth, kHeight);
     const Picture shot = Shoot("menu", {"--scene", "MainMenu"}, 10);
     ASSERT_FALSE(shot.rgb.empty());
     for (const Probe& b : buttons) {
@@ -180,21 +186,7 @@ struct PlayerPicturesAtSize : PlayerPictures, ::testing::WithParamInterface<Scre
 };
 
 TEST_P(PlayerPicturesAtSize, MenuPlayButtonIsDrawnWholeAndNoButtonOverlapsAnother) {
-    struct Probe {
-        std::string path;
-        Rect rect;
-        Color color;
-    };
-    std::vector<Probe> buttons;
-    {
-        TempDataFolder probeData;
-        SceneProbe menu(kSource + "/content/MainMenu.scene.json", width, height);
-        for (const char* path : {"Canvas/Screen0/StartBtn", "Canvas/Screen0/SoundOnBtn", "Canvas/Screen0/RateUsBtn",
-                                 "Canvas/Screen0/QuitBtn"}) {
-            GameObject& o = SceneProbe::At(path);
-            buttons.push_back({path, o.GetComponent<RectTransform>()->ScreenRect(), o.GetComponent<Image>()->color});
-        }
-    }
+    const std::vector<Probe> buttons = MenuButtons(width, height);
     for (size_t i = 0; i < buttons.size(); i++) {
         EXPECT_TRUE(OnScreen(buttons[i].rect)) << buttons[i].path << " is cut by the screen's edge";
         for (size_t j = i + 1; j < buttons.size(); j++) {
@@ -210,11 +202,6 @@ TEST_P(PlayerPicturesAtSize, MenuPlayButtonIsDrawnWholeAndNoButtonOverlapsAnothe
 }
 
 TEST_P(PlayerPicturesAtSize, LevelOneHudIsOnScreen) {
-    struct Probe {
-        std::string path;
-        Rect rect;
-        Color color;
-    };
     std::vector<Probe> labels;
     Probe pause;
     {
