@@ -125,13 +125,13 @@ std::vector<std::string> CheckLevel(const std::vector<engine::NavPolygon>& mesh)
     if (first < 0 || off > 0.6f) {
         problems.push_back("the player starts off the walkable mesh at " + Where(start.x, start.z));
     } else {
-        std::vector<int> todo{first};
-        while (!todo.empty()) {
-            const int p = todo.back();
-            todo.pop_back();
+        std::vector<int> frontier{first};
+        while (!frontier.empty()) {
+            const int p = frontier.back();
+            frontier.pop_back();
             if (!reached.insert(p).second) continue;
             for (int n : mesh[static_cast<size_t>(p)].across)
-                if (n >= 0 && !reached.count(n)) todo.push_back(n);
+                if (n >= 0 && !reached.count(n)) frontier.push_back(n);
         }
     }
     auto reachDistance = [&](glm::vec2 p) {
