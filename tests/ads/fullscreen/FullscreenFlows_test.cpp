@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
-#include "tests/ads/core/AdNetworkFixture.h"
+#include "tests/ads/fullscreen/StartedManagerTest.h"
 #include "tests/support/AdsManagerTestAccess.h"
 
 using namespace engine;
@@ -21,31 +21,12 @@ using Access = VeltoAdScripts::AdsManagerTestAccess;
 
 namespace {
 
-constexpr const char* kInterstitial = "Interstitial_Android";
-constexpr const char* kRewarded = "Rewarded_Android";
+using testsupport::kInterstitial;
+using testsupport::kRewarded;
 
 // A started manager (Unity initialised) with frames of 0.125 s: loads answer in 4 frames, a shown
 // ad closes 8 frames after it starts.
-struct FullscreenFlowsTest : ::testing::Test {
-    testsupport::AdNetworkFixture f;
-    AdsManager& m = *f.manager;
-    LogCapture log;
-
-    void SetUp() override { f.StartInitialised(); }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-    }
-    void Configure(AdServiceSettings settings) { f.service.Configure(std::move(settings)); }
-    void LoadRewarded() {
-        m.FncLoadRewardedAd();
-        f.Step(4);
-        ASSERT_TRUE(m.FncCheckRewardedAdAvailable());
-    }
-    void LoadInterstitial() {
-        m.FncLoadInterstitialAd();
-        f.Step(4);
-    }
+struct FullscreenFlowsTest : testsupport::StartedManagerTest<> {
     bool Has(const std::string& line) const { return log.Has(LogLevel::Info, line); }
 };
 

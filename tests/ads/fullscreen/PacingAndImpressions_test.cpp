@@ -13,20 +13,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
-#include "tests/ads/core/AdNetworkFixture.h"
+#include "tests/ads/fullscreen/StartedManagerTest.h"
 
 using namespace engine;
 using namespace VeltoAdScripts;
 
 namespace {
 
-struct PacingTest : ::testing::Test {
-    testsupport::AdNetworkFixture f;
-    AdsManager& m = *f.manager;
+struct PacingTest : testsupport::StartedManagerTest<> {
     SO_AdsManager& rules = *SO_AdsManager::Instance();
-    LogCapture log;
-    void SetUp() override { f.StartInitialised(); }
-    void TearDown() override { Time::SetTimeScale(1.0f); }
 
     // A rewarded show asked for with a slot recording its result, given the time to load, show and
     // complete (1 s of show); returns the results the slot got.

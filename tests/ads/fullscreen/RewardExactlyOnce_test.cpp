@@ -15,7 +15,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "tests/ads/core/AdNetworkFixture.h"
+#include "tests/ads/fullscreen/StartedManagerTest.h"
 #include "tests/support/AdsManagerTestAccess.h"
 
 using namespace engine;
@@ -24,8 +24,8 @@ using Access = VeltoAdScripts::AdsManagerTestAccess;
 
 namespace {
 
-constexpr const char* kInterstitial = "Interstitial_Android";
-constexpr const char* kRewarded = "Rewarded_Android";
+using testsupport::kInterstitial;
+using testsupport::kRewarded;
 
 enum class Stray { Duplicate, Late, CrossThread, ForeignPlacement, AfterDeadline };
 
@@ -62,21 +62,13 @@ struct Requester {
     std::vector<std::thread::id> threads;
 };
 
-struct RewardExactlyOnceTest : ::testing::TestWithParam<Case> {
-    testsupport::AdNetworkFixture f;
-    AdsManager& m = *f.manager;
-    LogCapture log;
-
+struct RewardExactlyOnceTest : testsupport::StartedManagerTest<::testing::TestWithParam<Case>> {
     void SetUp() override {
         AdServiceSettings settings;
         settings.showSeconds = 1.0f;
         if (GetParam().worker) settings.callbackThread = AdServiceSettings::CallbackThread::Worker;
-        f.service.Configure(settings);
-        f.StartInitialised();
-    }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
+        Configure(settings);
+        StartedManagerTest::SetUp();
     }
     FullscreenKind Kind() const { return GetParam().kind; }
     const char* Placement() const {

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "tests/ads/core/AdNetworkFixture.h"
+#include "tests/ads/fullscreen/StartedManagerTest.h"
 #include "tests/support/AdsManagerTestAccess.h"
 
 using namespace engine;
@@ -21,16 +21,7 @@ namespace {
 constexpr int kFramesPerSecond = 8;
 
 // In the splash scene (0), the change armed for the menu (1).
-struct SceneAfterAdTest : ::testing::Test {
-    testsupport::AdNetworkFixture f;
-    AdsManager& m = *f.manager;
-    LogCapture log;
-
-    void SetUp() override { f.StartInitialised(); }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        Application::Settings().internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    }
+struct SceneAfterAdTest : testsupport::StartedManagerTest<> {
     static int Scene() { return SceneManager::GetActiveScene().buildIndex; }
     // Frames until the active scene is no longer the splash, at most limit.
     int FramesUntilTheSceneChanges(int limit) {

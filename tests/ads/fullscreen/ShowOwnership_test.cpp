@@ -18,7 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Register.h"
 #include "engine/ui/Button.h"
-#include "tests/ads/core/AdNetworkFixture.h"
+#include "tests/ads/fullscreen/StartedManagerTest.h"
 #include "tests/support/AdsManagerTestAccess.h"
 
 using namespace engine;
@@ -27,8 +27,8 @@ using Access = VeltoAdScripts::AdsManagerTestAccess;
 
 namespace {
 
-constexpr const char* kInterstitial = "Interstitial_Android";
-constexpr const char* kRewarded = "Rewarded_Android";
+using testsupport::kInterstitial;
+using testsupport::kRewarded;
 constexpr float kDt = testsupport::AdNetworkFixture::kDt;
 
 // Hears the designer events wired to it, by the argument's text.
@@ -42,34 +42,17 @@ const bool registered = [] {
     return true;
 }();
 
-struct ShowOwnershipTest : ::testing::Test {
-    testsupport::AdNetworkFixture f;
-    AdsManager& m = *f.manager;
-    LogCapture log;
-
-    void SetUp() override { f.StartInitialised(); }
-    void TearDown() override {
-        Time::SetTimeScale(1.0f);
-        AudioListener::SetPause(false);
-    }
-    void Configure(float showSeconds) {
+struct ShowOwnershipTest : testsupport::StartedManagerTest<> {
+    void ShowFor(float showSeconds) {
         AdServiceSettings settings;
         settings.showSeconds = showSeconds;
-        f.service.Configure(settings);
-    }
-    void LoadInterstitial() {
-        m.FncLoadInterstitialAd();
-        f.Step(4);
-    }
-    void LoadRewarded() {
-        m.FncLoadRewardedAd();
-        f.Step(4);
+        Configure(settings);
     }
 };
 
 TEST_F(ShowOwnershipTest, TheCloseButtonAfterTheShowsDeadlineReachesNothingAndTheAdIsOffTheScreen) {
     m.ShowTimeoutSeconds = 1.0f;
-    Configure(10.0f);
+    ShowFor(10.0f);
     LoadInterstitial();
     m.FncShowInterstitialAd();
     f.Step(2);
@@ -87,7 +70,7 @@ TEST_F(ShowOwnershipTest, TheCloseButtonAfterTheShowsDeadlineReachesNothingAndTh
 
     // The next ad shows and ends as usual (loaded by the adapter: without the automatic reload the
     // manager's readiness stays set after a show).
-    Configure(1.0f);
+    ShowFor(1.0f);
     Access::LoadUnityInterstitialAd(m);
     f.Step(4);
     m.FncShowInterstitialAd();
@@ -160,7 +143,7 @@ TEST_F(ShowOwnershipTest, ALateCompletionOfTheFirstShowLeavesTheSecondOnScreenAn
 
 TEST_F(ShowOwnershipTest,
        ALongInterstitialKeepsTheGamePausedUntilItEndsAndTheArmedSceneChangeComesASecondLater) {
-    Configure(30.0f);
+    ShowFor(30.0f);
     LoadInterstitial();
     m.FncLoadSceneAfterAd(1);
     const double asked = Time::RealtimeSinceStartup();
