@@ -768,39 +768,44 @@ def level3():
 
 
 def level4():
-    """The bell, the spiked throne and the soldiers. The king chases; the key opens his throne
-    room, the spikes go on his seat and off the bell alcove's threshold, and the bell calls him
-    away from the player: back on his throne he jumps up, falls, and his soldiers come running."""
-    # Hall (start), throne room, the bell alcove off it, the west wing where the king starts.
-    world = floors([(-6, 6, 0, 20), (6, 16, 5, 17), (9, 13, 17, 21), (-16, -6, 8, 22)])
+    """The bell, the spiked throne and the soldiers. A quick king chases; the key opens his throne
+    room. The bell, hung beside his throne, calls him away from the player: there his energy runs
+    out, and he sits down on his throne to rest. Pulled while he sits (or before), the spike lever
+    beside the throne drops the spikes on his seat: he jumps up, falls, and his soldiers come
+    running."""
+    # Hall (start), throne room, the west wing where the king starts.
+    world = floors([(-6, 6, 0, 20), (6, 16, 5, 17), (-16, -6, 8, 22)])
     world += walls([
         (-6, 0, 6, 0), (-6, 0, -6, 13), (-6, 17, -6, 22), (-6, 20, 6, 20),   # hall; west wing door z 13..17
         (6, 0, 6, 10), (6, 12, 6, 20),                                        # hall east; throne room door z 10..12
-        (6, 5, 16, 5), (6, 17, 9, 17), (13, 17, 16, 17), (16, 5, 16, 17),    # throne room; alcove x 9..13
-        (9, 17, 9, 21), (13, 17, 13, 21), (9, 21, 13, 21),                    # bell alcove
+        (6, 5, 16, 5), (6, 17, 16, 17), (16, 5, 16, 17),                      # throne room
         (-16, 8, -6, 8), (-16, 22, -6, 22), (-16, 8, -16, 22),                # west wing
     ])
-    thone2 = obj("Thone2", [0, 0.9, 0], [box_collider([1.4, 1.8, 1.4])])
+    # The spike lever, beside the throne on its south: a seated king does not stand before it.
+    lever = obj("Thone2", [-1.2, 0.6, 0], [box_collider([0.4, 1.2, 0.4])] + mesh("Box", [0.25, 1.2, 0.25], IRON),
+                children=[obj("Handle", [0, 0.6, 0.25], mesh("Box", [0.12, 0.12, 0.5], RED))])
     world += [
         # Not cut from the walkable mesh: the king finds his way to his throne once it is open.
         solid("ThroneRoomDoor", [6, 1.75, 11], [0.4, 3.5, 2], WOOD, obstacle=False),
         door_sound("ThroneRoomDoorSound", [6, 1.75, 11]),
-        throne([13, 0, 11], 270, extra_children=[thone2]),
+        throne([13, 0, 11], 270, extra_children=[lever]),
         solid("Table", [-3, 0.65, 8], [1.6, 1.3, 1], WOOD, obstacle=False),
         obj("KeyChest", [-3, 1.55, 8], [box_collider([0.8, 0.5, 0.5]),
                                         {"type": "KEy", "fields": {"keyPickUp": [
                                             listener("Canvas/Screen1/KeyFound", "GameObject", "SetActive", True)]}}]
             + mesh("Box", [0.8, 0.5, 0.5], WOOD)),
         pickup("Key2", [-3, 1.6, 7.2], [0.5, 0.2, 0.2], GOLD, gravity=False),
-        # The spikes bar the bell alcove until they are put on the throne.
-        solid("SpikesOnFloor", [11, 1, 17.3], [4, 2, 0.4], IRON, obstacle=False),
-        obj("bell", [11, 1.6, 19.5], [box_collider([1.2, 1, 1.2]),
-                                      {"type": "AudioSource",
-                                       "fields": {"playOnAwake": False, "clip": "Bell", "minDistance": 4}},
-                                      {"type": "Animation", "enabled": False,
-                                       "fields": {"playAutomatically": False,
-                                                  "clips": [{"name": "Swing", "length": 1, "loop": True}],
-                                                  "clip": "Swing"}}] + mesh("Cylinder", [0.8, 0.8, 0.8], GOLD),
+        # The spike board waits on the floor by the lever until the lever drops it on the seat.
+        obj("SpikesOnFloor", [12.2, 0.08, 8.7], mesh("Box", [1, 0.15, 1], IRON)),
+        # Hung beside the throne, on the player's way in: the king who gives up at it is within
+        # reach of his seat, and the player who rings it goes on into the room's far corner.
+        obj("bell", [11.5, 1.8, 8], [box_collider([1.2, 1, 1.2]),
+                                        {"type": "AudioSource",
+                                         "fields": {"playOnAwake": False, "clip": "Bell", "minDistance": 4}},
+                                        {"type": "Animation", "enabled": False,
+                                         "fields": {"playAutomatically": False,
+                                                    "clips": [{"name": "Swing", "length": 1, "loop": True}],
+                                                    "clip": "Swing"}}] + mesh("Cylinder", [0.8, 0.8, 0.8], GOLD),
             tag="PickUp"),
         obj("DescriptionCube", [0, 1, 2]),
         obj("BellLevel", components=[{"type": "RIngTheBell", "fields": {
@@ -819,29 +824,33 @@ def level4():
         light([0, 6, 10]),
         light([11, 6, 11], (1, 0.9, 0.75, 1), name="ThroneLight"),
     ]
-    # The soldiers wait in the throne room's far corners, out of the player's way.
-    for i, z in enumerate((6.2, 15.8)):
-        world.append(obj("Soldier%d" % (i + 1), [15, 0, z], [
-            {"type": "NavMeshAgent", "fields": {"speed": 2}},
+    # The soldiers wait in the throne room's north corners, out of the king's and the player's way.
+    for i, (x, z) in enumerate(((15.2, 16), (7, 16.2))):
+        world.append(obj("Soldier%d" % (i + 1), [x, 0, z], [
+            {"type": "NavMeshAgent", "fields": {"speed": 3}},
             {"type": "Animation", "fields": {"playAutomatically": False,
                                              "clips": [{"name": "KnightRunning", "length": 1, "loop": True}]}}]
             + mesh("Capsule", [0.7, 1.8, 0.7], [0.55, 0.55, 0.6, 1], center=[0, 0.9, 0])))
-    # Tired already: at the bell his energy runs out within seconds, and he walks back.
-    world += kings([-13, 0, 9.5], speed=1.2, distance=4, energy=0.15)
+    # Quick but soon tired: at the bell his energy runs out within a second or two, and a king who
+    # tires before the bell rings walks back to his throne and waits by it.
+    world += kings([-13, 0, 9.5], speed=2.4, distance=4, energy=0.08)
     return dict(
-        time=115, prize=250, start=[0, 1, 3], yaw=0, world=world,
-        objective="Take the key, spike the king's throne, ring the bell",
-        steps=[("Take the key from the table", "hidden", "Key2"), ("Spike the king's throne", "shown", "Throne/SeatSpikes"), ("Ring the bell beside the throne room", "won", "")],
-        hints=["Take the key", "Spike the king's throne", "The king goes to the bell", ""], later_hints=[3],
+        time=65, prize=250, start=[0, 1, 3], yaw=0, world=world,
+        objective="Take the key, ring the bell, spike the king's throne",
+        steps=[("Take the key from the table", "hidden", "Key2"),
+               ("Ring the bell beside the throne", "shown", "Canvas/Screen1/KingHint3"),
+               ("Spike his throne while he rests", "shown", "Throne/SeatSpikes"),
+               ("Let him sit on the spikes", "won", "")],
+        hints=["", "", "The king goes to the bell: keep away", ""], later_hints=[3],
         extra_ui=[ui_button("SpikeBtn", "Spike the throne", "Spikes", "Spikes", "SpikeBtn", active=False),
+                  ui_text("KeyDescription", "The key is on the table"),
                   ui_text("FindTheBell", "Ring the bell", active=False),
                   obj("KeyImage", components=[{"type": "Image"}], active=False),
-                  ui_text("KeyDescription", "The key is on the table"),
-                  ui_text("SpikeDescription", "Put the spikes on the throne", active=False),
-                  ui_text("RescueDescription", "Now ring the bell", active=False),
+                  ui_text("SpikeDescription", "Ring the bell, then pull the spike lever", active=False),
+                  ui_text("RescueDescription", "The spikes are on his seat", active=False),
                   ui_text("Hint5", "You have the key!", active=False),
                   ui_text("KeyFound", "The chest opens", active=False)],
-        fields={"allObjectives": ["Key2", "Throne/Thone2", "bell"], "skull": "Skull", "bridgeDoor": "BridgeGate",
+        fields={"allObjectives": ["Key2", "bell", "Throne/Thone2"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spikeBtn": "Canvas/Screen1/SpikeBtn", "Spikes": "SpikesOnFloor",
                 "descriptionChange5": "Canvas/Screen1/Hint5",
                 "Key": [listener("ThroneRoomDoor", "GameObject", "SetActive", False),

@@ -94,10 +94,12 @@ PLANS = {
     },
     4: {
         "Win": ARRIVE + [walk(-3, 5.6)] + use("Key2") +
-               [walk(3, 11), walk(8, 11), walk(10, 11)] + use("Throne/Thone2", SPIKE) +
-               [walk(11, 16.9)] + use("bell") +
-               # Out of the king's way while he goes to the bell and back to his spiked throne.
-               [walk(8, 15.5), walk(7.5, 6.5)] + the_end(COMPLETE, timeout=30),
+               # The bell on the way in, rung in passing; on into the far corner, out of the way
+               # of the king, who comes to the bell; to the lever once he has given up at it and
+               # sat down.
+               [walk(3, 11), walk(7.2, 11), walk(9.8, 7)] + use("bell") +
+               [walk(15, 6.2), until("Canvas/Screen1/KingHint3", shown=False, timeout=10), walk(13.8, 8.3)]
+               + use("Throne/Thone2", SPIKE) + the_end(COMPLETE, timeout=10),
         "Lose": ARRIVE + [until(CAUGHT, timeout=40), {"wait": 0.2}, {"quit": True}],
         "Shortcut": ARRIVE + [walk(5, 11), {"wait": 3}, {"quit": True}],
     },

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
@@ -65,7 +66,8 @@ void RunReport::Capture(int frames) {
     for (engine::GameObject* o : engine::GameObject::AllObjects()) {
         const auto* body = o->GetComponent<engine::Rigidbody>();
         const auto* clips = o->GetComponent<engine::Animation>();
-        const bool moved = (body && !body->isKinematic) ||
+        // Bodies moved by physics, things slid by their clips, walkers on the navigation mesh.
+        const bool moved = (body && !body->isKinematic) || o->GetComponent<engine::NavMeshAgent>() ||
                            (clips && std::any_of(clips->clips.begin(), clips->clips.end(),
                                                  [](const auto& c) { return c.move != engine::Vector3(0, 0, 0); }));
         if (!moved || !o->ActiveInHierarchy()) continue;

@@ -17,8 +17,8 @@ namespace runner {
 //   "timeScale"            the global time scale
 //   "prefs"                the preference store's game keys that have been written, by key
 //   "bodies"               where the shown things that move stand: the active objects with a
-//                          Rigidbody that is not kinematic or a clip that moves them (doors,
-//                          gates), [x, y, z] by object path
+//                          Rigidbody that is not kinematic, a clip that moves them (doors,
+//                          gates) or a NavMeshAgent (kings, soldiers), [x, y, z] by object path
 //   "errors"               error lines the engine logged
 // Capture() reads the engine's state and must run while the engine exists; the error count is
 // added by Write(), after the engine is gone, so errors of the objects' last moments count too.

@@ -33,8 +33,6 @@ constexpr float kBellDrain = 0.0008f;
 constexpr float kSeatedRefill = 0.005f;
 // Within this the king hears the bell; within this of the throne he sits.
 constexpr float kReach = 3;
-// How long the soldiers are seen running to the fallen king before the level is won, seconds.
-constexpr float kSoldiersSeenSeconds = 2.5f;
 }  // namespace
 
 void RIngTheBell::Start() {
@@ -56,6 +54,8 @@ void RIngTheBell::Update() {
     if (PlayerPosition::BellRinging == 1) {
         if (!WalkToBell(glm::distance(bell, king))) return;
         PlayerPosition::BellRinging = 2;
+        // He has given up at the bell: the hint that he goes to it is over.
+        kng->descriptionText3->SetActive(false);
     }
     if (PlayerPosition::BellRinging == 2) ReturnToThrone(glm::distance(throne, king));
 }
@@ -106,7 +106,7 @@ engine::Routine RIngTheBell::KingJump() {
         agent.SetDestination(kng->GetTransform().Position());
         RequireComponent<engine::Animation>(agent.GetGameObject()).CrossFade("KnightRunning");
     }
-    // The king is down and his soldiers come running: the level is won.
-    co_await engine::WaitForSeconds(kSoldiersSeenSeconds);
+    // The king is down and his soldiers come running: the level is won (its screen comes 2 s
+    // later, while they run).
     plrPos->LEVEL();
 }

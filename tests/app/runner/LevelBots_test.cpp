@@ -113,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, WalkingSpeedTest,
                          });
 
 // Pacing. Standing still at the start, nothing ends a level for 5 s (its first danger is that
-// far away); the winning bot never waits more than 8 s for something to happen (its waits: the
-// goals that wait for an object to show or hide, and plain waits; level 4's last wait is the
-// king's walk to the bell and back and his fall, which takes longer); and each level needs a
-// larger share of its countdown than the one before.
+// far away); the winning bot never waits more than 8 s in a row for something to happen (its
+// waits: the goals that wait for an object to show or hide, and plain waits; back-to-back waits
+// count as one, up to the end screen); and each level needs a larger share of its countdown than
+// the one before.
 TEST(LevelPacing, FirstDangersAreFarWaitsShortAndLevelsHarderInOrder) {
     double lastShare = 0;
     for (int n = 1; n <= 6; n++) {
@@ -131,16 +131,22 @@ TEST(LevelPacing, FirstDangersAreFarWaitsShortAndLevelsHarderInOrder) {
         engine::TempDataFolder data;
         const BotRun won = PlayLevel(n, "Win", data);
         std::vector<double> waits;
+        double waiting = 0;
         for (size_t at = 0; (at = won.output.find("Script, frame ", at)) != std::string::npos; at++) {
             const std::string line = won.output.substr(at, won.output.find('\n', at) - at);
             const size_t what = line.find(": ") + 2;
-            if (line.compare(what, 6, "until ") != 0 && line.compare(what, 5, "wait ") != 0) continue;
+            if (line.compare(what, 6, "until ") != 0 && line.compare(what, 5, "wait ") != 0) {
+                // Something done (a walk, a look, a click) ends the wait before it.
+                if (waiting > 0) waits.push_back(waiting);
+                waiting = 0;
+                continue;
+            }
             const size_t open = line.rfind(" (");
-            waits.push_back(std::stod(line.substr(open + 2)));
+            waiting += std::stod(line.substr(open + 2));
+            if (line.find("Screen4' is shown") != std::string::npos || line.find("Screen6' is shown") != std::string::npos)
+                break;
         }
-        ASSERT_FALSE(waits.empty()) << won.output;
-        // Level 4's wait for its end screen (the one before the run's last, short wait).
-        if (n == 4 && waits.size() >= 2) waits.erase(waits.end() - 2);
+        waits.push_back(waiting);
         for (double w : waits) EXPECT_LE(w, 8.0) << won.output;
         const nlohmann::json scene = engine::JsonFile::Read(kContent + "/Level " + std::to_string(n) + ".scene.json");
         double countdown = 0;

@@ -3,6 +3,7 @@
 // player would see: the report's screens, labels and where things stand, and the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/app/runner/LevelRun.h"
@@ -13,12 +14,25 @@ using leveltest::BotRun;
 using leveltest::kPrize;
 
 // Plays the level with these goals (a JSON list, without its brackets); a quit is added at the end.
-BotRun Play(int level, const std::string& goals) {
+// With `kingsStill` the level is played on a copy in which the kings do not walk (to try its walls
+// where a king would be in the way).
+BotRun Play(int level, const std::string& goals, bool kingsStill = false) {
     engine::TempDataFolder data;
     datatest::TempFolder folder;
     const auto script = folder.Write("goals.json", R"({"actions": [{"until": "trollerdyFPSController"}, )" + goals +
                                                        R"(, {"wait": 0.2}, {"quit": true}]})");
-    return leveltest::RunScript("Level " + std::to_string(level), script.string(), data);
+    const std::string name = "Level " + std::to_string(level);
+    if (!kingsStill) return leveltest::RunScript(name, script.string(), data);
+    nlohmann::json scene = engine::JsonFile::Read(leveltest::kContent + "/" + name + ".scene.json");
+    for (auto& object : scene["objects"]) {
+        if (!object.contains("components")) continue;
+        auto& components = object["components"];
+        const bool isKing = std::any_of(components.begin(), components.end(), [](const auto& c) { return c["type"] == "King"; });
+        for (auto& agent : components)
+            if (isKing && agent["type"] == "NavMeshAgent") agent["fields"]["speed"] = 0;
+    }
+    const auto file = folder.Write(name + ".scene.json", scene.dump());
+    return leveltest::RunScript(file.string(), script.string(), data);
 }
 
 bool Lost(const BotRun& run) { return run.Shows("Canvas/Screen3") || run.Shows("Canvas/Screen5"); }
@@ -48,20 +62,21 @@ TEST(LevelFaults, Level1WalkingStraightOnFromTheStartIsSafe) {
 }
 
 // Walking into the floating key at full speed leaves it where it was, to be taken (it flew off
-// over the walls).
+// over the walls). The king stays put: the detour would let him catch the player.
 TEST(LevelFaults, Level4TheKeyBumpedIntoStaysToBeTaken) {
     const BotRun run = Play(4, R"({"walkTo": [-3, 2]}, {"walkTo": [-3, 9], "for": 1.2}, {"walkTo": [-3, 4]},
         {"walkTo": [-3, 5.6]}, {"face": "Key2"}, {"until": "Canvas/Screen1/PickBtn", "timeout": 3},
         {"click": "Canvas/Screen1/PickBtn"}, {"until": "Key2", "shown": false, "timeout": 1},
-        {"walkTo": [3, 11]}, {"walkTo": [8, 11]})");
+        {"walkTo": [3, 11]}, {"walkTo": [8, 11]})", true);
     // Taken: it opened the throne room's door, and the player walked in.
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
-// At the west wing's north-east corner (where a gap once led off the floor) the walls hold.
+// At the west wing's north-east corner (where a gap once led off the floor) the walls hold (the
+// king, who starts there, stays put).
 TEST(LevelFaults, Level4TheWestWingsCornerHasNoWayOffTheFloor) {
     const BotRun run = Play(4, R"({"walkTo": [-3, 15]}, {"walkTo": [-7, 15]}, {"walkTo": [-7.5, 20.5]},
-        {"walkTo": [-3, 21], "for": 1.5}, {"walkTo": [-3, 30], "for": 1.5})");
+        {"walkTo": [-3, 21], "for": 1.5}, {"walkTo": [-3, 30], "for": 1.5})", true);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json player = run.Body("trollerdyFPSController");
     ASSERT_TRUE(player.is_array()) << run.report.dump(1);
@@ -73,32 +88,54 @@ TEST(LevelFaults, Level4TheWestWingsCornerHasNoWayOffTheFloor) {
 // Standing beside a soldier does not keep the king away: he comes and catches the player.
 TEST(LevelFaults, Level4TheKingReachesAPlayerBesideASoldier) {
     const BotRun run = Play(4, R"({"walkTo": [-3, 5.6]}, {"face": "Key2"}, {"until": "Canvas/Screen1/PickBtn", "timeout": 3},
-        {"click": "Canvas/Screen1/PickBtn"}, {"walkTo": [3, 11]}, {"walkTo": [8, 11]}, {"walkTo": [14.2, 7.2]},
+        {"click": "Canvas/Screen1/PickBtn"}, {"walkTo": [3, 11]}, {"walkTo": [7.2, 11]}, {"walkTo": [14.2, 14.8]},
         {"until": "Canvas/Screen5", "timeout": 40})");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.Shows("Canvas/Screen5")) << run.output;
 }
 
-constexpr const char* kSpikeAndRing = R"({"walkTo": [-3, 5.6]}, {"face": "Key2"},
+constexpr const char* kIntoTheThroneRoom = R"({"walkTo": [-3, 5.6]}, {"face": "Key2"},
     {"until": "Canvas/Screen1/PickBtn", "timeout": 3}, {"click": "Canvas/Screen1/PickBtn"}, {"walkTo": [3, 11]},
-    {"walkTo": [8, 11]}, {"walkTo": [10, 11]}, {"face": "Throne/Thone2"}, {"until": "Canvas/Screen1/SpikeBtn", "timeout": 3},
-    {"click": "Canvas/Screen1/SpikeBtn"}, {"walkTo": [11, 16.9]}, {"face": "bell"},
-    {"until": "Canvas/Screen1/PickBtn", "timeout": 3}, {"click": "Canvas/Screen1/PickBtn"})";
+    {"walkTo": [7.2, 11]})";
+// Rung in passing, then on into the far corner, out of the king's way to the bell.
+constexpr const char* kRing = R"({"walkTo": [9.8, 7]}, {"face": "bell"}, {"until": "Canvas/Screen1/PickBtn", "timeout": 3},
+    {"click": "Canvas/Screen1/PickBtn"}, {"walkTo": [15, 6.2]})";
+constexpr const char* kSpike = R"({"face": "Throne/Thone2"}, {"until": "Canvas/Screen1/SpikeBtn", "timeout": 3},
+    {"click": "Canvas/Screen1/SpikeBtn"})";
 
-// The bell is not the win: it calls the king away. The win comes when he has fallen on his
-// spiked throne, and is paid.
+// The bell is not the win: it calls the king away, and once he has given up at it (and sat down
+// beside it) its hint goes. The win comes when he has fallen on his spiked throne, and is paid,
+// whether the spikes went on his seat while he sat or before the bell rang.
 TEST(LevelFaults, Level4IsWonWhenTheKingFallsNotWhenTheBellRings) {
-    const BotRun rung = Play(4, std::string(kSpikeAndRing) + R"(, {"wait": 6})");
+    const std::string rang = std::string(kIntoTheThroneRoom) + ", " + kRing;
+    const BotRun rung = Play(4, rang + R"(, {"until": "Canvas/Screen1/KingHint3", "shown": false, "timeout": 10},
+        {"wait": 4})");
     EXPECT_EQ(rung.exitCode, 0) << rung.output;
     EXPECT_FALSE(rung.Shows("Canvas/Screen4")) << rung.output;
     EXPECT_EQ(rung.Pref("Currency"), 0);
     EXPECT_TRUE(rung.Shows("Canvas/Screen1"));
+    EXPECT_FALSE(rung.ShowsLabel("The king goes to the bell: keep away")) << rung.report.dump(1);
+    const nlohmann::json king = rung.Body("King0");
+    ASSERT_TRUE(king.is_array()) << rung.report.dump(1);
+    EXPECT_NEAR(king[0].get<float>(), 13, 0.1f) << "seated on his throne: " << king;
+    EXPECT_NEAR(king[2].get<float>(), 11, 0.1f) << king;
 
-    const BotRun won = Play(4, std::string(kSpikeAndRing) + R"(, {"walkTo": [8, 15.5]}, {"walkTo": [7.5, 6.5]},
-        {"until": "Canvas/Screen4", "timeout": 40})");
-    EXPECT_EQ(won.exitCode, 0) << won.output;
-    EXPECT_EQ(won.Pref("Currency"), kPrize[4]);
-    EXPECT_EQ(won.Count("failed:"), 0);
+    const struct {
+        const char* name;
+        std::string goals;
+    } orders[] = {
+        {"spiked while he sits", rang + R"(, {"until": "Canvas/Screen1/KingHint3", "shown": false, "timeout": 10},
+            {"walkTo": [13.8, 8.3]}, )" + kSpike},
+        {"spiked before the bell", std::string(kIntoTheThroneRoom) + R"(, {"walkTo": [11.8, 9]}, )" + kSpike + ", " + kRing},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        const BotRun won = Play(4, order.goals + R"(, {"until": "Canvas/Screen4", "timeout": 20})");
+        EXPECT_EQ(won.exitCode, 0) << won.output;
+        EXPECT_TRUE(won.Shows("Canvas/Screen4")) << won.output;
+        EXPECT_EQ(won.Pref("Currency"), kPrize[4]);
+        EXPECT_EQ(won.Count("failed:"), 0);
+    }
 }
 
 // Seen after the key, the bridge gate lifts out of the way: the corridor beyond it can be walked.

@@ -62,7 +62,8 @@ TEST_F(BellLevel, StartsWithTheHintAndTheRungBellWinsOverTheChase) {
 
 struct BellDrainTest : BellLevel, testing::WithParamInterface<float> {};
 
-// Within 3 m of the bell the bar loses 0.0008 a frame in single precision.
+// Within 3 m of the bell the bar loses 0.0008 a frame in single precision; when it is empty he
+// turns back, and the hint that he goes to the bell goes.
 TEST_P(BellDrainTest, BarDrainsAtTheBellIn1250FramesAndNotFartherAway) {
     const float gap = GetParam();
     BootLevel("Level 5");
@@ -73,6 +74,7 @@ TEST_P(BellDrainTest, BarDrainsAtTheBellIn1250FramesAndNotFartherAway) {
     if (gap < 3) {
         EXPECT_EQ(frames, 1250);
         EXPECT_EQ(kingAgent->Destination(), throne->GetTransform().Position()) << "turned back in that frame";
+        EXPECT_FALSE(king->descriptionText3->ActiveSelf()) << "the hint that he goes to the bell is over";
     } else {
         EXPECT_EQ(frames, -1);
         EXPECT_EQ(bar->FillAmount(), 1.0f);
