@@ -353,6 +353,154 @@ def kings(position, **kw):
     return [king(i, position, **kw) for i in range(len(CHARACTERS))]
 
 
+# ---- the other characters: soldiers, the knight, skeletons ----------------------------------
+
+STEEL = [0.78, 0.8, 0.84, 1]
+CHAINMAIL = [0.5, 0.52, 0.56, 1]
+TABARD = [0.16, 0.26, 0.66, 1]
+TROUSERS = [0.26, 0.22, 0.2, 1]
+SOCKET = [0.07, 0.05, 0.04, 1]
+PLUME = [0.85, 0.1, 0.1, 1]
+ARMOUR = {"shininess": 0.7}
+
+
+def legs(color, hip=0.85, width=0.17, thickness=0.2, boot=LEATHER):
+    """Two legs hanging from hip pivots (LegL, LegR), each with its boot, soles on the ground:
+    the parts a march swings."""
+    return [obj("Leg" + side, [x, hip, 0], children=[
+        obj("Thigh", components=mesh("Capsule", [thickness, hip, thickness], color, center=[0, 0.05 - hip / 2, 0])),
+        obj("Boot", [0, 0.07 - hip, 0.05], mesh("Box", [0.2, 0.14, 0.32], boot))])
+        for side, x in (("L", -width), ("R", width))]
+
+
+def spear():
+    """Held upright in the right hand: a wooden shaft with an iron point."""
+    return obj("Spear", [0, 0, 0.02], children=[
+        obj("Shaft", [0, 0.45, 0], mesh("Cylinder", [0.06, 2.1, 0.06], WOOD)),
+        obj("Point", [0, 1.6, 0], mesh("Capsule", [0.1, 0.32, 0.1], STEEL, **ARMOUR))])
+
+
+def soldier_look():
+    """A bell level's soldier: helmet, blue tabard over mail, a spear; his parts stand on his
+    feet and face +Z."""
+    head = scaled(obj("Head", [0, 1.5, 0], children=face(BEARDS[1], beard_shape=False) + [
+        scaled(obj("Helmet", [0, 0.33, -0.01], mesh("Sphere", [0.58, 0.58, 0.58], IRON)), [1, 0.75, 1]),
+        obj("Brim", [0, 0.3, 0], mesh("Cylinder", [0.72, 0.04, 0.72], IRON)),
+        obj("NoseGuard", [0, 0.22, 0.27], mesh("Box", [0.05, 0.2, 0.04], IRON))]), [0.85, 0.85, 0.85])
+    body = obj("Body", children=[
+        obj("Mail", components=mesh("Capsule", [0.62, 0.85, 0.62], CHAINMAIL, center=[0, 1.12, 0], **ARMOUR)),
+        obj("Tabard", [0, 1.05, 0], mesh("Box", [0.56, 0.72, 0.66], TABARD, texture="Cloth", tiling=[3, 3])),
+        obj("Belt", [0, 0.82, 0], mesh("Cylinder", [0.66, 0.08, 0.66], LEATHER)),
+        head] + arms(CHAINMAIL, shoulder=1.36, width=0.38, extra_right=[spear()]))
+    return [body] + legs(TROUSERS, hip=0.82)
+
+
+def soldier_clips():
+    """The soldiers' march to their fallen king: legs and arms swing, the spear arm steady."""
+    run = {
+        ("LegL", "localEulerAngles.x"): swing(-35, 35, 0.6), ("LegR", "localEulerAngles.x"): swing(35, -35, 0.6),
+        ("Body/ArmL", "localEulerAngles.x"): swing(30, -30, 0.6), ("Body/ArmR", "localEulerAngles.x"): swing(-8, 8, 0.6),
+        ("Body", "localPosition.y"): [(0, 0), (0.15, 0.05), (0.3, 0), (0.45, 0.05), (0.6, 0)],
+        ("Body", "localEulerAngles.x"): [(0, 6), (0.6, 6)],
+    }
+    return [clip("KnightRunning", run, length=0.6)]
+
+
+def sword():
+    """A knight's sword in the hand, its blade pointing down ahead of him."""
+    return obj("Sword", [0, -0.72, 0.04], rotation=[130, 0, 0], children=[
+        obj("Grip", components=mesh("Cylinder", [0.06, 0.22, 0.06], LEATHER)),
+        obj("Pommel", [0, -0.13, 0], mesh("Sphere", [0.1, 0.1, 0.1], GOLD)),
+        obj("Guard", [0, 0.13, 0], mesh("Box", [0.38, 0.06, 0.07], GOLD)),
+        obj("Blade", [0, 0.72, 0], mesh("Box", [0.1, 1.1, 0.025], STEEL, **ARMOUR))])
+
+
+def knight_look():
+    """The knight in plate: a great helm with its visor slit and a red plume, shoulder plates,
+    a shield on the left arm and the sword in the right hand; his feet at 0, facing +Z."""
+    helm = obj("Head", [0, 1.72, 0], children=[
+        obj("Helm", [0, 0.22, 0], mesh("Cylinder", [0.46, 0.5, 0.46], STEEL, **ARMOUR)),
+        obj("HelmTop", [0, 0.46, 0], mesh("Sphere", [0.46, 0.46, 0.46], STEEL, **ARMOUR)),
+        obj("Visor", [0, 0.28, 0.22], mesh("Box", [0.34, 0.05, 0.04], SOCKET)),
+        obj("Plume", [0, 0.72, -0.06], mesh("Capsule", [0.13, 0.45, 0.13], PLUME), rotation=[-30, 0, 0])])
+    shield = obj("Shield", [-0.08, -0.45, 0.05], children=[
+        obj("Board", components=mesh("Box", [0.06, 0.8, 0.62], PLUME, texture="Wood", tiling=[2, 2])),
+        obj("Boss", [-0.05, 0, 0], mesh("Sphere", [0.16, 0.16, 0.16], GOLD))])
+    armed = arms(STEEL, hand=IRON, shoulder=1.56, width=0.5, extra_right=[sword()])
+    armed[0]["children"].append(shield)
+    body = obj("Body", children=[
+        obj("Cuirass", components=mesh("Capsule", [0.8, 1.0, 0.8], STEEL, center=[0, 1.22, 0], **ARMOUR)),
+        obj("Skirt", [0, 0.86, 0], mesh("Cylinder", [0.84, 0.3, 0.84], CHAINMAIL, **ARMOUR)),
+        obj("Belt", [0, 1.0, 0], mesh("Cylinder", [0.82, 0.08, 0.82], LEATHER)),
+        obj("PauldronL", [-0.44, 1.58, 0], mesh("Sphere", [0.36, 0.36, 0.36], STEEL, **ARMOUR)),
+        obj("PauldronR", [0.44, 1.58, 0], mesh("Sphere", [0.36, 0.36, 0.36], STEEL, **ARMOUR)),
+        helm] + armed)
+    return [body] + legs(STEEL, hip=0.9, width=0.2, thickness=0.26, boot=IRON)
+
+
+def knight_clips():
+    """The knight's catch: the sword goes up, the free hand reaches up at the player he lifts
+    and his helm tips back to look at him; the clip ends there and he holds the pose."""
+    attack = {
+        ("Body/ArmR", "localEulerAngles.x"): [(0, 0), (0.3, -170), (0.6, -120), (1, -125)],
+        ("Body/ArmL", "localEulerAngles.x"): [(0, 0), (0.5, -140), (1, -150)],
+        ("Body/Head", "localEulerAngles.x"): [(0, 0), (0.6, -30), (1, -30)],
+        ("Body", "localEulerAngles.x"): [(0, 0), (0.5, -6), (1, -6)],
+    }
+    return [clip("Attack", attack, loop=False)]
+
+
+def bone(name, position, length, thickness=0.08, **kw):
+    """A long bone hanging down from position."""
+    return obj(name, position, mesh("Capsule", [thickness, length, thickness], BONE, center=[0, -length / 2, 0]), **kw)
+
+
+def skeleton_look():
+    """A skeleton: skull with dark eye sockets and teeth, spine, ribs, pelvis and bone limbs;
+    its feet at 0, facing +Z. Body pivots at the hips, so a lunge leans it forward from there."""
+    skull_parts = [
+        obj("Cranium", [0, 0.2, 0], mesh("Sphere", [0.36, 0.36, 0.36], BONE)),
+        obj("Jaw", [0, 0.04, 0.05], mesh("Box", [0.2, 0.08, 0.17], BONE)),
+        obj("Teeth", [0, 0.09, 0.14], mesh("Box", [0.17, 0.035, 0.025], EYE_WHITE)),
+        obj("NoseHole", [0, 0.15, 0.17], mesh("Sphere", [0.06, 0.06, 0.06], SOCKET))]
+    for side, x in (("L", -0.075), ("R", 0.075)):
+        skull_parts.append(obj("Socket" + side, [x, 0.22, 0.14], mesh("Sphere", [0.11, 0.11, 0.11], SOCKET)))
+    ribs = [obj("Rib%d" % (i + 1), [0, 0.3 + 0.085 * i, 0.07], mesh("Capsule", [0.055, w, 0.055], BONE),
+                rotation=[0, 0, 90]) for i, w in enumerate((0.36, 0.46, 0.5, 0.48))]
+    arms_ = [obj("Arm" + side, [x, 0.66, 0], rotation=[0, 0, tilt], children=[
+        bone("Humerus", [0, 0, 0], 0.4),
+        bone("Forearm", [0, -0.4, 0], 0.38, thickness=0.065),
+        obj("Hand", [0, -0.82, 0], mesh("Box", [0.09, 0.14, 0.05], BONE))])
+        for side, x, tilt in (("L", -0.27, -8), ("R", 0.27, 8))]
+    body = obj("Body", [0, 0.92, 0], children=[
+        scaled(obj("Pelvis", [0, 0.02, -0.02], mesh("Sphere", [0.32, 0.32, 0.32], BONE)), [1, 0.5, 0.6]),
+        obj("Spine", [0, 0.36, -0.04], mesh("Cylinder", [0.07, 0.66, 0.07], BONE)),
+        obj("Sternum", [0, 0.45, 0.1], mesh("Box", [0.05, 0.28, 0.03], BONE)),
+        obj("Collarbone", [0, 0.66, 0.02], mesh("Capsule", [0.06, 0.56, 0.06], BONE), rotation=[0, 0, 90]),
+        obj("Head", [0, 0.7, 0.02], children=skull_parts)] + ribs + arms_)
+    legs_ = [obj("Leg" + side, [x, 0.92, 0], children=[
+        bone("Femur", [0, 0, 0], 0.46, thickness=0.09),
+        obj("Knee", [0, -0.46, 0], mesh("Sphere", [0.11, 0.11, 0.11], BONE)),
+        bone("Shin", [0, -0.46, 0], 0.42),
+        obj("Foot", [0, -0.89, 0.06], mesh("Box", [0.13, 0.06, 0.24], BONE))])
+        for side, x in (("L", -0.12), ("R", 0.12))]
+    return [body] + legs_
+
+
+def skeleton_clips():
+    """The grab: a lunge forward, the bony arms reaching out, the jaw dropping."""
+    grab = {
+        ("Bones", "localPosition.z"): [(0, 0), (0.3, 0.35), (1, 0.35)],
+        ("Bones/Body", "localEulerAngles.x"): [(0, 0), (0.3, 28), (1, 24)],
+        ("Bones/Body/ArmL", "localEulerAngles.x"): [(0, 0), (0.3, -100), (1, -95)],
+        ("Bones/Body/ArmR", "localEulerAngles.x"): [(0, 0), (0.3, -100), (1, -95)],
+        ("Bones/Body/Head/Jaw", "localPosition.y"): [(0, 0.04), (0.2, -0.03), (1, -0.03)],
+        ("Bones/LegL", "localEulerAngles.x"): [(0, 0), (0.3, -30), (1, -30)],
+        ("Bones/LegR", "localEulerAngles.x"): [(0, 0), (0.3, 15), (1, 15)],
+    }
+    return [clip("Grab", grab, loop=False)]
+
+
 def pedestal(name, x, z, top=1.35):
     return solid(name, [x, top / 2, z], [0.7, top, 0.7], STONE, obstacle=False)
 
@@ -714,16 +862,14 @@ def level2():
 
 
 def enemy(position):
-    """A skeleton guard: it grabs a player who touches it, and the level fails."""
+    """A skeleton guard: it grabs a player who touches it, and the level fails. Its bones stand
+    on the floor a metre below its middle."""
     comps = [box_collider([1.2, 2, 1.2], trigger=True),
-             {"type": "Animation", "fields": {"playAutomatically": False,
-                                              "clips": [{"name": "Grab", "length": 1}], "clip": "Grab"}},
+             {"type": "Animation", "fields": {"playAutomatically": False, "clips": skeleton_clips(), "clip": "Grab"}},
              {"type": "levelComplete", "fields": {"LvlComplete": [
                  listener("Canvas/Screen1", "GameObject", "SetActive", False),
                  listener("trollerdyFPSController", "PlayerPosition", "LevelFailed")]}}]
-    comps += mesh("Capsule", [0.6, 1.9, 0.6], BONE, center=[0, 0, 0])
-    skull_head = obj("SkeletonHead", [0, 1.15, 0], mesh("Sphere", [0.4, 0.4, 0.4], BONE))
-    return obj("Enemies", position, comps, [skull_head])
+    return obj("Enemies", position, comps, [obj("Bones", [0, -1, 0], children=skeleton_look())])
 
 
 def level3():
@@ -828,9 +974,8 @@ def level4():
     for i, (x, z) in enumerate(((15.2, 16), (7, 16.2))):
         world.append(obj("Soldier%d" % (i + 1), [x, 0, z], [
             {"type": "NavMeshAgent", "fields": {"speed": 3}},
-            {"type": "Animation", "fields": {"playAutomatically": False,
-                                             "clips": [{"name": "KnightRunning", "length": 1, "loop": True}]}}]
-            + mesh("Capsule", [0.7, 1.8, 0.7], [0.55, 0.55, 0.6, 1], center=[0, 0.9, 0])))
+            {"type": "Animation", "fields": {"playAutomatically": False, "clips": soldier_clips()}}],
+            soldier_look(), rotation=[0, 180, 0]))
     # Quick but soon tired: at the bell his energy runs out within a second or two, and a king who
     # tires before the bell rings walks back to his throne and waits by it.
     world += kings([-13, 0, 9.5], speed=2.4, distance=4, energy=0.08)
@@ -858,16 +1003,15 @@ def level4():
 
 
 def knight(position, rotation=None):
+    """The knight: his figure stands on the floor a metre below the middle of his reach."""
     comps = [box_collider([1.6, 2, 1.6], trigger=True),
              {"type": "Animation", "fields": {"playAutomatically": False,
                                               "clips": [{"name": "Strike", "length": 1}], "clip": "Strike"}},
              {"type": "KnightAttackEnemy", "fields": {"playerDying": "Knight/Dying",
                                                       "mainPlayer": "trollerdyFPSController",
                                                       "knight": "Knight/Figure"}}]
-    figure = obj("Figure", [0, 0, 0], [{"type": "Animation", "fields": {
-        "playAutomatically": False, "clips": [{"name": "Attack", "length": 1}], "clip": "Attack"}}]
-        + mesh("Capsule", [0.9, 2, 0.9], IRON),
-        children=[obj("Sword", [0.6, 0.2, 0.4], mesh("Box", [0.1, 0.1, 1.4], [0.8, 0.8, 0.85, 1]))])
+    figure = obj("Figure", [0, -1, 0], [{"type": "Animation", "fields": {
+        "playAutomatically": False, "clips": knight_clips(), "clip": "Attack"}}], children=knight_look())
     dying = obj("Dying", components=[{"type": "AudioSource", "enabled": False, "fields": {"clip": "PlayerDying"}}])
     return obj("Knight", position, comps, [figure, dying], rotation=rotation)
 
