@@ -12,6 +12,7 @@ first member, "generated".
 Units are metres; +Y is up, +Z is the player's forward at the start.
 """
 import json
+import math
 import os
 import sys
 
@@ -140,13 +141,23 @@ def walls(segments):
 
 
 def throne(position, facing, extra_children=()):
-    """The throne; its second child is the seat pose the king is put on."""
+    """The throne; its second child is the seat pose the king is put on, facing out of the
+    throne the way the throne faces."""
     x, y, z = position
     children = [
         obj("Back", [0, 1.5, -0.45], mesh("Box", [1.4, 3, 0.3], GOLD)),
-        obj("Seat", [0, 0.5, 0], rotation=[0, facing, 0]),
-        obj("SeatSpikes", [0, 0.62, 0], mesh("Box", [1, 0.15, 1], IRON), active=False),
+        obj("Seat", [0, 0.5, 0]),
+        seat_spikes(),
         obj("Cushion", [0, 0.25, 0], mesh("Box", [1.2, 0.5, 1.2], RED)),
+        obj("BackCloth", [0, 1.55, -0.29], mesh("Box", [1.0, 2.2, 0.04], RED)),
+        obj("ArmL", [-0.68, 0.8, -0.05], mesh("Box", [0.18, 0.16, 1.2], GOLD)),
+        obj("ArmR", [0.68, 0.8, -0.05], mesh("Box", [0.18, 0.16, 1.2], GOLD)),
+        obj("SideL", [-0.68, 0.4, -0.05], mesh("Box", [0.14, 0.8, 1.1], GOLD)),
+        obj("SideR", [0.68, 0.4, -0.05], mesh("Box", [0.14, 0.8, 1.1], GOLD)),
+        obj("FinialL", [-0.62, 3.12, -0.45], mesh("Sphere", [0.26, 0.26, 0.26], GOLD)),
+        obj("FinialR", [0.62, 3.12, -0.45], mesh("Sphere", [0.26, 0.26, 0.26], GOLD)),
+        obj("Crest", [0, 3.2, -0.45], mesh("Cylinder", [0.4, 0.1, 0.4], RED),
+            rotation=[90, 0, 0]),
     ] + list(extra_children)
     return obj("Throne", [x, y, z], children=children, rotation=[0, facing, 0])
 
@@ -360,6 +371,7 @@ CHAINMAIL = [0.5, 0.52, 0.56, 1]
 TABARD = [0.16, 0.26, 0.66, 1]
 TROUSERS = [0.26, 0.22, 0.2, 1]
 SOCKET = [0.07, 0.05, 0.04, 1]
+ROPE = [0.62, 0.5, 0.32, 1]
 PLUME = [0.85, 0.1, 0.1, 1]
 ARMOUR = {"shininess": 0.7}
 
@@ -458,13 +470,6 @@ def bone(name, position, length, thickness=0.08, **kw):
 def skeleton_look():
     """A skeleton: skull with dark eye sockets and teeth, spine, ribs, pelvis and bone limbs;
     its feet at 0, facing +Z. Body pivots at the hips, so a lunge leans it forward from there."""
-    skull_parts = [
-        obj("Cranium", [0, 0.2, 0], mesh("Sphere", [0.36, 0.36, 0.36], BONE)),
-        obj("Jaw", [0, 0.04, 0.05], mesh("Box", [0.2, 0.08, 0.17], BONE)),
-        obj("Teeth", [0, 0.09, 0.14], mesh("Box", [0.17, 0.035, 0.025], EYE_WHITE)),
-        obj("NoseHole", [0, 0.15, 0.17], mesh("Sphere", [0.06, 0.06, 0.06], SOCKET))]
-    for side, x in (("L", -0.075), ("R", 0.075)):
-        skull_parts.append(obj("Socket" + side, [x, 0.22, 0.14], mesh("Sphere", [0.11, 0.11, 0.11], SOCKET)))
     ribs = [obj("Rib%d" % (i + 1), [0, 0.3 + 0.085 * i, 0.07], mesh("Capsule", [0.055, w, 0.055], BONE),
                 rotation=[0, 0, 90]) for i, w in enumerate((0.36, 0.46, 0.5, 0.48))]
     arms_ = [obj("Arm" + side, [x, 0.66, 0], rotation=[0, 0, tilt], children=[
@@ -477,7 +482,7 @@ def skeleton_look():
         obj("Spine", [0, 0.36, -0.04], mesh("Cylinder", [0.07, 0.66, 0.07], BONE)),
         obj("Sternum", [0, 0.45, 0.1], mesh("Box", [0.05, 0.28, 0.03], BONE)),
         obj("Collarbone", [0, 0.66, 0.02], mesh("Capsule", [0.06, 0.56, 0.06], BONE), rotation=[0, 0, 90]),
-        obj("Head", [0, 0.7, 0.02], children=skull_parts)] + ribs + arms_)
+        obj("Head", [0, 0.7, 0.02], children=skull_parts())] + ribs + arms_)
     legs_ = [obj("Leg" + side, [x, 0.92, 0], children=[
         bone("Femur", [0, 0, 0], 0.46, thickness=0.09),
         obj("Knee", [0, -0.46, 0], mesh("Sphere", [0.11, 0.11, 0.11], BONE)),
@@ -501,27 +506,205 @@ def skeleton_clips():
     return [clip("Grab", grab, loop=False)]
 
 
+# ---- props that read: the skull, keys, the bell, spikes, the lamp, gates, the cage, the portal --
+
+def cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+def pyramid_mesh():
+    """A square pyramid on its base (side 1, height 1, base at 0): the mesh of a spike. Each
+    triangle is wound so that its normal points out."""
+    corners = [[-0.5, 0, -0.5], [0.5, 0, -0.5], [0.5, 0, 0.5], [-0.5, 0, 0.5]]
+    apex = [0, 1, 0]
+    vertices = [c for p in corners + [apex] for c in p]
+    tris = [[0, 2, 1], [0, 3, 2]] + [[i, (i + 1) % 4, 4] for i in range(4)]
+    out = []
+    for t in tris:
+        a, b, c = (vertices[3 * i:3 * i + 3] for i in t)
+        n = cross([b[k] - a[k] for k in range(3)], [c[k] - a[k] for k in range(3)])
+        middle = [(a[k] + b[k] + c[k]) / 3 - [0, 0.3, 0][k] for k in range(3)]
+        out += t if sum(n[k] * middle[k] for k in range(3)) > 0 else [t[0], t[2], t[1]]
+    return {"type": "MeshFilter", "fields": {"shape": "Mesh", "size": [1, 1, 1], "vertices": vertices, "indices": out}}
+
+
+def spike(name, position, width, height, color=STEEL):
+    filt = pyramid_mesh()
+    filt["fields"]["size"] = [width, height, width]
+    return obj(name, position, [filt, {"type": "MeshRenderer", "fields": material(color, **ARMOUR)}])
+
+
+def skull_parts(socket=SOCKET):
+    """A skull's parts about its middle: cranium, jaw, teeth, dark eye sockets and nose hole,
+    facing +Z."""
+    parts = [
+        obj("Cranium", [0, 0.2, 0], mesh("Sphere", [0.36, 0.36, 0.36], BONE)),
+        obj("Jaw", [0, 0.04, 0.05], mesh("Box", [0.2, 0.08, 0.17], BONE)),
+        obj("Teeth", [0, 0.09, 0.14], mesh("Box", [0.17, 0.035, 0.025], EYE_WHITE)),
+        obj("NoseHole", [0, 0.15, 0.17], mesh("Sphere", [0.06, 0.06, 0.06], socket))]
+    for side, x in (("L", -0.075), ("R", 0.075)):
+        parts.append(obj("Socket" + side, [x, 0.22, 0.14], mesh("Sphere", [0.11, 0.11, 0.11], socket)))
+    return parts
+
+
+def spin_clip(path, seconds, axis="y"):
+    """A clip turning a part round once every `seconds`, over and over, from when its object is
+    switched on."""
+    rate = 360 / seconds
+    turn = {"keys": [{"time": t, "value": t * rate, "inTangent": rate, "outTangent": rate} for t in (0, seconds)]}
+    spin = {"name": "Spin", "length": seconds, "loop": True,
+            "curves": [{"path": path, "property": "localEulerAngles." + axis, "curve": turn}]}
+    return {"type": "Animation", "fields": {"playAutomatically": True, "clip": "Spin", "clips": [spin]}}
+
+
+def key_look():
+    """A golden key lying along X: its bow (a ring), shaft and bit; it turns slowly where it waits."""
+    gold = {"shininess": 0.8}
+    parts = [
+        obj("Bow", [-0.16, 0, 0], mesh("Cylinder", [0.18, 0.05, 0.18], GOLD, **gold), rotation=[0, 0, 90]),
+        obj("Hole", [-0.16, 0, 0], mesh("Cylinder", [0.09, 0.06, 0.09], SOCKET), rotation=[0, 0, 90]),
+        obj("Shaft", [0.06, 0, 0], mesh("Cylinder", [0.05, 0.3, 0.05], GOLD, **gold), rotation=[0, 0, 90]),
+        obj("Bit1", [0.17, -0.06, 0], mesh("Box", [0.05, 0.09, 0.03], GOLD, **gold)),
+        obj("Bit2", [0.1, -0.05, 0], mesh("Box", [0.04, 0.07, 0.03], GOLD, **gold))]
+    return [spin_clip("Model", 4)], [obj("Model", children=parts)]
+
+
+def bell(position):
+    """The bell, hung from its frame's beam: its object is the pivot it swings about when rung
+    (its clip rings the Swing for as long as the bell sounds, then the swing dies away)."""
+    x, y, z = position
+    ring = {"type": "Animation", "enabled": False, "fields": {
+        "playAutomatically": True, "clip": "Swing",
+        "clips": [clip("Swing", {}, events=[{"time": 0, "operation": "Ring"}])]}}
+    comps = [box_collider([1.2, 1.2, 1.2], center=[0, -0.4, 0]),
+             {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Bell", "minDistance": 4}},
+             ring, {"type": "Swing", "fields": {"amplitude": 22, "period": 1, "seconds": 3}}]
+    parts = [
+        obj("Crown", [0, -0.12, 0], mesh("Cylinder", [0.3, 0.14, 0.3], GOLD, shininess=0.8)),
+        obj("Shoulder", [0, -0.3, 0], mesh("Sphere", [0.66, 0.66, 0.66], GOLD, shininess=0.8)),
+        obj("Waist", [0, -0.6, 0], mesh("Cylinder", [0.68, 0.56, 0.68], GOLD, shininess=0.8)),
+        obj("Lip", [0, -0.9, 0], mesh("Cylinder", [0.92, 0.12, 0.92], GOLD, shininess=0.8)),
+        obj("Clapper", [0, -1.0, 0], mesh("Sphere", [0.18, 0.18, 0.18], IRON))]
+    frame = obj("BellFrame", [x, 0, z], children=[
+        obj("PostL", [-0.85, y / 2, 0], mesh("Box", [0.16, y + 0.1, 0.16], WOOD)),
+        obj("PostR", [0.85, y / 2, 0], mesh("Box", [0.16, y + 0.1, 0.16], WOOD)),
+        obj("Beam", [0, y + 0.1, 0], mesh("Box", [1.9, 0.18, 0.2], WOOD))])
+    return [obj("bell", [x, y, z], comps, parts, tag="PickUp"), frame]
+
+
+def spike_bed():
+    """An iron plate with nine spikes standing on it (Points)."""
+    points = [spike("Spike%d" % (i * 3 + j + 1), [-0.3 + 0.3 * j, 0, -0.3 + 0.3 * i], 0.16, 0.34)
+              for i in range(3) for j in range(3)]
+    return [obj("Plate", components=mesh("Box", [0.96, 0.04, 0.96], IRON)), obj("Points", children=points)]
+
+
+def seat_spikes():
+    """The spikes for the throne's seat: when switched on they shoot up out of the cushion."""
+    rise = {"type": "Animation", "fields": {"playAutomatically": True, "clip": "Rise", "clips": [
+        clip("Rise", {("Points", "localPosition.y"): [(0, -0.36), (0.25, 0.05), (0.35, 0)]}, length=0.35, loop=False)]}}
+    return obj("SeatSpikes", [0, 0.52, 0], [rise], spike_bed(), active=False)
+
+
+def lantern():
+    """The hanging lamp's look: a golden cage round a glowing glass, its cap and ring, the rope
+    it hangs by, and its light."""
+    gold = {"shininess": 0.8}
+    return [
+        obj("Glass", components=mesh("Sphere", [0.56, 0.56, 0.56], [1, 0.85, 0.5, 1], emissive=[0.9, 0.6, 0.25, 1])),
+        obj("Band", components=mesh("Cylinder", [0.7, 0.08, 0.7], GOLD, **gold)),
+        obj("Cap", [0, 0.3, 0], mesh("Cylinder", [0.5, 0.14, 0.5], GOLD, **gold)),
+        obj("Top", [0, 0.42, 0], mesh("Sphere", [0.2, 0.2, 0.2], GOLD, **gold)),
+        obj("Bottom", [0, -0.3, 0], mesh("Cylinder", [0.34, 0.1, 0.34], GOLD, **gold)),
+        obj("Rope", [0, 0.52, 0], mesh("Cylinder", [0.05, 0.4, 0.05], ROPE)),
+        obj("Glow", [0, -0.5, 0], [{"type": "Light", "fields": {"type": 1, "color": [1, 0.8, 0.5, 1],
+                                                                 "intensity": 1.2, "range": 7}}])]
+
+
+def lamp_rope(lamp, cleat):
+    """The lamp's rope from over the lamp to a pulley on the beam, along it to the wall and down
+    to its cleat: the part that stays when the lamp falls."""
+    lx, ly, lz = lamp
+    cx, cy, cz = cleat
+    top = ly + 0.72
+    pieces = [((lx, top, lz), (cx, top, lz)), ((cx, top, lz), (cx, top, cz)), ((cx, top, cz), (cx, cy, cz))]
+    out = [obj("Beam", [0, top + 0.15, lz], mesh("Box", [14, 0.25, 0.25], WOOD))]
+    for i, (a, b) in enumerate(pieces):
+        mid = [(a[k] + b[k]) / 2 for k in range(3)]
+        length = sum(abs(a[k] - b[k]) for k in range(3))
+        turn = [0, 0, 90] if a[0] != b[0] else [90, 0, 0] if a[2] != b[2] else None
+        out.append(obj("Rope%d" % (i + 1), mid, mesh("Cylinder", [0.05, length, 0.05], ROPE), rotation=turn))
+    return obj("LampRopeLine", children=out)
+
+
+def barred_door(size, color=IRON):
+    """Bars in a frame, in the plane of the door: how a gate or a cage door looks."""
+    width, height, _ = size
+    count = max(3, int(width / 0.35))
+    bars = [obj("Bar%d" % (i + 1), [-width / 2 + (i + 0.5) * width / count, 0, 0],
+                mesh("Cylinder", [0.07, height, 0.07], color, **ARMOUR)) for i in range(count)]
+    frame = [obj(name, [0, y, 0], mesh("Box", [width, 0.12, 0.12], color, **ARMOUR))
+             for name, y in (("Top", height / 2 - 0.06), ("Middle", 0), ("Bottom", -height / 2 + 0.06))]
+    return bars + frame
+
+
+def plank_gate(size):
+    """A gate of wooden planks held by two iron bands."""
+    width, height, depth = size
+    count = max(2, int(width / 0.5))
+    planks = [obj("Plank%d" % (i + 1), [-width / 2 + (i + 0.5) * width / count, 0, 0],
+                  mesh("Box", [width / count - 0.04, height, depth], WOOD)) for i in range(count)]
+    bands = [obj("Band%d" % (i + 1), [0, y, 0], mesh("Box", [width, 0.16, depth + 0.04], IRON))
+             for i, y in enumerate((-height * 0.3, height * 0.3))]
+    return planks + bands
+
+
+def portal_look():
+    """The portal: a stone arch round a glowing disc whose swirl turns."""
+    glow = [0.55, 0.35, 1.0, 1]
+    swirl = [obj("Arm%d" % (i + 1), rotation=[0, 0, 60 * i], components=mesh(
+        "Box", [1.9, 0.14, 0.05], [0.85, 0.75, 1, 1], emissive=[0.7, 0.6, 1, 1], castShadows=False)) for i in range(3)]
+    return [spin_clip("Swirl", 2.5, axis="z")], [
+        obj("Disc", rotation=[90, 0, 0], components=mesh("Cylinder", [2.1, 0.08, 2.1], glow, emissive=[0.45, 0.25, 0.95, 1],
+                                                          castShadows=False)),
+        obj("Swirl", [0, 0, -0.06], children=swirl),
+        obj("PillarL", [-1.25, 0, 0], mesh("Box", [0.35, 2.5, 0.45], STONE)),
+        obj("PillarR", [1.25, 0, 0], mesh("Box", [0.35, 2.5, 0.45], STONE)),
+        obj("Lintel", [0, 1.35, 0], mesh("Box", [2.9, 0.35, 0.5], STONE)),
+        obj("Shine", [0, 0, -0.8], [{"type": "Light", "fields": {"type": 1, "color": [0.6, 0.45, 1, 1],
+                                                                  "intensity": 1.5, "range": 6}}])]
+
+
 def pedestal(name, x, z, top=1.35):
     return solid(name, [x, top / 2, z], [0.7, top, 0.7], STONE, obstacle=False)
 
 
-def pickup(name, position, size, color, shape="Box", gravity=True, extra=None, children=None, active=True):
+def pickup(name, position, size, color, shape="Box", gravity=True, extra=None, children=None, active=True,
+           model=None):
     """A thing the player takes. One that floats (a key) stays where it is put: bumping into it
-    cannot knock it out of reach."""
+    cannot knock it out of reach. A model (its first child) is drawn instead of the shape."""
     body = {"useGravity": True, "mass": 1} if gravity else {"isKinematic": True}
     comps = [box_collider(size), {"type": "Rigidbody", "fields": body}]
-    comps += mesh(shape, size, color) + (extra or [])
+    comps += (mesh(shape, size, color) if model is None else []) + (extra or [])
+    if model is not None:
+        children = [model] + (children or [])
     return obj(name, position, comps, children, tag="PickUp", active=active)
 
 
-def skull(position, reachable=True):
-    """The skull; its first child, the model, is named "Skull" too, which is what the king fears."""
-    model = obj("Skull", components=mesh("Sphere", [0.45, 0.45, 0.45], BONE))
+def skull(position, reachable=True, facing=0):
+    """The skull; its first child, the model, is named "Skull" too, which is what the king fears.
+    Its face looks `facing` degrees round from +Z."""
+    model = scaled(obj("Skull", [0, -0.24, 0], children=skull_parts(), rotation=[0, facing, 0]), [1.25, 1.25, 1.25])
     if reachable:
-        return pickup("Skull", position, [0.45, 0.45, 0.45], BONE, shape="Sphere", children=[model])
+        return pickup("Skull", position, [0.45, 0.45, 0.45], BONE, model=model)
     # Out of reach on a high ledge: decoration only.
     comps = [box_collider([0.45, 0.45, 0.45]), {"type": "Rigidbody", "fields": {"isKinematic": True}}]
     return obj("Skull", position, comps, [model])
+
+
+def golden_key(name, position):
+    spin, model = key_look()
+    return pickup(name, position, [0.5, 0.2, 0.2], GOLD, gravity=False, extra=spin, model=model[0])
 
 
 def lifting_clip(height):
@@ -530,11 +713,26 @@ def lifting_clip(height):
                                             "clips": [{"name": "Open", "length": 1, "move": [0, height, 0]}]}}
 
 
+def swinging_clip(hinge, half_width, angle):
+    """The "Open" clip of a door hung on a hinge at its left edge (x, z): in a second it swings
+    through angle degrees about it (negative: its far edge goes toward +Z)."""
+    x, z = hinge
+    keys = {("", "localPosition.x"): [], ("", "localPosition.z"): [], ("", "localEulerAngles.y"): []}
+    for i in range(9):
+        t = i / 8
+        a = angle * (3 * t * t - 2 * t * t * t)
+        r = math.radians(a)
+        keys[("", "localPosition.x")].append((t, round(x + half_width * math.cos(r), 4)))
+        keys[("", "localPosition.z")].append((t, round(z - half_width * math.sin(r), 4)))
+        keys[("", "localEulerAngles.y")].append((t, round(a, 3)))
+    return {"type": "Animation", "fields": {"playAutomatically": False, "clip": "Open",
+                                            "clips": [clip("Open", keys, loop=False)]}}
+
+
 def bridge_gate(position, size=(2, 3, 0.3), rotation=None):
     comps = [box_collider(size), {"type": "NavigationArea", "fields": {"walkable": False}},
              lifting_clip(size[1] - 0.4)]
-    comps += mesh("Box", size, WOOD)
-    return obj("BridgeGate", position, comps, rotation=rotation)
+    return obj("BridgeGate", position, comps, plank_gate(size), rotation=rotation)
 
 
 # The interface is laid out for this screen and scaled to fit any other (CanvasScaler).
@@ -804,7 +1002,7 @@ def level1():
         solid("Ledge", [-5.4, 3, 4], [0.7, 0.2, 1.2], STONE),
         throne([0, 0, 20], 180),
         pedestal("SkullStand", 17.3, 8),
-        skull([17.3, 1.6, 8]),
+        skull([17.3, 1.6, 8], facing=-90),
         solid("WeaponRack", [12, 1, 13.4], [3, 2, 0.4], WOOD, obstacle=False),
         bridge_gate([-5.7, 1.5, 16], rotation=[0, 90, 0]),
         obj("Snakes", active=False),
@@ -838,14 +1036,14 @@ def level2():
     bars_local = [portcullis[i] - pit[i] for i in range(3)]
     fire = obj("FireTrap", [pit[i] - portcullis[i] for i in range(3)],
                [box_collider([2, 0.6, 2], trigger=True)] + mesh("Box", [2, 0.2, 2], [1, 0.45, 0.05, 1]),
-               [obj("PortcullisBars", bars_local, mesh("Box", [3, 4, 0.2], IRON))])
+               [obj("PortcullisBars", bars_local, children=barred_door([3, 4, 0.2]))])
     world += [
         obj("Portcullis", portcullis, [box_collider([3, 4, 0.3])], [fire]),
         throne([10, 0, 19.5], 180),
         pedestal("KeyStand", -9.5, 9),
-        pickup("Key", [-9.5, 1.6, 9], [0.5, 0.2, 0.2], GOLD, gravity=False),
+        golden_key("Key", [-9.5, 1.6, 9]),
         bridge_gate([0, 1.5, 28], size=(3, 3, 0.3)),
-        skull([-5.4, 3.2, 2.5], reachable=False),
+        skull([-5.4, 3.2, 2.5], reachable=False, facing=90),
         solid("Ledge", [-5.4, 2.9, 2.5], [0.7, 0.2, 1.2], STONE),
         obj("Snakes", active=False),
         light([0, 6, 12]),
@@ -863,13 +1061,13 @@ def level2():
 
 def enemy(position):
     """A skeleton guard: it grabs a player who touches it, and the level fails. Its bones stand
-    on the floor a metre below its middle."""
+    on the floor a metre below its middle, facing the way the player comes (-Z)."""
     comps = [box_collider([1.2, 2, 1.2], trigger=True),
              {"type": "Animation", "fields": {"playAutomatically": False, "clips": skeleton_clips(), "clip": "Grab"}},
              {"type": "levelComplete", "fields": {"LvlComplete": [
                  listener("Canvas/Screen1", "GameObject", "SetActive", False),
                  listener("trollerdyFPSController", "PlayerPosition", "LevelFailed")]}}]
-    return obj("Enemies", position, comps, [obj("Bones", [0, -1, 0], children=skeleton_look())])
+    return obj("Enemies", position, comps, [obj("Bones", [0, -1, 0], children=skeleton_look())], rotation=[0, 180, 0])
 
 
 def level3():
@@ -887,15 +1085,15 @@ def level3():
         solid("Shelf1", [-4.8, 1.5, 35], [1.4, 3, 4], WOOD, obstacle=True),
         solid("Shelf2", [4.8, 1.5, 35], [1.4, 3, 4], WOOD, obstacle=True),
         obj("FindtheKey", [0, 1, 33], [box_collider([4, 2, 2], trigger=True)]),
-        obj("Portal5", [0, 1.25, 38.5], [box_collider([2.4, 2.5, 0.6])] +
-            mesh("Box", [2.4, 2.5, 0.3], [0.35, 0.2, 0.95, 0.85]), active=False),
+        obj("Portal5", [0, 1.25, 38.5], [box_collider([2.4, 2.5, 0.6])] + portal_look()[0], portal_look()[1],
+            active=False),
         obj("PortalExit", [-8, 1, 3.5]),
         throne([6.5, 0, 13.5], 270),
         # To either side of the way up the middle; the last one stands before the library door.
         enemy([-2.4, 1, 12]),
         enemy([2.3, 1, 19]),
         enemy([2.0, 1, 26]),
-        skull([-3.5, 3.2, 6], reachable=False),
+        skull([-3.5, 3.2, 6], reachable=False, facing=90),
         solid("Ledge", [-3.5, 2.9, 6], [0.7, 0.2, 1.2], STONE),
         bridge_gate([-11.7, 1.5, 6], rotation=[0, 90, 0]),
         obj("Snakes", active=False),
@@ -940,19 +1138,12 @@ def level4():
                                         {"type": "KEy", "fields": {"keyPickUp": [
                                             listener("Canvas/Screen1/KeyFound", "GameObject", "SetActive", True)]}}]
             + mesh("Box", [0.8, 0.5, 0.5], WOOD)),
-        pickup("Key2", [-3, 1.6, 7.2], [0.5, 0.2, 0.2], GOLD, gravity=False),
+        golden_key("Key2", [-3, 1.6, 7.2]),
         # The spike board waits on the floor by the lever until the lever drops it on the seat.
-        obj("SpikesOnFloor", [12.2, 0.08, 8.7], mesh("Box", [1, 0.15, 1], IRON)),
+        obj("SpikesOnFloor", [12.2, 0.05, 8.7], children=spike_bed()),
         # Hung beside the throne, on the player's way in: the king who gives up at it is within
         # reach of his seat, and the player who rings it goes on into the room's far corner.
-        obj("bell", [11.5, 1.8, 8], [box_collider([1.2, 1, 1.2]),
-                                        {"type": "AudioSource",
-                                         "fields": {"playOnAwake": False, "clip": "Bell", "minDistance": 4}},
-                                        {"type": "Animation", "enabled": False,
-                                         "fields": {"playAutomatically": False,
-                                                    "clips": [{"name": "Swing", "length": 1, "loop": True}],
-                                                    "clip": "Swing"}}] + mesh("Cylinder", [0.8, 0.8, 0.8], GOLD),
-            tag="PickUp"),
+        *bell([11.5, 1.8, 8]),
         obj("DescriptionCube", [0, 1, 2]),
         obj("BellLevel", components=[{"type": "RIngTheBell", "fields": {
             "descriptionCube": "DescriptionCube", "findTheBell": "Canvas/Screen1/FindTheBell", "Bell": "bell",
@@ -963,7 +1154,7 @@ def level4():
             "rescueDescription": "Canvas/Screen1/RescueDescription",
             "keyDescription": "Canvas/Screen1/KeyDescription", "Key2": "Key2",
             "KeyImage": "Canvas/Screen1/KeyImage"}}]),
-        skull([-5.4, 3.2, 3], reachable=False),
+        skull([-5.4, 3.2, 3], reachable=False, facing=90),
         solid("Ledge", [-5.4, 2.9, 3], [0.7, 0.2, 1.2], STONE),
         bridge_gate([0, 1.5, 0.4]),
         obj("Snakes", active=False),
@@ -1039,8 +1230,9 @@ def level5():
         # keeps the falling lamp on the floor.
         obj("Fanoos", [0, 3.6, 23], [box_collider([0.9, 0.6, 0.9]),
                                      {"type": "SphereCollider", "fields": {"radius": 0.28}},
-                                     {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False}}]
-            + mesh("Sphere", [0.9, 0.6, 0.9], GOLD)),
+                                     {"type": "Rigidbody", "fields": {"mass": 5, "useGravity": False}}],
+            lantern()),
+        lamp_rope([0, 3.6, 23], [-6.6, 1.9, 16]),
         obj("Chain1", [-0.4, 0.15, 21.6], [box_collider([0.2, 0.3, 0.2])] + mesh("Box", [0.2, 0.3, 0.2], IRON)),
         obj("Chain2", [0.4, 0.15, 21.6], [box_collider([0.2, 0.3, 0.2])] + mesh("Box", [0.2, 0.3, 0.2], IRON)),
         obj("Chain3", [0, 0.15, 24.4], [box_collider([0.2, 0.3, 0.2])] + mesh("Box", [0.2, 0.3, 0.2], IRON)),
@@ -1050,7 +1242,7 @@ def level5():
                                             listener("Fanoos", "Rigidbody", "SetUseGravity", True),
                                             listener("Fanoos", "Rigidbody", "WakeUp"),
                                             listener("LampRope", "BoxCollider", "SetEnabled", False)]}}]),
-        skull([-4.4, 3.2, 1.5], reachable=False),
+        skull([-4.4, 3.2, 1.5], reachable=False, facing=90),
         solid("Ledge", [-4.4, 2.9, 1.5], [0.7, 0.2, 1.2], STONE),
         bridge_gate([0, 1.5, 0.4]),
         obj("Snakes", active=False),
@@ -1088,8 +1280,8 @@ def level6():
         (11, 13, 11, 20), (19, 13, 19, 20), (11, 20, 19, 20),                      # cell
     ])
     # The cage door lifts out of the way; its collider goes with it.
-    cage = obj("CageDoor", [15, 1.5, 13], [box_collider([4, 3, 0.3]), lifting_clip(2.7)]
-               + mesh("Box", [4, 3, 0.15], IRON), tag="PickUp")
+    cage = obj("CageDoor", [15, 1.5, 13], [box_collider([4, 3, 0.3]), swinging_clip([13, 13], 2, -100)],
+               barred_door([4, 3, 0.15]), tag="PickUp")
     world += [
         obj("RedRoomCube", [-2.2, 0.4, 14], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
         obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"type": 1, "color": [0.2, 0.2, 0.2, 1],
@@ -1108,7 +1300,7 @@ def level6():
                                       listener("LevelComplete", "GameObject", "SetActive", True)]}}]
             + mesh("Plane", [4, 1, 3], [0.3, 0.9, 0.4, 1], center=[0, -0.98, 0])),
         throne([0, 0, 26], 180),
-        skull([-4.4, 3.2, 1.5], reachable=False),
+        skull([-4.4, 3.2, 1.5], reachable=False, facing=90),
         solid("Ledge", [-4.4, 2.9, 1.5], [0.7, 0.2, 1.2], STONE),
         bridge_gate([0, 1.5, 0.4]),
         light([0, 6, 4]),
@@ -1150,15 +1342,32 @@ def build(number):
 MENU = os.path.join(CONTENT, "MainMenu.scene.json")
 
 
+MENU_THRONE = [0, 0, 4.6]
+
+
 def menu_scene():
     """The main menu's scene with its shop's kings made by king_look, so that each looks as he does in
-    the levels; the rest of the menu is the scene file's own."""
+    the levels, and the throne at the back of its room that the shown king sits on (MenuThrone;
+    in the shop he stands before it); the rest of the menu is the scene file's own."""
     with open(MENU) as f:
         scene = json.load(f)
     characters = next(o for o in scene["objects"] if o["name"] == "Characters")
+    clips = [c for c in king_clips() if c["name"] == "Sitting"] + [king_clip("Standing", {})]
+    characters.update(position=[0, 0, 3], rotation=[0, 180, 0], components=[
+        {"type": "MenuThrone", "fields": {"seat": "Throne/Seat", "shop": "Canvas/Screen2"}}])
     characters["children"] = [
-        obj(CHARACTERS[i][0], [0, 0, 3], king_look(i)[0], king_look(i)[1], active=i == 0, rotation=[0, 180, 0])
+        obj(CHARACTERS[i][0], None, king_look(i)[0] + [{"type": "Animation", "fields": {
+            "playAutomatically": False, "clips": clips}}], king_look(i)[1], active=i == 0)
         for i in range(len(CHARACTERS))]
+    # The room's walls, floor and carpet in the levels' materials.
+    for name, fields in (("RoomWall", material(STONE)), ("RoomFloor", material(FLOOR)),
+                         ("Carpet", {"color": [0.75, 0.2, 0.22, 1], "texture": "Carpet", "tiling": [1, 1]})):
+        room = next(o for o in scene["objects"] if o["name"] == name)
+        fields_of = component(room, "MeshRenderer")
+        fields_of.clear()
+        fields_of.update(fields)
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != "Throne"]
+    scene["objects"].insert(scene["objects"].index(characters), throne(MENU_THRONE, 180))
     return json.dumps(scene, indent=2, ensure_ascii=False) + "\n"
 
 

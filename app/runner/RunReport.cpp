@@ -66,10 +66,14 @@ void RunReport::Capture(int frames) {
     for (engine::GameObject* o : engine::GameObject::AllObjects()) {
         const auto* body = o->GetComponent<engine::Rigidbody>();
         const auto* clips = o->GetComponent<engine::Animation>();
-        // Bodies moved by physics, things slid by their clips, walkers on the navigation mesh.
+        // Bodies moved by physics, walkers on the navigation mesh, things slid by their clips'
+        // "move" or by curves on the object itself (a door swinging on its hinge).
+        const auto movesObject = [](const engine::AnimationClipInfo& c) {
+            return c.move != engine::Vector3(0, 0, 0) ||
+                   std::any_of(c.curves.begin(), c.curves.end(), [](const auto& b) { return b.path.empty(); });
+        };
         const bool moved = (body && !body->isKinematic) || o->GetComponent<engine::NavMeshAgent>() ||
-                           (clips && std::any_of(clips->clips.begin(), clips->clips.end(),
-                                                 [](const auto& c) { return c.move != engine::Vector3(0, 0, 0); }));
+                           (clips && std::any_of(clips->clips.begin(), clips->clips.end(), movesObject));
         if (!moved || !o->ActiveInHierarchy()) continue;
         const engine::Vector3 p = o->GetTransform().Position();
         bodies[o->Path()] = {p.x, p.y, p.z};

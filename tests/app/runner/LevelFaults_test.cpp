@@ -176,7 +176,9 @@ TEST(LevelFaults, Level6OpeningTheCageIsNotTheWinTheWayOutIs) {
     EXPECT_EQ(opened.Pref("Currency"), 0);
     const nlohmann::json cage = opened.Body("CageDoor");
     ASSERT_TRUE(cage.is_array()) << opened.report.dump(1);
-    EXPECT_GT(cage[1].get<float>(), 4.0f) << "lifted from 1.5 m: " << cage;
+    // Hung at its west edge (x 13), it swings into the cell: its middle leaves the doorway (z 13).
+    EXPECT_GT(cage[2].get<float>(), 14.5f) << "swung open from (15, 13): " << cage;
+    EXPECT_LT(cage[0].get<float>(), 13.5f) << "swung open from (15, 13): " << cage;
 
     const BotRun won = Play(6, std::string(kLureAndLeave) + R"(, {"walkTo": [15, 16.5]}, {"until": "Canvas/Screen4", "timeout": 5})");
     EXPECT_EQ(won.exitCode, 0) << won.output;
