@@ -744,6 +744,10 @@ def scaled_canvas(name, children, extra=None):
     return obj(name, components=comps + (extra or []), children=children)
 
 
+# The in-play hint labels a step can name as its own (drawn only while that step is the current one).
+H1, H2, H3 = ("Canvas/Screen1/KingHint%d" % i for i in (1, 2, 3))
+
+
 def objective_canvas(plan):
     """The objective as a checklist of the level's steps (LevelSteps ticks them off), under the prize;
     LevelSteps also keeps the in-play screen's hints to the one shown last."""
@@ -758,7 +762,8 @@ def objective_canvas(plan):
     hints = ["Canvas/Screen1/" + ch["name"] for ch in child(plan["canvas"], "Screen1")["children"]
              if ch["name"] in HINTS]
     steps_component = {"type": "LevelSteps", "fields": {
-        "steps": [{"text": text, "when": when, "target": target} for text, when, target in steps],
+        "steps": [{"text": step[0], "when": step[1], "target": step[2], "hint": step[3] if len(step) > 3 else ""}
+                  for step in steps],
         "labels": ["ObjectiveCanvas/" + label["name"] for label in labels],
         "hints": hints}}
     return scaled_canvas("ObjectiveCanvas", labels, [steps_component])
@@ -1013,7 +1018,7 @@ def level1():
     return dict(
         time=90, prize=100, start=[0, 1, 8], yaw=90, world=world,
         objective="Drop the armoury's skull in the king's way",
-        steps=[("Take the skull from the armoury", "carry", "Skull"), ("Drop it in the king's way", "dropped", "Skull"), ("Let the king trip over it", "won", "")],
+        steps=[("Take the skull from the armoury", "carry", "Skull"), ("Drop it in the king's way", "dropped", "Skull", H1), ("Let the king trip over it", "won", "")],
         hints=["Drop the skull where the king will walk", "The king is coming!", "", ""],
         fields={"allObjectives": ["Skull"], "skull": "Skull", "bridgeDoor": "BridgeGate", "Throne2": "Throne"})
 
@@ -1052,7 +1057,7 @@ def level2():
     return dict(
         time=85, prize=150, start=[0, 1, 9], yaw=0, world=world,
         objective="Take the key, lure the king into the fire pit, open the bridge gate",
-        steps=[("Take the key in the west room", "hidden", "Canvas/Screen1/KingHint1"), ("Lure the king into the fire pit", "hidden", "Portcullis/FireTrap"), ("Go through the bridge gate", "won", "")],
+        steps=[("Take the key in the west room", "hidden", H1, H1), ("Lure the king into the fire pit", "hidden", "Portcullis/FireTrap", H2), ("Go through the bridge gate", "won", "")],
         hints=["Find the gate key", "Lure the king into the fire", "", ""],
         fields={"allObjectives": ["Key", "Portcullis/FireTrap", "BridgeGate"], "skull": "Skull",
                 "bridgeDoor": "BridgeGate", "Throne2": "Throne",
@@ -1258,7 +1263,7 @@ def level5():
     return dict(
         time=36, prize=300, start=[0, 1, 5], yaw=-90, world=world,
         objective="Press the door button, pull the lamp's rope. Mind the knight",
-        steps=[("Press the door button", "moved", "SlidingDoor2"), ("Pull the lamp's rope (mind the knight)", "moved", "Fanoos"), ("Let the lamp knock the king out", "won", "")],
+        steps=[("Press the door button", "moved", "SlidingDoor2", H1), ("Pull the lamp's rope (mind the knight)", "moved", "Fanoos", H2), ("Let the lamp knock the king out", "won", "")],
         hints=["The king is asleep", "Pull the lamp's rope", "", ""],
         fields={"allObjectives": ["Button", "LampRope"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
@@ -1310,7 +1315,7 @@ def level6():
     return dict(
         time=50, prize=400, start=[0, 1, 3], yaw=0, world=world,
         objective="Lure the king onto the red cube, pass the knight, open the cage",
-        steps=[("Lure the king onto the red cube", "hidden", "RedRoomCube"), ("Slip past the knight, open the cage", "won", "")],
+        steps=[("Lure the king onto the red cube", "hidden", "RedRoomCube", H3), ("Slip past the knight, open the cage", "won", "")],
         hints=["", "", "Lure the king onto the red cube", "Open the cage and escape"],
         # The last level: its completion leads to the ending.
         end_buttons=[("EndingBtn", "The end", "EndingAnimation")],

@@ -371,6 +371,11 @@ bool PlayerApp::Init(PlayerOptions options) {
     s.reportFile = s.options.session.options.report;
     s.inspectorShown = s.options.inspector;
     s.engine = std::make_unique<engine::Engine>();
+    const runner::RunnerOptions& run = s.options.session.options;
+    if (!s.options.framesGiven) s.options.session.pacing = "on real time until the window is closed";
+    else if (s.options.realTime)
+        s.options.session.pacing = std::to_string(run.frames) + " frames of " + runner::NumberText(run.dt) +
+                                   " s, each at least that long in real time";
     if (runner::SetUpSession(*s.engine, std::move(s.options.session)) < 0) return false;
     s.engine->GetSystem<PointerActions>();
     if (s.options.sound) {

@@ -145,8 +145,9 @@ int SetUpSession(engine::Engine& engine, SessionInput input) {
     engine.GetSystem<ScriptPlayer>().SetGoals(std::move(input.script.goals));
     engine.GetSystem<SceneChangeLog>();
     engine::Log::Info("Runner: scene '" + engine::SceneManager::GetSceneByBuildIndex(scene).name + "' (build index " +
-                      std::to_string(scene) + "), " + std::to_string(options.frames) + " frames of " +
-                      NumberText(options.dt) + " s");
+                      std::to_string(scene) + "), " +
+                      (input.pacing.empty() ? std::to_string(options.frames) + " frames of " + NumberText(options.dt) + " s"
+                                            : input.pacing));
     const engine::PlatformSettings& p = options.platform;
     engine::Log::Info(std::string("Runner: ") + (p.isDebugBuild ? "debug" : "release") + " build, " +
                       (p.internetReachability == engine::NetworkReachability::NotReachable ? "offline" : "online") +

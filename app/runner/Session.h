@@ -16,6 +16,8 @@ struct SessionInput {
     RunnerOptions options;
     ScriptPlayer::Script script;
     engine::AdServiceSettings adSettings;
+    // How the frames are run, for the first log line; empty: "N frames of DT s" (the runner's).
+    std::string pacing;
 
     // Parses the options and reads the --script and --ads files; sets the data folder.
     // Throws UsageError for a bad command line or a file that cannot be read.

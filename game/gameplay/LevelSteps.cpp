@@ -18,7 +18,8 @@ const bool registered = [] {
     RegisterRecord<LevelStep>("LevelStep")
         .Field("text", &LevelStep::text)
         .Field("when", &LevelStep::when)
-        .Field("target", &LevelStep::target);
+        .Field("target", &LevelStep::target)
+        .Field("hint", &LevelStep::hint);
     RegisterComponent<LevelSteps>("LevelSteps")
         .Field("steps", &LevelSteps::steps)
         .Field("labels", &LevelSteps::labels)
@@ -51,6 +52,15 @@ void LevelSteps::Start() {
         startPositions_[i] = targets_[i]->GetTransform().Position();
     }
     wasShown_.assign(hints.size(), false);
+    hintSteps_.assign(hints.size(), -1);
+    for (size_t i = 0; i < steps.size(); i++) {
+        if (steps[i].hint.empty()) continue;
+        GameObject* hint = ObjectPath::FindLoaded(steps[i].hint);
+        const auto at = std::find_if(hints.begin(), hints.end(), [&](const Ref<GameObject>& h) { return hint && h.Get() == hint; });
+        if (at == hints.end())
+            throw DesignerValueError("steps element " + std::to_string(i) + " names no hint label '" + steps[i].hint + "'");
+        hintSteps_[at - hints.begin()] = static_cast<int>(i);
+    }
     // The first look is in the first frame's update, after every start has shown its hints, so
     // that of those shown at the start the first listed is the one drawn.
     Show();
@@ -137,7 +147,13 @@ void LevelSteps::PickHint() {
 }
 
 GameObject* LevelSteps::ShownHint() const {
-    for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it)
-        if (GameObject* hint = it->Get(); hint && hint->ActiveSelf()) return hint;
+    const int current = Current();
+    for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it) {
+        GameObject* hint = it->Get();
+        if (!hint || !hint->ActiveSelf()) continue;
+        const auto at = std::find_if(hints.begin(), hints.end(), [&](const Ref<GameObject>& h) { return h.Get() == hint; });
+        const int step = at == hints.end() ? -1 : hintSteps_[at - hints.begin()];
+        if (step < 0 || step == current) return hint;
+    }
     return nullptr;
 }

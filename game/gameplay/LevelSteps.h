@@ -20,19 +20,23 @@ class Text;
 //   "moved"    the object at target is half a metre or more from where it started (a door slid,
 //              a lamp fell)
 //   "won"      the level is won
-// A step once done stays done.
+// A step once done stays done. hint, if given, is the path of the in-play hint label that speaks of
+// this step ("Drop the skull where the king will walk"): it is drawn only while this step is the
+// current one, never ahead of the checklist nor after the step is done.
 struct LevelStep {
     using IsDesignerRecord = void;
 
     std::string text;
     std::string when;
     std::string target;
+    std::string hint;
 };
 
 // The level's objective as a short checklist on the objective canvas: one label per step, "[x]"
 // before a step done, the first step not done marked as the current one. The in-play screen's
 // hint labels, which the game shows and hides as the level goes on, are kept to one: the most
-// recently shown one that is still shown (the others stay active for the game, only not drawn).
+// recently shown one that is still shown and not tied to another step than the current one (the
+// others stay active for the game, only not drawn).
 class PlayerPosition;
 
 class LevelSteps : public engine::Component {
@@ -65,6 +69,8 @@ private:
 
     std::vector<bool> done_;
     std::vector<engine::GameObject*> targets_;
+    // Per hint label: the step it speaks of, or -1.
+    std::vector<int> hintSteps_;
     std::vector<engine::Vector3> startPositions_;
     std::vector<bool> carried_;
     // The hints by when they were last shown, newest last; and whether each was shown last frame.

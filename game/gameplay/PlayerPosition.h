@@ -181,6 +181,15 @@ private:
     // Found once: the in-play screen's "ActionHint" label and the root "ObjectiveCanvas", if any.
     bool hintLooked_ = false;
     engine::Ref<engine::Text> actionHint_;
+    // Words made for an object, kept while it is the same object (the labels are set every frame).
+    struct WordsFor {
+        engine::Ref<engine::GameObject> object;
+        bool known = false;
+        std::string text;
+        const std::string& Of(const engine::GameObject* target, std::string (*words)(const engine::GameObject&));
+    };
+    WordsFor lookedAt_;  // the context button's action
+    WordsFor carried_;   // the drop button's object
     engine::Ref<engine::GameObject> objectiveCanvas_;
     // Found at their first use: the objective pointer's rectangle, the camera, the player's walk.
     engine::Ref<engine::RectTransform> pointerRect_;

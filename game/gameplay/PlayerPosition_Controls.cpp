@@ -1,6 +1,7 @@
 // The level controller's keyboard and pointer: what a person at a keyboard and mouse needs beside
 // the touch screen's buttons.
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Cursor.h"
@@ -30,6 +31,16 @@ Text* LabelOf(GameObject* button) {
 
 void SetText(Text* label, const std::string& text) {
     if (label && label->text != text) label->text = text;
+}
+
+// Sets the label to first followed by second, building the text only when it differs from what is
+// shown: the labels are set every frame.
+void SetText(Text* label, std::string_view first, std::string_view second) {
+    if (!label) return;
+    const std::string& shown = label->text;
+    if (shown.size() == first.size() + second.size() && shown.starts_with(first) && shown.ends_with(second)) return;
+    label->text.assign(first);
+    label->text.append(second);
 }
 
 void SetActive(GameObject* object, bool active) {
@@ -65,8 +76,18 @@ std::string PlayerPosition::ActionFor(const GameObject& target) {
     return "Pick up " + ObjectWords(target);
 }
 
+const std::string& PlayerPosition::WordsFor::Of(const GameObject* target, std::string (*words)(const GameObject&)) {
+    if (!known || object.Get() != target) {
+        object = const_cast<GameObject*>(target);
+        text = target ? words(*target) : "";
+        known = true;
+    }
+    return text;
+}
+
 void PlayerPosition::ShowActionFor(const GameObject* target) {
-    const std::string action = target && !Over() ? ActionFor(*target) : "";
+    // The words are made once per looked-at object, not every frame it is looked at.
+    const std::string& action = lookedAt_.Of(target && !Over() ? target : nullptr, &ActionFor);
     if (!action.empty()) SetText(LabelOf(pickBtn.Get()), action);
     SetActive(pickBtn.Get(), !action.empty());
 }
@@ -91,7 +112,7 @@ void PlayerPosition::UpdateControls() {
     if (playing && Input::GetKeyDown(kActionKey)) {
         if (!ClickIfShown(dropBtn.Get()) && !ClickIfShown(pickBtn.Get())) ClickIfShown(spikeBtn.Get());
     }
-    if (GameObject* carried = getPickedObj.Get()) SetText(LabelOf(dropBtn.Get()), "Drop " + ObjectWords(*carried));
+    if (GameObject* carried = getPickedObj.Get()) SetText(LabelOf(dropBtn.Get()), "Drop ", carried_.Of(carried, &ObjectWords));
 
     // The hint under the crosshair names what E does now.
     if (!hintLooked_) {
@@ -100,14 +121,14 @@ void PlayerPosition::UpdateControls() {
         objectiveCanvas_ = GameObject::Find("ObjectiveCanvas");
     }
     if (Text* hint = actionHint_.Get()) {
-        std::string words;
+        std::string_view words;
         // The button E clicks, in the order it tries them.
         for (GameObject* button : {dropBtn.Get(), pickBtn.Get(), spikeBtn.Get()}) {
             if (!button || !button->ActiveSelf()) continue;
             if (const Text* label = LabelOf(button)) words = label->text;
             break;
         }
-        SetText(hint, words.empty() ? "" : "E  " + words);
+        SetText(hint, words.empty() ? "" : "E  ", words);
     }
     // The objective shows with the in-play screen only, never over a result screen.
     SetActive(objectiveCanvas_.Get(), inPlay.ActiveSelf() && !Over());

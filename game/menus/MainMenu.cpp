@@ -111,7 +111,8 @@ void MainMenu::Start() {
     change = 0;
     total = PlayerPrefs::GetInt("Currency");
     ShowSelectedKing();
-    if (PlayerPrefs::GetInt("LevelComplete") == 1) {
+    const bool backFromLevel = PlayerPrefs::GetInt("LevelComplete") == 1;
+    if (backFromLevel) {
         isLoading = 2;
         desiredScreens(LevelScreen);
     } else {
@@ -131,7 +132,24 @@ void MainMenu::Start() {
         }
         engine::Log::Info(std::to_string(completed));
     }
+    if (backFromLevel) OpenPageOfNextLevel();
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+}
+
+void MainMenu::OpenPageOfNextLevel() {
+    const int buttons = static_cast<int>(lvls.size());
+    int next = PlayerPrefs::GetInt("LvlChange") - GetGameObject().SceneIndex();
+    for (int i = 1; i < buttons; i++)
+        if (PlayerPrefs::GetInt(CompletepictKey(i)) != 1) {
+            next = i;
+            break;
+        }
+    if (next < 1 || next >= buttons || !lvls[next] || !level456 || !level123 || !leftref || !midref) return;
+    if (!lvls[next]->GetTransform().IsChildOf(level456->GetTransform())) return;
+    // The second page stands in front at once, as the arrow would leave it.
+    Rightlvel();
+    level123->GetTransform().SetPosition(leftref->GetTransform().Position());
+    level456->GetTransform().SetPosition(midref->GetTransform().Position());
 }
 
 void MainMenu::Update() {

@@ -94,6 +94,9 @@ private:
     bool GrowBar(float threshold);
     void UpdateCharacterButtons();
     void UpdateLevelPages();
+    // Back from a level: the level selection opens at the page of the level to play next (the
+    // first not won), or of the one just played when all are won.
+    void OpenPageOfNextLevel();
     void ShowCharacter(int index);
     // What the level buttons and character cards show beside the game's own state
     // (MainMenu_Looks.cpp): a locked level's "Locked" label, the chosen level's bar, and on each

@@ -100,6 +100,9 @@ struct PlayerListening : ::testing::Test {
         unsetenv("ALSOFT_DRIVERS");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("the game is silent"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(std::to_string(frames) + " frames of 0.02 s, each at least that long in real time"),
+                  std::string::npos)
+            << "the first line says how the frames were run\n" << run.output;
         Recording r;
         try {
             r.clip = AudioClip::ReadWav(wav);

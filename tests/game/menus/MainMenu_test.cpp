@@ -237,6 +237,34 @@ TEST_F(MainMenuTest, LevelPagesSlideTowardTheirAnchors) {
     EXPECT_FALSE(Shown("PageLeft"));
 }
 
+TEST(MainMenuPages, BackFromALevelTheSelectionOpensAtThePageOfTheLevelToPlayNext) {
+    struct Case {
+        int wonUpTo;       // levels 1 to this one won
+        int played;        // the level just played
+        bool fromLevel;    // back from a level, or a fresh start
+        bool secondPage;
+    };
+    const Case cases[] = {{0, 1, true, false}, {3, 3, true, true}, {4, 4, true, true},
+                          {6, 2, true, false}, {6, 5, true, true}, {3, 3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("won up to " + std::to_string(c.wonUpTo) + ", played " + std::to_string(c.played));
+        TempDataFolder data;
+        Engine run;
+        MenuScene menu;
+        menutest::AddBuildList(menu);
+        for (int level = 1; level <= c.wonUpTo; level++) PlayerPrefs::SetInt("Completepict" + std::to_string(level), 1);
+        PlayerPrefs::SetInt("LvlChange", menutest::kMenuIndex + c.played);
+        PlayerPrefs::SetInt("LevelComplete", c.fromLevel ? 1 : 0);
+        run.Boot(menutest::kMenuIndex);
+        run.Tick(kFrame);
+        const float x456 = menu.menu->level456->GetTransform().Position().x;
+        EXPECT_NEAR(x456, c.secondPage ? 0 : 1000, 0.01f) << "the second page stands in front at once, or aside";
+        EXPECT_NEAR(menu.menu->level123->GetTransform().Position().x, c.secondPage ? -1000 : 0, 0.01f);
+        EXPECT_EQ(MenuScene::Named("PageLeft").ActiveSelf(), c.secondPage);
+        EXPECT_EQ(MenuScene::Named("PageRight").ActiveSelf(), !c.secondPage);
+    }
+}
+
 TEST_F(MainMenuTest, SoundAndMusicSwitchesWriteTheirKeys) {
     Open();
     AudioSource& music = *scene.music;

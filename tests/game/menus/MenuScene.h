@@ -92,6 +92,9 @@ struct MenuScene {
         m.RewardPanel = make("RewardPanel", false);
         m.level123 = make("Levels123", true);
         m.level456 = make("Levels456", true);
+        // Levels 1 to 3 on the first page, 4 to 6 on the second, as in the product's menu.
+        for (int i = 1; i < kLevelButtons; i++)
+            m.lvls[i]->GetTransform().SetParent(&(i <= 3 ? m.level123 : m.level456)->GetTransform());
         m.leftref = make("LeftRef", true);
         m.midref = make("MidRef", true);
         m.rightref = make("RightRef", true);
