@@ -109,6 +109,7 @@ struct PlayerApp::State {
     int frames = 0;
     bool screenshotFailed = false;
     bool pictureAsked = false;  // F12: a picture of the next frame
+    bool reportAsked = false;   // F11: the report of the next frame
     bool inspectorShown = false;  // F10 (or --inspector): the ad inspector over the game
     int picturesTaken = 0;
     Clock::time_point lastFrame;
@@ -174,6 +175,10 @@ struct PlayerApp::State {
         const bool pressed = action == GLFW_PRESS;
         if (key == GLFW_KEY_F12) {
             pictureAsked = pictureAsked || pressed;
+            return;
+        }
+        if (key == GLFW_KEY_F11) {
+            reportAsked = reportAsked || pressed;
             return;
         }
         if (key == GLFW_KEY_F10) {
@@ -461,6 +466,17 @@ bool PlayerApp::Frame() {
             engine::Log::Info("Player, frame " + std::to_string(s.engine->FrameCount()) + ": picture " + file);
         else
             engine::Log::Warning("Player: " + error);
+    }
+    if (s.reportAsked) {
+        // What is on the screen now, for a person's helper to read while the game goes on.
+        s.reportAsked = false;
+        const std::filesystem::path file = s.reportFile.empty() ? "throne-player-report.json" : s.reportFile;
+        try {
+            s.report.Capture(s.frames);
+            s.report.Write(file, engine::Log::ErrorCount());
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("Player: ") + e.what());
+        }
     }
     const bool last = (s.options.framesGiven && s.frames >= run.frames) || s.engine->HasQuit();
     if (last && !s.options.screenshot.empty()) {

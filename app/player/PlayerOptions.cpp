@@ -32,13 +32,14 @@ std::string PlayerOptions::Usage() {
            "                         \"clickAt\": [X, Y] or \"click\": PATH (the centre of that button)\n"
            "  --script FILE          JSON list of timed engine actions, as the runner's --script\n"
            "  --ads FILE             JSON outcomes of the test-mode ad service (see the README)\n"
-           "  --report FILE          write a JSON summary when the player closes: scene, build index, frame,\n"
-           "                         shown screens, time scale, the game's preference keys, error count\n"
+           "  --report FILE          write a JSON summary when the player closes (and at F11): scene, frame,\n"
+           "                         shown screens and labels, buttons, camera, preference keys, errors\n"
            "  --debug-build true|false, --internet true|false, --memory-mb N, --dpi N\n"
            "                         the platform's settings (defaults: true, true, 4096, 420)\n"
            "  --help\n"
            "Keys: W A S D or the arrows walk, the mouse looks, Space jumps, E does the shown action\n"
-           "(\"Pick up the skull\"), Esc pauses and resumes, F12 saves a picture (throne-player-N.png).\n"
+           "(\"Pick up the skull\"), Esc pauses and resumes, F12 saves a picture (throne-player-N.png),\n"
+           "F11 writes the report of that moment (to the --report file, else throne-player-report.json).\n"
            "Exit status: 0, or 1 when the engine logged an error, no window could be had or the picture\n"
            "could not be written, or 2 for a bad command line.\n";
 }

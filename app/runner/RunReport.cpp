@@ -5,13 +5,16 @@
 #include <stdexcept>
 
 #include "engine/animation/Animation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace runner {
@@ -35,6 +38,35 @@ void ShownLabels(engine::Transform& t, nlohmann::ordered_json& out) {
     if (const engine::Text* text = object.GetComponent<engine::Text>())
         if (text->Enabled() && !text->text.empty()) out.push_back(text->text);
     for (int i = 0; i < t.ChildCount(); i++) ShownLabels(t.GetChild(i), out);
+}
+
+// The label of a button: its own text, or the first shown one under it.
+const engine::Text* LabelOf(engine::Transform& t) {
+    if (!t.GetGameObject().ActiveSelf()) return nullptr;
+    if (const engine::Text* text = t.GetGameObject().GetComponent<engine::Text>(); text && text->Enabled()) return text;
+    for (int i = 0; i < t.ChildCount(); i++)
+        if (const engine::Text* text = LabelOf(t.GetChild(i))) return text;
+    return nullptr;
+}
+
+// The shown buttons as a screen of the engine's size draws them, top-left pixels.
+nlohmann::ordered_json ShownButtons() {
+    const engine::PlatformSettings& screen = engine::Engine::Current().Settings();
+    const engine::UiDrawList ui = engine::BuildUiDrawList(screen.screenWidth, screen.screenHeight, engine::UiPointer{});
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+    std::vector<const engine::GameObject*> listed;
+    for (const engine::UiElement& e : ui.elements) {
+        if (e.kind != engine::UiElement::Kind::Rect || !e.button || !e.object || &e.button->GetGameObject() != e.object) continue;
+        if (std::find(listed.begin(), listed.end(), e.object) != listed.end()) continue;
+        listed.push_back(e.object);
+        const engine::Text* label = LabelOf(e.object->GetTransform());
+        const float top = static_cast<float>(screen.screenHeight) - (e.rect.y + e.rect.height);
+        buttons.push_back({{"path", e.object->Path()},
+                           {"text", label ? label->text : ""},
+                           {"rect", {e.rect.x, top, e.rect.width, e.rect.height}},
+                           {"interactable", e.button->interactable}});
+    }
+    return buttons;
 }
 
 }  // namespace
@@ -79,6 +111,12 @@ void RunReport::Capture(int frames) {
         bodies[o->Path()] = {p.x, p.y, p.z};
     }
     json_["bodies"] = bodies;
+    if (engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera")) {
+        const engine::Transform& view = camera->GetTransform();
+        const engine::Vector3 p = view.Position(), f = view.Forward();
+        json_["camera"] = {{"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}};
+    }
+    json_["buttons"] = ShownButtons();
 }
 
 void RunReport::Write(const std::filesystem::path& file, int errors) {

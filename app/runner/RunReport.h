@@ -19,6 +19,10 @@ namespace runner {
 //   "bodies"               where the shown things that move stand: the active objects with a
 //                          Rigidbody that is not kinematic, a clip that moves them (doors,
 //                          gates) or a NavMeshAgent (kings, soldiers), [x, y, z] by object path
+//   "camera"               the main camera: "position" [x, y, z] and "forward" [x, y, z]
+//   "buttons"              the shown buttons as laid out on the engine's screen size: "path",
+//                          "text" (its label), "rect" [left, top, width, height] in pixels from the
+//                          screen's top left, "interactable"
 //   "errors"               error lines the engine logged
 // Capture() reads the engine's state and must run while the engine exists; the error count is
 // added by Write(), after the engine is gone, so errors of the objects' last moments count too.

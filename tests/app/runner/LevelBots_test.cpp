@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "tests/app/runner/LevelRun.h"
 
 namespace {
@@ -38,7 +40,22 @@ struct LevelBotTest : ::testing::TestWithParam<int> {};
 
 TEST_P(LevelBotTest, TheWinningScriptCompletesTheLevelAndPaysItsPrize) {
     engine::TempDataFolder data;
-    ExpectWon(PlayLevel(GetParam(), "Win", data), GetParam());
+    const BotRun run = PlayLevel(GetParam(), "Win", data);
+    ExpectWon(run, GetParam());
+    // The report shows the button a person would click next ("Next", "The end"), where the runner's 1080x1920 screen draws
+    // it, and where the view stands.
+    const nlohmann::json* next = nullptr;
+    for (const auto& b : run.report["buttons"])
+        if (b["path"].get<std::string>().starts_with("Canvas/Screen4/") && !b["text"].get<std::string>().empty()) next = &b;
+    ASSERT_TRUE(next) << run.report["buttons"].dump(1);
+    const auto& r = (*next)["rect"];
+    EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] >= 44 && r[0].get<float>() + r[2].get<float>() <= 1080 &&
+                r[1].get<float>() + r[3].get<float>() <= 1920)
+        << r.dump();
+    EXPECT_TRUE((*next)["interactable"].get<bool>());
+    EXPECT_EQ(run.report["camera"]["position"].size(), 3u);
+    EXPECT_NEAR(glm::length(glm::vec3(run.report["camera"]["forward"][0], run.report["camera"]["forward"][1],
+                                      run.report["camera"]["forward"][2])), 1.0f, 1e-3f);
 }
 
 TEST_P(LevelBotTest, TheLosingScriptEndsOnAFailureScreenWithoutAPrize) {
