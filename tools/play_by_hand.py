@@ -50,7 +50,7 @@ def xdo(*args):
 
 def scene_positions(scene_file):
     """World positions of the scene file's objects by path (position, Euler rotation and scale of
-    each parent applied, Y-X-Z order as the engine turns)."""
+    each parent applied, Y-X-Z order as the engine turns), and the texts of its labels by path."""
     def rotate(euler, v):
         x, y, z = (math.radians(a) for a in euler)
         vx, vy, vz = v
@@ -60,10 +60,13 @@ def scene_positions(scene_file):
         vx, vz = vx * math.cos(y) + vz * math.sin(y), -vx * math.sin(y) + vz * math.cos(y)
         return [vx, vy, vz]
 
-    found = {}
+    found, texts = {}, {}
 
     def walk(o, path, frames):
         p = path + "/" + o["name"] if path else o["name"]
+        for c in o.get("components", []):
+            if c.get("type") == "Text" and c.get("fields", {}).get("text"):
+                texts.setdefault(p, c["fields"]["text"])
         local = o.get("position", [0, 0, 0])
         at = local
         for euler, scale, origin in reversed(frames):
@@ -77,7 +80,7 @@ def scene_positions(scene_file):
     with open(scene_file) as f:
         for o in json.load(f)["objects"]:
             walk(o, "", [])
-    return found
+    return found, texts
 
 
 class Player:
@@ -120,9 +123,12 @@ class Player:
         raise Stuck("no look at the screen within %d s" % timeout)
 
     @staticmethod
-    def shown(seen, path):
+    def shown(seen, path, text=None):
+        """Whether the screen shows the screen, button or moving thing at path, or a label with the
+        text."""
         return (path in seen.get("screens", []) or path in seen.get("bodies", {})
-                or any(b["path"] == path for b in seen.get("buttons", [])))
+                or any(b["path"] == path for b in seen.get("buttons", []))
+                or (text is not None and text in seen.get("labels", [])))
 
     def until(self, what, test, timeout=60):
         deadline = time.time() + timeout
@@ -250,7 +256,7 @@ def play_level(player, level):
     """The level's route from its winning bot's goals, played with the mouse, W and E."""
     with open(os.path.join(REPO, "content", "scripts", "Level %d Win.json" % level)) as f:
         goals = json.load(f)["actions"]
-    places = scene_positions(os.path.join(REPO, "content", "Level %d.scene.json" % level))
+    places, texts = scene_positions(os.path.join(REPO, "content", "Level %d.scene.json" % level))
     names = {
         "Key2": "key-taken", "Throne/Thone2": "throne-spiked", "bell": "bell-rung", "Skull": "carrying-the-skull",
     }
@@ -265,8 +271,9 @@ def play_level(player, level):
             faced = goal["face"]
             face(player, places[faced])
         elif "until" in goal:
-            path = goal["until"]
-            player.until(path, lambda s: player.shown(s, path), max(20, 3 * goal.get("timeout", 20)))
+            path, wanted = goal["until"], goal.get("shown", True)
+            player.until(path + (" shown" if wanted else " gone"),
+                         lambda s: player.shown(s, path, texts.get(path)) == wanted, max(20, 3 * goal.get("timeout", 20)))
         elif "click" in goal:
             path = goal["click"]
             if path.rsplit("/", 1)[-1] in CONTEXT_BUTTONS:
