@@ -407,15 +407,24 @@ def soldier_look():
     return [body] + legs(TROUSERS, hip=0.82)
 
 
+SOLDIER_REST = {
+    ("LegL", "localEulerAngles.x"): 0, ("LegR", "localEulerAngles.x"): 0,
+    ("Body/ArmL", "localEulerAngles.x"): 0, ("Body/ArmR", "localEulerAngles.x"): 0,
+    ("Body", "localPosition.y"): 0, ("Body", "localEulerAngles.x"): 0,
+}
+
+
 def soldier_clips():
-    """The soldiers' march to their fallen king: legs and arms swing, the spear arm steady."""
+    """The soldiers' march to their fallen king (legs and arms swing, the spear arm steady), and
+    standing at ease where they stop."""
     run = {
         ("LegL", "localEulerAngles.x"): swing(-35, 35, 0.6), ("LegR", "localEulerAngles.x"): swing(35, -35, 0.6),
         ("Body/ArmL", "localEulerAngles.x"): swing(30, -30, 0.6), ("Body/ArmR", "localEulerAngles.x"): swing(-8, 8, 0.6),
         ("Body", "localPosition.y"): [(0, 0), (0.15, 0.05), (0.3, 0), (0.45, 0.05), (0.6, 0)],
         ("Body", "localEulerAngles.x"): [(0, 6), (0.6, 6)],
     }
-    return [clip("KnightRunning", run, length=0.6)]
+    stand = {key: [(0, rest), (1, rest)] for key, rest in SOLDIER_REST.items()}
+    return [clip("KnightRunning", run, length=0.6), clip("Standing", stand)]
 
 
 def sword():
@@ -1170,7 +1179,8 @@ def level4():
     for i, (x, z) in enumerate(((15.2, 16), (7, 16.2))):
         world.append(obj("Soldier%d" % (i + 1), [x, 0, z], [
             {"type": "NavMeshAgent", "fields": {"speed": 3}},
-            {"type": "Animation", "fields": {"playAutomatically": False, "clips": soldier_clips()}}],
+            {"type": "Animation", "fields": {"playAutomatically": False, "clips": soldier_clips()}},
+            {"type": "WalkCycle", "fields": {"walk": "KnightRunning", "stand": "Standing"}}],
             soldier_look(), rotation=[0, 180, 0]))
     # Quick but soon tired: at the bell his energy runs out within a second or two, and a king who
     # tires before the bell rings walks back to his throne and waits by it.

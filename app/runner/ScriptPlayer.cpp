@@ -426,8 +426,10 @@ void ScriptPlayer::Call(const Action& a) {
         return;
     }
     const engine::TypeInfo* type = engine::TypeRegistry::Find(a.component);
-    engine::Component* target = nullptr;
-    if (type && type->cast)
+    engine::Object* target = nullptr;
+    // "GameObject" names the object itself (SetActive), as a designer event's listener does.
+    if (type && type->category == engine::TypeCategory::SceneObject) target = object;
+    else if (type && type->cast)
         for (const auto& c : object->Components())
             if (!c->IsDestroyed() && type->cast(*c)) {
                 target = c.get();
@@ -439,7 +441,7 @@ void ScriptPlayer::Call(const Action& a) {
     }
     engine::Log::Info(Prefix(a) + "call " + what);
     // An error boundary like any other call from the engine into a component.
-    engine::Engine::Guard(target, "scripted call",
+    engine::Engine::Guard(dynamic_cast<engine::Component*>(target), "scripted call",
                           [&] { engine::TypeRegistry::Call(*target, a.operation, Argument(a.argument)); });
 }
 

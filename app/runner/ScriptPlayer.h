@@ -17,6 +17,7 @@ namespace runner {
 // LIST}, as a generator writes it, the note naming the generator) that each hold a "frame"
 // (counted from 1, as Time::FrameCount does) and one action:
 //   {"frame": N, "call": PATH, "component": TYPE, "operation": NAME, "argument": VALUE}
+//       (TYPE "GameObject" calls the object's own operation: "SetActive", true or false)
 //   {"frame": N, "click": PATH}                      clicks the Button on that object
 //   {"frame": N, "showAd": PLACEMENT}                has the test-mode ad service show that
 //       placement: it is initialised first when it is not yet (game id "script", test mode),

@@ -16,6 +16,7 @@
 #include "engine/data/JsonFile.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFiles.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "game/gameplay/PlayerPosition.h"
 #include "game/gameplay/RigidbodyFirstPersonController.h"
 #include "tests/engine/storage/TempDataFolder.h"
@@ -81,7 +82,7 @@ TEST(ProductLooks, TheClipsTheGamePlaysMoveTheFiguresTheyArePlayedOn) {
     } figures[] = {
         {"Level 1", "King0", {"Mutant Walking", "Sitting", "Laughing", "Falling Flat Impact", "Joyful Jump", "Terrified", "KnockOut"}},
         {"Level 3", "Enemies", {"Grab"}},
-        {"Level 4", "Soldier1", {"KnightRunning"}},
+        {"Level 4", "Soldier1", {"KnightRunning", "Standing"}},
         {"Level 5", "Knight/Figure", {"Attack"}},
         {"Level 6", "CageDoor", {"Open"}},
         {"MainMenu", "Characters/King0", {"Sitting", "Standing"}},
@@ -141,6 +142,52 @@ TEST(ProductLooks, TheRungBellSwingsWhileItSoundsThenHangsStill) {
         EXPECT_GT(latest, 5.0f) << "still swinging in its seventh second";
         engine->Step(250, 0.02f);
         EXPECT_LT(tilt(), 0.01f) << "hangs still again";
+    }, &engine);
+}
+
+// Props that turn where they wait, from when they are switched on: the golden keys, and the
+// portal's swirl once the portal opens.
+TEST(ProductLooks, KeysAndThePortalsSwirlTurn) {
+    engine::Engine* engine = nullptr;
+    const struct {
+        std::string scene, prop, part;
+        bool switchOn;
+    } props[] = {{"Level 2", "Key", "Model", false}, {"Level 3", "Portal5", "Swirl", true}};
+    for (const auto& p : props)
+        ForEachScene({p.scene}, [&] {
+            GameObject* prop = nullptr;
+            for (GameObject* o : GameObject::AllObjects())
+                if (o->Name() == p.prop) prop = o;
+            ASSERT_NE(prop, nullptr) << p.prop;
+            if (p.switchOn) prop->SetActive(true);
+            const engine::Transform* part = prop->GetTransform().Find(p.part);
+            ASSERT_NE(part, nullptr) << p.part;
+            const engine::Quaternion before = part->LocalRotation();
+            engine->Step(10, 0.02f);
+            EXPECT_GT(glm::degrees(glm::angle(glm::inverse(before) * part->LocalRotation())), 10.0f) << p.prop;
+        }, &engine);
+}
+
+// Level 4's soldiers, sent off as the bell level sends them to their king, march while they go and
+// stand once they have got there.
+TEST(ProductLooks, TheSoldiersMarchWhileTheyGoAndStandWhereTheyStop) {
+    engine::Engine* engine = nullptr;
+    ForEachScene({"Level 4"}, [&] {
+        GameObject* soldier = GameObject::Find("Soldier1");
+        ASSERT_NE(soldier, nullptr);
+        auto* agent = soldier->GetComponent<engine::NavMeshAgent>();
+        auto* animation = soldier->GetComponent<engine::Animation>();
+        ASSERT_TRUE(agent && animation);
+        engine->Step(5, 0.02f);
+        EXPECT_FALSE(animation->isPlaying()) << "waiting for the call, he stands as placed";
+        const engine::Vector3 from = soldier->GetTransform().Position();
+        ASSERT_TRUE(agent->SetDestination(from + engine::Vector3(-4, 0, 0)));
+        animation->CrossFade("KnightRunning");
+        engine->Step(50, 0.02f);
+        EXPECT_TRUE(animation->IsPlaying("KnightRunning")) << "on his way";
+        engine->Step(150, 0.02f);
+        EXPECT_LT(glm::distance(soldier->GetTransform().Position(), from + engine::Vector3(-4, 0, 0)), 1.0f);
+        EXPECT_TRUE(animation->IsPlaying("Standing")) << "there, he stands";
     }, &engine);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +333,113 @@ TEST_F(PlayerPictures, TheEndingMoves) {
     int differ = 0;
     for (size_t i = 0; i < early.rgb.size(); i += 3) differ += std::abs(early.rgb[i] - later.rgb[i]) > 24;
     EXPECT_GT(differ, 500);
+}
+
+// A figure as drawn: the pixels in which two pictures of one moment differ, the second taken with
+// the figure switched off. The suns are switched off in both, so that no shadow differs.
+struct Silhouette {
+    int rows = 0;          // rows it covers
+    float split = 0;       // share of them in which it is two or more runs apart (legs, ribs, arms)
+    float fill = 0;        // share of its bounding box it covers
+    float widthRatio = 0;  // its widest row over the middle width of its top fifth
+};
+
+Silhouette Cut(const Picture& with, const Picture& without) {
+    Silhouette s;
+    std::vector<std::pair<int, int>> spans;  // first and last pixel of each row it covers
+    int covered = 0, splitRows = 0, left = with.width, right = -1;
+    for (int y = 0; y < with.height; y++) {
+        int first = -1, last = -1, runs = 0;
+        for (int x = 0; x < with.width; x++) {
+            const size_t i = (static_cast<size_t>(y) * with.width + x) * 3;
+            bool differs = false;
+            for (int c = 0; c < 3; c++) differs |= std::abs(with.rgb[i + c] - without.rgb[i + c]) > 8;
+            if (!differs) continue;
+            if (last < 0 || x - last > 3) runs++;
+            if (first < 0) first = x;
+            last = x;
+            covered++;
+        }
+        if (first < 0) continue;
+        spans.emplace_back(first, last);
+        splitRows += runs >= 2;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    s.rows = static_cast<int>(spans.size());
+    if (s.rows == 0) return s;
+    s.split = static_cast<float>(splitRows) / static_cast<float>(s.rows);
+    s.fill = static_cast<float>(covered) / static_cast<float>((right - left + 1) * s.rows);
+    std::vector<int> widths;
+    for (const auto& [first, last] : spans) widths.push_back(last - first + 1);
+    std::vector<int> top(widths.begin(), widths.begin() + std::max(1, s.rows / 5));
+    std::nth_element(top.begin(), top.begin() + top.size() / 2, top.end());
+    s.widthRatio = static_cast<float>(*std::max_element(widths.begin(), widths.end())) /
+                   static_cast<float>(top[top.size() / 2]);
+    return s;
+}
+
+// A script item switching the object at path on or off in the first frame.
+std::string SetActive(const std::string& path, bool active) {
+    return R"({"frame": 1, "call": ")" + path + R"(", "component": "GameObject", "operation": "SetActive", "argument": )" +
+           (active ? "true" : "false") + "}";
+}
+
+// The knight and a skeleton read as what they are, not as the capsules they once were: a capsule's
+// outline is one run in every row, fills some three quarters of its box and is nearly as wide at
+// its top as anywhere. The skeleton is seen from level 3's start; the knight once level 5's door
+// button has opened the throne hall and the player has walked in.
+TEST_F(PlayerPictures, TheKnightAndASkeletonAreNotCapsules) {
+    const std::string toTheKnight = R"({"walkTo": [-2.5, 5]}, {"face": "Button"},
+        {"until": "Canvas/Screen1/PickBtn", "timeout": 3}, {"click": "Canvas/Screen1/PickBtn"},
+        {"walkTo": [0, 8.5]}, {"walkTo": [0, 11]}, {"face": "Knight"})";
+    const struct {
+        std::string scene, figure;
+        std::vector<std::string> suns;
+        std::string walk;
+        int frames;
+        bool bonesApart;
+    } figures[] = {
+        {"Level 3", "Enemies", {"Light", "ChapelLight"}, "", 5, true},
+        {"Level 5", "Knight", {"Light", "HallLight"}, toTheKnight, 300, false},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.figure);
+        std::string script = "[";
+        for (const std::string& sun : f.suns) script += SetActive(sun, false) + ", ";
+        script += f.walk.empty() ? R"({"wait": 0})" : f.walk;
+        const Picture with = Shoot("with", {"--scene", f.scene}, f.frames, script + "]");
+        const Picture without = Shoot("without", {"--scene", f.scene}, f.frames, script + ", " + SetActive(f.figure, false) + "]");
+        ASSERT_FALSE(with.rgb.empty() || without.rgb.empty());
+        const Silhouette s = Cut(with, without);
+        EXPECT_GT(s.rows, 80) << "too small to be seen";
+        EXPECT_LT(s.fill, 0.55f) << "as solid as a capsule";
+        EXPECT_GT(s.widthRatio, 1.8f) << "as wide at the top as a capsule";
+        if (f.bonesApart) {
+            EXPECT_GT(s.split, 0.3f) << "no gaps between the bones";
+        }
+    }
+}
+
+// Level 3's portal, once open, glows purple, brighter than the stone round it.
+TEST_F(PlayerPictures, TheOpenPortalGlows) {
+    const std::string script = "[" + SetActive("Portal5", true) + R"(, {"walkTo": [0, 8]}, {"walkTo": [0, 16]},
+        {"walkTo": [0, 24]}, {"walkTo": [0.5, 28.6]}, {"walkTo": [2.5, 31]}, {"face": "Portal5"}])";
+    const Picture shot = Shoot("portal", {"--scene", "Level 3"}, 500, script);
+    ASSERT_FALSE(shot.rgb.empty());
+    auto luma = [](const Rgb& p) { return 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b; };
+    int glowing = 0;
+    float glowLuma = 0, restLuma = 0;
+    for (int y = 0; y < shot.height; y++)
+        for (int x = 0; x < shot.width; x++) {
+            const Rgb p = shot.At(static_cast<float>(x), static_cast<float>(y));
+            const bool glow = p.r > p.g + 0.1f && p.b > p.g + 0.25f && p.b > 0.6f;
+            (glow ? glowLuma : restLuma) += luma(p);
+            glowing += glow;
+        }
+    const int pixels = shot.width * shot.height;
+    ASSERT_GT(glowing, pixels / 100) << "the portal is not in sight";
+    EXPECT_GT(glowLuma / glowing, restLuma / (pixels - glowing) + 0.1f);
 }
 
 }  // namespace
