@@ -21,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/ui/Button.h"
 
 namespace runner {
@@ -97,7 +98,8 @@ ScriptPlayer::Goal ReadGoal(const nlohmann::json& item, const std::string& where
     using Kind = ScriptPlayer::Goal::Kind;
     static const std::pair<const char*, Kind> kinds[] = {{"walkTo", Kind::WalkTo}, {"face", Kind::Face},
                                                          {"until", Kind::Until},   {"wait", Kind::Wait},
-                                                         {"click", Kind::Click},   {"quit", Kind::Quit}};
+                                                         {"click", Kind::Click},   {"quit", Kind::Quit},
+                                                         {"awayFrom", Kind::AwayFrom}};
     ScriptPlayer::Goal goal;
     const char* name = nullptr;
     // "until" names the goal only on its own: beside another goal it says when that one ends.
@@ -112,11 +114,12 @@ ScriptPlayer::Goal ReadGoal(const nlohmann::json& item, const std::string& where
         }
     if (!name)
         throw std::runtime_error(where + ": expected \"frame\" (a timed action) or a goal: walkTo, face, until, wait, "
-                                 "click or quit");
+                                 "click, awayFrom or quit");
     for (auto it = item.begin(); it != item.end(); ++it) {
         const std::string& k = it.key();
         const bool known = k == name || k == "timeout" ||
                            (goal.kind == Kind::WalkTo && (k == "within" || k == "for")) ||
+                           (goal.kind == Kind::AwayFrom && k == "for") ||
                            (goal.kind == Kind::Until && k == "shown") ||
                            ((goal.kind == Kind::WalkTo || goal.kind == Kind::Face || goal.kind == Kind::Wait) &&
                             (k == "until" || k == "shown"));
@@ -158,6 +161,17 @@ ScriptPlayer::Goal ReadGoal(const nlohmann::json& item, const std::string& where
         case Kind::Click:
             goal.object = Text(item, name, where);
             goal.text = "click '" + goal.object + "'";
+            break;
+        case Kind::AwayFrom:
+            if (!v.is_array() || v.empty()) throw std::runtime_error(where + ": expected \"awayFrom\" as a list of object names");
+            for (const nlohmann::json& name : v) {
+                if (!name.is_string() || name.get<std::string>().empty())
+                    throw std::runtime_error(where + ": expected \"awayFrom\" as a list of object names");
+                goal.dangers.push_back(name.get<std::string>());
+            }
+            goal.walkFor = Seconds(item, "for", 0, where);
+            if (!(goal.walkFor > 0)) throw std::runtime_error(where + ": an awayFrom needs \"for\" (seconds)");
+            goal.text = "walk away from " + v.dump() + " for " + Number(goal.walkFor) + " s";
             break;
         case Kind::Quit:
             if (!v.is_boolean() || !v.get<bool>()) throw std::runtime_error(where + ": expected \"quit\": true");
@@ -278,6 +292,7 @@ void ScriptPlayer::SetGoals(std::vector<Goal> goals) {
     goal_ = 0;
     goalTime_ = 0;
     havePosition_ = false;
+    planAge_ = 1e9f;
 }
 
 void ScriptPlayer::BeginFrame() {
@@ -308,6 +323,12 @@ constexpr float kWalkWithin = 20;       // degrees off the way at most while wal
 constexpr float kFacedWithin = 1.5f;    // degrees
 constexpr float kBrakeSeconds = 0.25f;  // the walk is released this long before the goal
 constexpr float kStillSpeed = 0.6f;     // metres a second
+// Walking away: how often the way is chosen again, how far ahead it looks, how close to a danger
+// a way may pass, and how near the point it heads for counts as there.
+constexpr float kReplanSeconds = 0.2f;
+constexpr float kAwayReach = 8;
+constexpr float kAwayClearance = 3.5f;
+constexpr float kAwayWithin = 0.4f;
 
 bool IsShown(const std::string& path) {
     engine::GameObject* o = engine::ObjectPath::FindLoaded(path);
@@ -347,6 +368,7 @@ void ScriptPlayer::PlayGoals(int64_t frame) {
         if (goal.kind != Goal::Kind::Click) engine::Log::Info(prefix + goal.text + " (" + Number(goalTime_) + " s)");
         goal_++;
         goalTime_ = 0;
+        planAge_ = 1e9f;
         return;
     }
     goalTime_ += dt;
@@ -372,7 +394,8 @@ bool ScriptPlayer::Pursue(const Goal& goal, float dt) {
             return true;
         case Kind::Quit: engine::Application::Quit(); return true;
         case Kind::WalkTo:
-        case Kind::Face: break;
+        case Kind::Face:
+        case Kind::AwayFrom: break;
     }
     engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
     if (!camera) return false;
@@ -385,7 +408,16 @@ bool ScriptPlayer::Pursue(const Goal& goal, float dt) {
     lastZ_ = at.z;
 
     engine::Vector3 target{goal.x, at.y, goal.z};
-    if (!goal.object.empty()) {
+    float within = goal.within;
+    if (goal.kind == Kind::AwayFrom) {
+        planAge_ += dt;
+        if (planAge_ >= kReplanSeconds) {
+            PlanAway(goal, at.x, at.z);
+            planAge_ = 0;
+        }
+        target = {awayX_, at.y, awayZ_};
+        within = kAwayWithin;
+    } else if (!goal.object.empty()) {
         engine::GameObject* o = engine::ObjectPath::FindLoaded(goal.object);
         if (!o) return false;
         target = o->GetTransform().Position();
@@ -405,16 +437,79 @@ bool ScriptPlayer::Pursue(const Goal& goal, float dt) {
         return faced;
     }
     Input().SetAxis("Mouse Y", 0);
-    if (away <= goal.within) {
+    if (away <= within) {
         Input().SetAxis("Vertical", 0);
         Input().SetAxis("Mouse X", 0);
-        return walkedSpeed_ < kStillSpeed;
+        // Walking away goes on until its time is up.
+        return goal.kind != Kind::AwayFrom && walkedSpeed_ < kStillSpeed;
     }
     Input().SetAxis("Mouse X", LookAxis(yawError));
     const bool onTheWay = std::abs(yawError) < kWalkWithin;
-    const bool braking = away <= goal.within + walkedSpeed_ * kBrakeSeconds;
+    const bool braking = goal.kind != Kind::AwayFrom && away <= within + walkedSpeed_ * kBrakeSeconds;
     Input().SetAxis("Vertical", onTheWay && !braking ? 1.0f : 0.0f);
     return false;
+}
+
+namespace {
+
+// Where the shown objects of these names stand (root objects and children alike).
+std::vector<engine::Vector3> Dangers(const std::vector<std::string>& names) {
+    std::vector<engine::Vector3> at;
+    for (engine::GameObject* o : engine::GameObject::AllObjects())
+        if (o->ActiveInHierarchy() && std::find(names.begin(), names.end(), o->Name()) != names.end())
+            at.push_back(o->GetTransform().Position());
+    return at;
+}
+
+float FlatDistance(float x, float z, const engine::Vector3& p) { return std::hypot(p.x - x, p.z - z); }
+
+// The ground distance from p to the segment a-b.
+float SegmentDistance(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& p) {
+    const float ux = b.x - a.x, uz = b.z - a.z;
+    const float length2 = ux * ux + uz * uz;
+    const float t = length2 > 0 ? std::clamp(((p.x - a.x) * ux + (p.z - a.z) * uz) / length2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(a.x + t * ux - p.x, a.z + t * uz - p.z);
+}
+
+}  // namespace
+
+void ScriptPlayer::PlanAway(const Goal& goal, float x, float z) {
+    awayX_ = x;
+    awayZ_ = z;
+    const std::vector<engine::Vector3> dangers = Dangers(goal.dangers);
+    if (dangers.empty()) return;
+    const auto nearest = [&](float px, float pz) {
+        float d = std::numeric_limits<float>::max();
+        for (const engine::Vector3& danger : dangers) d = std::min(d, FlatDistance(px, pz, danger));
+        return d;
+    };
+    engine::NavigationWorld& mesh = engine::Engine::Current().GetSystem<engine::NavigationSystem>().World();
+    const engine::Vector3 extents{1, 3, 1};
+    const auto from = mesh.NearestPoint({x, 0, z}, extents);
+    if (!from) return;
+    // Staying put is a choice too; a way is judged by where it ends, if it keeps clear.
+    float best = nearest(x, z);
+    // A danger already nearer than the clearance: a way may not take the player nearer still.
+    const float limit = std::min(kAwayClearance, best - 0.1f);
+    std::vector<engine::Vector3> corners;
+    for (const float reach : {kAwayReach / 2, kAwayReach})
+        for (int i = 0; i < 24; i++) {
+            const float angle = static_cast<float>(i) * (6.2831853f / 24);
+            const auto end = mesh.NearestPoint({x + reach * std::sin(angle), 0, z + reach * std::cos(angle)}, extents);
+            if (!end || !mesh.FindPath(*from, *end, corners) || corners.size() < 2) continue;
+            bool clear = true;
+            for (size_t c = 1; c < corners.size() && clear; c++)
+                for (const engine::Vector3& danger : dangers)
+                    if (SegmentDistance(corners[c - 1], corners[c], danger) < limit) clear = false;
+            const float score = nearest(end->x, end->z);
+            if (!clear || score <= best) continue;
+            best = score;
+            // Toward the way's first corner that is not where the player stands.
+            const engine::Vector3& next = corners[1];
+            const bool here = std::hypot(next.x - x, next.z - z) < kAwayWithin && corners.size() > 2;
+            awayX_ = here ? corners[2].x : next.x;
+            awayZ_ = here ? corners[2].z : next.z;
+        }
 }
 
 void ScriptPlayer::Call(const Action& a) {

@@ -39,6 +39,10 @@ namespace runner {
 //   {"until": PATH, "shown": BOOL}           waits until the object is shown (or hidden, false)
 //   {"wait": SECONDS}                        waits (real seconds, as the frames go)
 //   {"click": PATH}                          clicks the Button on that object
+//   {"awayFrom": [NAME, ...], "for": SECONDS} walks away from the shown objects of those names
+//       (the dangers: a king, the skeletons, a knight) for that long, along the navigation
+//       mesh: every 0.2 s it heads for the reachable point, up to 8 m off, that lies farthest
+//       from the nearest danger by a way that passes none closer than 3.5 m
 //   {"quit": true}                           ends the run, as the application's quit
 // A walk, turn or wait with "until": PATH (and "shown") also ends when that object is shown (or
 // hidden); a walk with "for": SECONDS ends after that long wherever it got (pressing into a wall). Every goal but a click has a "timeout" in seconds (default 20; 5 for a turn): a goal
@@ -58,14 +62,15 @@ public:
         nlohmann::json argument;  // call: null, a number, a truth value or a string
     };
     struct Goal {
-        enum class Kind { WalkTo, Face, Until, Wait, Click, Quit } kind = Kind::Wait;
+        enum class Kind { WalkTo, Face, Until, Wait, Click, Quit, AwayFrom } kind = Kind::Wait;
         float x = 0, z = 0;     // WalkTo a point
         std::string object;     // WalkTo an object, Face, Until, Click
         bool shown = true;      // Until
         float within = 0.5f;    // WalkTo, metres
         float seconds = 0;      // Wait
         float timeout = 20;     // seconds
-        float walkFor = 0;      // WalkTo: seconds after which it ends wherever it is; 0: until there
+        float walkFor = 0;      // WalkTo, AwayFrom: seconds after which it ends wherever it is; 0: until there
+        std::vector<std::string> dangers;  // AwayFrom: object names
         std::string endsWhen;   // a walk, turn or wait also ends when this object is shown (or hidden)
         bool endsWhenShown = true;
         std::string text;       // for the log
@@ -114,6 +119,8 @@ private:
     void PlayGoals(int64_t frame);
     // One frame of the current goal; true when it is reached.
     bool Pursue(const Goal& goal, float dt);
+    // AwayFrom: the point to head for now, chosen again every 0.2 s.
+    void PlanAway(const Goal& goal, float x, float z);
     void ReleaseAxes();
 
     std::vector<Goal> goals_;
@@ -123,6 +130,8 @@ private:
     bool havePosition_ = false;
     bool steering_ = false;    // the goals set the axes, and release them when done
     float lastX_ = 0, lastZ_ = 0;
+    float awayX_ = 0, awayZ_ = 0;  // AwayFrom: where it heads
+    float planAge_ = 1e9f;         // AwayFrom: seconds since it chose
 
     std::vector<Action> actions_;  // by frame, script order within a frame
     AdRequests ads_;

@@ -129,21 +129,27 @@ INSTANTIATE_TEST_SUITE_P(Levels, WalkingSpeedTest,
                                     (std::get<1>(info.param) < 1 ? "Slower" : "Faster");
                          });
 
-// Pacing. Standing still at the start, nothing ends a level for 5 s (its first danger is that
-// far away); the winning bot never waits more than 8 s in a row for something to happen (its
-// waits: the goals that wait for an object to show or hide, and plain waits; back-to-back waits
-// count as one, up to the end screen); and each level needs a larger share of its countdown than
-// the one before.
+// Pacing. From the start, the level's dangers (its king, skeletons, knight) are far enough that
+// neither standing still nor walking away from them for 5 s loses it, or gets the player caught
+// (the in-play screen goes at once); the winning bot never waits more than 8 s in a row for
+// something to happen (its waits: the goals that wait for an object to show or hide, and plain
+// waits; back-to-back waits count as one, up to the end screen); and each level needs a larger
+// share of its countdown than the one before.
 TEST(LevelPacing, FirstDangersAreFarWaitsShortAndLevelsHarderInOrder) {
     double lastShare = 0;
     for (int n = 1; n <= 6; n++) {
         SCOPED_TRACE("Level " + std::to_string(n));
-        {
+        for (const char* goal : {R"({"wait": 5})",
+                                 R"({"awayFrom": ["King0", "King1", "King2", "King3", "King4", "Enemies", "Knight"], "for": 5})"}) {
+            SCOPED_TRACE(goal);
             engine::TempDataFolder data;
             datatest::TempFolder folder;
-            const auto still = folder.Write("still.json", R"({"actions": [{"wait": 5}, {"quit": true}]})");
-            const BotRun run = leveltest::RunScript("Level " + std::to_string(n), still.string(), data);
+            const auto script = folder.Write("start.json", std::string(R"({"actions": [{"until": "trollerdyFPSController"}, )") +
+                                                               goal + R"(, {"quit": true}]})");
+            const BotRun run = leveltest::RunScript("Level " + std::to_string(n), script.string(), data);
             EXPECT_EQ(run.Count("failed:"), 0) << run.output;
+            EXPECT_TRUE(run.Shows("Canvas/Screen1")) << "caught: " << run.report.dump(1);
+            EXPECT_EQ(run.report["errors"], 0) << run.output;
         }
         engine::TempDataFolder data;
         const BotRun won = PlayLevel(n, "Win", data);

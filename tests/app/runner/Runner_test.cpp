@@ -101,6 +101,8 @@ TEST(Runner, RefusesABadCommandLineWithTheReasonAndTheUsage) {
     const auto outOfRange = folder.Write("range.json", R"([{"frame": 1, "call": "A", "component": "B", "operation": "C", "argument": 1099511627776}])");
     const auto keyBeyondAnInt = folder.Write("keybig.json", R"([{"frame": 1, "press": "Jump"}, {"frame": 1, "pressKey": 4294967323}])");
     const auto hugeNumber = folder.Write("huge.json", R"([{"frame": 1e400, "press": "Jump"}])");
+    const auto awayForEver = folder.Write("away.json", R"([{"awayFrom": ["King0"]}])");
+    const auto awayFromOne = folder.Write("awayone.json", R"([{"awayFrom": "King0", "for": 5}])");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -129,6 +131,8 @@ TEST(Runner, RefusesABadCommandLineWithTheReasonAndTheUsage) {
         {{"--script", vertical.string()}, "item 0: unknown axis \"vertical\""},
         {{"--script", fire.string()}, "item 1: unknown button \"Fire\""},
         {{"--script", key.string()}, "item 0: unknown key code 9999"},
+        {{"--script", awayForEver.string()}, "item 0: an awayFrom needs \"for\" (seconds)"},
+        {{"--script", awayFromOne.string()}, "item 0: expected \"awayFrom\" as a list of object names"},
         {{"--report", ""}, "throne_runner: --report needs a file"},
     };
     for (const auto& c : cases) {
