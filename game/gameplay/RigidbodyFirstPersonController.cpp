@@ -1,10 +1,12 @@
 #include "game/gameplay/RigidbodyFirstPersonController.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Register.h"
 #include "engine/input/CrossPlatformInputManager.h"
@@ -44,6 +46,9 @@ constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 // Damping while grounded, as a rate per second: each physics step keeps (1 - rate × step) of the
 // velocity.
 constexpr float kGroundDampingRate = 5;
+
+// The ground normal's height above which the ground is level (within about 18 degrees).
+constexpr float kLevelGround = 0.95f;
 
 // The engine's bodies lose a fraction of their velocity per second; this is the fraction that
 // keeps (1 - rate × step) per step of the given fixed length.
@@ -95,6 +100,7 @@ void RigidbodyFirstPersonController::Start() {
     m_RigidBody = GetComponent<Rigidbody>();
     m_Capsule = GetComponent<CapsuleCollider>();
     mouseLook.Init(GetTransform(), cam->GetTransform());
+    safeSpot_ = GetTransform().Position();
 }
 
 void RigidbodyFirstPersonController::Update() {
@@ -120,8 +126,11 @@ void RigidbodyFirstPersonController::RotateView() {
 }
 
 void RigidbodyFirstPersonController::FixedUpdate() {
+    CatchFall();
     if (PlayerContOff != 1) return;
     GroundCheck();
+    // Level ground (not a slope or an edge's side) is where a fall is undone to.
+    if (m_IsGrounded && m_GroundContactNormal.y > kLevelGround) safeSpot_ = GetTransform().Position();
     const Vector2 input = GetInput();
     Rigidbody& body = m_RigidBody.Checked();
     const bool anyInput = std::fabs(input.x) > kTiny || std::fabs(input.y) > kTiny;
@@ -152,6 +161,20 @@ void RigidbodyFirstPersonController::FixedUpdate() {
         if (m_PreviouslyGrounded && !m_Jumping) StickToGroundHelper();
     }
     m_Jump = false;
+}
+
+void RigidbodyFirstPersonController::CatchFall() {
+    const Vector3 at = GetTransform().Position();
+    if (at.y >= kFallLimit) return;
+    Rigidbody& body = m_RigidBody.Checked();
+    GetTransform().SetPosition(safeSpot_);
+    body.SetVelocity({0, 0, 0});
+    body.SetAngularVelocity({0, 0, 0});
+    m_IsGrounded = m_PreviouslyGrounded = m_Jumping = m_Jump = false;
+    char where[96];
+    std::snprintf(where, sizeof where, "The player fell off the level at (%.1f, %.1f): put back at (%.1f, %.1f)", at.x,
+                  at.z, safeSpot_.x, safeSpot_.z);
+    Log::Info(where);
 }
 
 bool RigidbodyFirstPersonController::CastDown(float maxDistance, Vector3& normal) const {

@@ -20,6 +20,8 @@ class Rigidbody;
 // buttons: turns the body and the camera from the look axes, pushes the body along the camera's
 // horizontal directions projected on the ground, jumps, keeps to the ground on slopes and steps,
 // and lets the body sleep when it stands still. Nothing happens while PlayerContOff is not 1.
+// A body that ever falls below the level's floors (kFallLimit) is put back where it last stood on
+// level ground, at rest.
 class RigidbodyFirstPersonController : public engine::Component {
 public:
     // 1: the player can look, jump and move; any other value freezes all three. Process-wide;
@@ -41,6 +43,9 @@ public:
     bool m_Jumping = false;
     bool m_IsGrounded = false;
 
+    // Below this height the body has fallen off the level.
+    static constexpr float kFallLimit = -5;
+
     engine::Vector3 Velocity() const;
     bool Grounded() const { return m_IsGrounded; }
     bool Jumping() const { return m_Jumping; }
@@ -58,6 +63,8 @@ private:
     engine::Vector2 GetInput();
     void RotateView();
     void StickToGroundHelper();
+    // Puts a body that fell below kFallLimit back on the last safe spot.
+    void CatchFall();
     float SlopeMultiplier() const;
     // The drag that gives the ground damping at the current fixed step.
     float GroundDamping();
@@ -68,4 +75,6 @@ private:
     float groundDamping_ = 0;
     engine::Quaternion yawOf_{NAN, NAN, NAN, NAN};  // the rotation yaw_ was read from
     float yaw_ = 0;
+    // Where the body last stood on level ground (its start until then).
+    engine::Vector3 safeSpot_{0, 0, 0};
 };

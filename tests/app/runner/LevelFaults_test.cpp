@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "tests/app/runner/LevelRun.h"
@@ -14,25 +15,30 @@ using leveltest::BotRun;
 using leveltest::kPrize;
 
 // Plays the level with these goals (a JSON list, without its brackets); a quit is added at the end.
-// With `kingsStill` the level is played on a copy in which the kings do not walk (to try its walls
-// where a king would be in the way).
-BotRun Play(int level, const std::string& goals, bool kingsStill = false) {
+// With `edit` the level is played on a copy of its scene that the edit changed.
+using SceneEdit = std::function<void(nlohmann::json& objects)>;
+BotRun Play(int level, const std::string& goals, const SceneEdit& edit = {}) {
     engine::TempDataFolder data;
     datatest::TempFolder folder;
     const auto script = folder.Write("goals.json", R"({"actions": [{"until": "trollerdyFPSController"}, )" + goals +
                                                        R"(, {"wait": 0.2}, {"quit": true}]})");
     const std::string name = "Level " + std::to_string(level);
-    if (!kingsStill) return leveltest::RunScript(name, script.string(), data);
+    if (!edit) return leveltest::RunScript(name, script.string(), data);
     nlohmann::json scene = engine::JsonFile::Read(leveltest::kContent + "/" + name + ".scene.json");
-    for (auto& object : scene["objects"]) {
+    edit(scene["objects"]);
+    const auto file = folder.Write(name + ".scene.json", scene.dump());
+    return leveltest::RunScript(file.string(), script.string(), data);
+}
+
+// The kings do not walk (to try a level's walls where a king would be in the way).
+void KingsStill(nlohmann::json& objects) {
+    for (auto& object : objects) {
         if (!object.contains("components")) continue;
         auto& components = object["components"];
         const bool isKing = std::any_of(components.begin(), components.end(), [](const auto& c) { return c["type"] == "King"; });
         for (auto& agent : components)
             if (isKing && agent["type"] == "NavMeshAgent") agent["fields"]["speed"] = 0;
     }
-    const auto file = folder.Write(name + ".scene.json", scene.dump());
-    return leveltest::RunScript(file.string(), script.string(), data);
 }
 
 bool Lost(const BotRun& run) { return run.Shows("Canvas/Screen3") || run.Shows("Canvas/Screen5"); }
@@ -61,13 +67,31 @@ TEST(LevelFaults, Level1WalkingStraightOnFromTheStartIsSafe) {
     EXPECT_EQ(run.Count("failed:"), 0);
 }
 
+// Should a floor ever be missing (here the armoury's, taken out of a copy), the player who walks
+// off the edge and falls is put back where he last stood, at the door, and plays on.
+TEST(LevelFaults, Level1APlayerWhoFallsOffTheFloorIsPutBackWhereHeStood) {
+    const BotRun run = Play(1, R"({"walkTo": [4, 8]}, {"walkTo": [12, 8], "for": 1.5}, {"wait": 3})", [](nlohmann::json& objects) {
+        const auto armoury = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o["name"] == "Floor2"; });
+        ASSERT_NE(armoury, objects.end());
+        objects.erase(armoury);
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.Count("The player fell off the level at (1"), 1) << run.output;
+    const nlohmann::json player = run.Body("trollerdyFPSController");
+    ASSERT_TRUE(player.is_array()) << run.report.dump(1);
+    EXPECT_GT(player[1].get<float>(), 0.5f) << "on the hall's floor: " << player;
+    EXPECT_NEAR(player[0].get<float>(), 6, 0.6f) << "at the armoury's door: " << player;
+    EXPECT_TRUE(run.Shows("Canvas/Screen1"));
+    EXPECT_FALSE(Lost(run));
+}
+
 // Walking into the floating key at full speed leaves it where it was, to be taken (it flew off
 // over the walls). The king stays put: the detour would let him catch the player.
 TEST(LevelFaults, Level4TheKeyBumpedIntoStaysToBeTaken) {
     const BotRun run = Play(4, R"({"walkTo": [-3, 2]}, {"walkTo": [-3, 9], "for": 1.2}, {"walkTo": [-3, 4]},
         {"walkTo": [-3, 5.6]}, {"face": "Key2"}, {"until": "Canvas/Screen1/PickBtn", "timeout": 3},
         {"click": "Canvas/Screen1/PickBtn"}, {"until": "Key2", "shown": false, "timeout": 1},
-        {"walkTo": [3, 11]}, {"walkTo": [8, 11]})", true);
+        {"walkTo": [3, 11]}, {"walkTo": [8, 11]})", KingsStill);
     // Taken: it opened the throne room's door, and the player walked in.
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
@@ -76,7 +100,7 @@ TEST(LevelFaults, Level4TheKeyBumpedIntoStaysToBeTaken) {
 // king, who starts there, stays put).
 TEST(LevelFaults, Level4TheWestWingsCornerHasNoWayOffTheFloor) {
     const BotRun run = Play(4, R"({"walkTo": [-3, 15]}, {"walkTo": [-7, 15]}, {"walkTo": [-7.5, 20.5]},
-        {"walkTo": [-3, 21], "for": 1.5}, {"walkTo": [-3, 30], "for": 1.5})", true);
+        {"walkTo": [-3, 21], "for": 1.5}, {"walkTo": [-3, 30], "for": 1.5})", KingsStill);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json player = run.Body("trollerdyFPSController");
     ASSERT_TRUE(player.is_array()) << run.report.dump(1);
