@@ -140,15 +140,16 @@ def walls(segments):
     return out
 
 
-def throne(position, facing, extra_children=()):
+def throne(position, facing, extra_children=(), solid_cushion=False):
     """The throne; its second child is the seat pose the king is put on, facing out of the
-    throne the way the throne faces."""
+    throne the way the throne faces. A solid cushion stops what falls on the seat."""
     x, y, z = position
+    cushion = ([box_collider([1.2, 0.5, 1.2])] if solid_cushion else []) + mesh("Box", [1.2, 0.5, 1.2], RED)
     children = [
         obj("Back", [0, 1.5, -0.45], mesh("Box", [1.4, 3, 0.3], GOLD)),
         obj("Seat", [0, 0.5, 0]),
         seat_spikes(),
-        obj("Cushion", [0, 0.25, 0], mesh("Box", [1.2, 0.5, 1.2], RED)),
+        obj("Cushion", [0, 0.25, 0], cushion),
         obj("BackCloth", [0, 1.55, -0.29], mesh("Box", [1.0, 2.2, 0.04], RED)),
         obj("ArmL", [-0.68, 0.8, -0.05], mesh("Box", [0.18, 0.16, 1.2], GOLD)),
         obj("ArmR", [0.68, 0.8, -0.05], mesh("Box", [0.18, 0.16, 1.2], GOLD)),
@@ -754,7 +755,7 @@ def scaled_canvas(name, children, extra=None):
 
 
 # The in-play hint labels a step can name as its own (drawn only while that step is the current one).
-H1, H2, H3 = ("Canvas/Screen1/KingHint%d" % i for i in (1, 2, 3))
+H1, H2, H3, H4 = ("Canvas/Screen1/KingHint%d" % i for i in (1, 2, 3, 4))
 
 
 def objective_canvas(plan):
@@ -1066,8 +1067,8 @@ def level2():
     return dict(
         time=85, prize=150, start=[0, 1, 9], yaw=0, world=world,
         objective="Take the key, lure the king into the fire pit, open the bridge gate",
-        steps=[("Take the key in the west room", "hidden", H1, H1), ("Lure the king into the fire pit", "hidden", "Portcullis/FireTrap", H2), ("Go through the bridge gate", "won", "")],
-        hints=["Find the gate key", "Lure the king into the fire", "", ""],
+        steps=[("Take the key in the west room", "hidden", H1, H1), ("Lure the king into the fire pit", "hidden", "Portcullis/FireTrap", H2), ("Go through the bridge gate", "won", "", H3)],
+        hints=["Find the gate key", "Lure the king into the fire", "Through the bridge gate!", ""],
         fields={"allObjectives": ["Key", "Portcullis/FireTrap", "BridgeGate"], "skull": "Skull",
                 "bridgeDoor": "BridgeGate", "Throne2": "Throne",
                 "Key": [listener("Canvas/Screen1/KingHint1", "GameObject", "SetActive", False)]})
@@ -1118,7 +1119,7 @@ def level3():
     return dict(
         time=72, prize=200, start=[0, 1, 2], yaw=0, world=world,
         objective="Slip past the skeletons, search the library, take the portal",
-        steps=[("Slip past the skeletons to the library", "shown", "Canvas/Screen1/KingHint2"), ("Step into the portal", "won", "")],
+        steps=[("Slip past the skeletons to the library", "shown", H2, H1), ("Step into the portal", "won", "", H2)],
         hints=["Search the library", "The portal opens...", "", ""], later_hints=[2],
         fields={"allObjectives": ["FindtheKey", "Portal5"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spawnPosition": ["PortalExit"],
@@ -1148,9 +1149,8 @@ def level4():
         door_sound("ThroneRoomDoorSound", [6, 1.75, 11]),
         throne([13, 0, 11], 270, extra_children=[lever]),
         solid("Table", [-3, 0.65, 8], [1.6, 1.3, 1], WOOD, obstacle=False),
-        obj("KeyChest", [-3, 1.55, 8], [box_collider([0.8, 0.5, 0.5]),
-                                        {"type": "KEy", "fields": {"keyPickUp": [
-                                            listener("Canvas/Screen1/KeyFound", "GameObject", "SetActive", True)]}}]
+        # The chest goes with the key taken from it.
+        obj("KeyChest", [-3, 1.55, 8], [box_collider([0.8, 0.5, 0.5]), {"type": "KEy", "fields": {"keyPickUp": []}}]
             + mesh("Box", [0.8, 0.5, 0.5], WOOD)),
         golden_key("Key2", [-3, 1.6, 7.2]),
         # The spike board waits on the floor by the lever until the lever drops it on the seat.
@@ -1188,22 +1188,23 @@ def level4():
     return dict(
         time=65, prize=250, start=[0, 1, 3], yaw=0, world=world,
         objective="Take the key, ring the bell, spike the king's throne",
-        steps=[("Take the key from the table", "hidden", "Key2"),
-               ("Ring the bell beside the throne", "shown", "Canvas/Screen1/KingHint3"),
-               ("Spike his throne while he rests", "shown", "Throne/SeatSpikes"),
-               ("Let him sit on the spikes", "won", "")],
-        hints=["", "", "The king goes to the bell: keep away", ""], later_hints=[3],
+        # "Ring the bell" and "The king goes to the bell" are drawn whenever they are up; the
+        # others with their steps.
+        steps=[("Take the key from the table", "hidden", "Key2", "Canvas/Screen1/KeyDescription"),
+               ("Ring the bell beside the throne", "shown", H3, "Canvas/Screen1/SpikeDescription"),
+               ("Spike his throne while he rests", "shown", "Throne/SeatSpikes", H1),
+               ("Let him sit on the spikes", "won", "", "Canvas/Screen1/RescueDescription")],
+        hints=["Pull the spike lever while he sits", "", "The king goes to the bell: keep away", ""], later_hints=[3],
         extra_ui=[ui_button("SpikeBtn", "Spike the throne", "Spikes", "Spikes", "SpikeBtn", active=False),
                   ui_text("KeyDescription", "The key is on the table"),
                   ui_text("FindTheBell", "Ring the bell", active=False),
                   obj("KeyImage", components=[{"type": "Image"}], active=False),
                   ui_text("SpikeDescription", "Ring the bell, then pull the spike lever", active=False),
-                  ui_text("RescueDescription", "The spikes are on his seat", active=False),
-                  ui_text("Hint5", "You have the key!", active=False),
-                  ui_text("KeyFound", "The chest opens", active=False)],
+                  ui_text("RescueDescription", "The spikes are on his seat", active=False)],
         fields={"allObjectives": ["Key2", "bell", "Throne/Thone2"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "spikeBtn": "Canvas/Screen1/SpikeBtn", "Spikes": "SpikesOnFloor",
-                "descriptionChange5": "Canvas/Screen1/Hint5",
+                # The key's icon is what shows the key is taken.
+                "descriptionChange5": "Canvas/Screen1/KeyImage",
                 "Key": [listener("ThroneRoomDoor", "GameObject", "SetActive", False),
                         listener("ThroneRoomDoorSound", "AudioSource", "Play")]})
 
@@ -1240,7 +1241,8 @@ def level5():
             tag="PickUp"),
         # Between the hall's door and the lamp's rope: the way round it is on the north.
         knight([-3.5, 1, 13.8]),
-        throne([0, 0, 23], 180),
+        # The falling lamp comes to rest on the seat's cushion.
+        throne([0, 0, 23], 180, solid_cushion=True),
         # The box is what the king feels (and what his reaction switches off); the ball inside it
         # keeps the falling lamp on the floor.
         obj("Fanoos", [0, 3.6, 23], [box_collider([0.9, 0.6, 0.9]),
@@ -1274,7 +1276,7 @@ def level5():
         time=36, prize=300, start=[0, 1, 5], yaw=-90, world=world,
         objective="Press the door button, pull the lamp's rope. Mind the knight",
         steps=[("Press the door button", "moved", "SlidingDoor2", H1), ("Pull the lamp's rope (mind the knight)", "moved", "Fanoos", H2), ("Let the lamp knock the king out", "won", "")],
-        hints=["The king is asleep", "Pull the lamp's rope", "", ""],
+        hints=["The king is asleep: press the door button", "Pull the lamp's rope, mind the knight", "", ""],
         fields={"allObjectives": ["Button", "LampRope"], "skull": "Skull", "bridgeDoor": "BridgeGate",
                 "Throne2": "Throne", "slidingDoor1": "SlidingDoor1", "slidingDoor2": "SlidingDoor2"})
 
@@ -1325,7 +1327,7 @@ def level6():
     return dict(
         time=50, prize=400, start=[0, 1, 3], yaw=0, world=world,
         objective="Lure the king onto the red cube, pass the knight, open the cage",
-        steps=[("Lure the king onto the red cube", "hidden", "RedRoomCube", H3), ("Slip past the knight, open the cage", "won", "")],
+        steps=[("Lure the king onto the red cube", "hidden", "RedRoomCube", H3), ("Slip past the knight, open the cage", "won", "", H4)],
         hints=["", "", "Lure the king onto the red cube", "Open the cage and escape"],
         # The last level: its completion leads to the ending.
         end_buttons=[("EndingBtn", "The end", "EndingAnimation")],

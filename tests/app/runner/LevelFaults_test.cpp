@@ -213,7 +213,8 @@ TEST(LevelFaults, Level6OpeningTheCageIsNotTheWinTheWayOutIs) {
 }
 
 // Level 5: the player starts facing the door button; the knight stands between the throne hall's
-// door and the lamp's rope; the rope brings the lamp down onto the king, and it stays on the floor;
+// door and the lamp's rope; the rope brings the lamp down onto the king, and it rests on his seat's
+// cushion (not half inside it);
 // the doors' start is written once.
 TEST(LevelFaults, Level5StartsFacingTheButtonAndWalkingStraightOnReachesIt) {
     const BotRun run = Play(5, R"({"frame": 2, "axis": "Vertical", "value": 1}, {"frame": 30, "axis": "Vertical", "value": 0},
@@ -230,7 +231,7 @@ TEST(LevelFaults, Level5TheKnightStandsOnTheStraightWayToTheRope) {
     EXPECT_TRUE(run.Shows("Canvas/Screen5")) << run.output;
 }
 
-TEST(LevelFaults, Level5TheLampFallsOntoTheKingAndStaysOnTheFloor) {
+TEST(LevelFaults, Level5TheLampFallsOntoTheKingAndStaysOnHisSeat) {
     const BotRun run = Play(5, std::string(kOpenTheHall) + R"(, {"walkTo": [-1.5, 17.5]}, {"walkTo": [-5.6, 17]},
         {"until": "Canvas/Screen4", "timeout": 10})");
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -238,8 +239,10 @@ TEST(LevelFaults, Level5TheLampFallsOntoTheKingAndStaysOnTheFloor) {
     EXPECT_EQ(run.Count("DoorClosed"), 1);
     const nlohmann::json lamp = run.Body("Fanoos");
     ASSERT_TRUE(lamp.is_array()) << run.report.dump(1);
-    EXPECT_GT(lamp[1].get<float>(), 0.1f) << "on the floor, not through it: " << lamp;
-    EXPECT_LT(lamp[1].get<float>(), 1.5f) << "down from 3.6 m: " << lamp;
+    // The ball that keeps it up is 0.28 m across the middle; the cushion's top is 0.5 m high.
+    EXPECT_NEAR(lamp[1].get<float>(), 0.78f, 0.05f) << "on the cushion, not in it or through the floor: " << lamp;
+    EXPECT_NEAR(lamp[0].get<float>(), 0, 0.6f) << lamp;
+    EXPECT_NEAR(lamp[2].get<float>(), 23, 0.6f) << lamp;
 }
 
 }  // namespace
