@@ -20,4 +20,4 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # exit, where no suppression can name them (their frames have lost their module by then); the unit
 # tests check this code's own leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset "$preset" -R '^(Screens/)?Player(Pictures|PicturesAtSize|Input|Listening)\.' -j 3
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset "$preset" -R '^(Screens/|Levels/)?Player(Pictures|PicturesAtSize|LevelPictures|Input|Listening)\.' -j 3

@@ -794,11 +794,13 @@ def level_music():
         "clip": "LevelMusic", "loop": True, "music": True, "spatialBlend": 0, "volume": 0.45}}])
 
 
-def light(position, color=(1, 0.95, 0.85, 1), name="Light", extra=None):
-    # Tilted down across the level, as the sun stands over the menu's room: a light along the
-    # horizon would leave the floors unlit.
+def light(position, color=(1, 0.95, 0.85, 1), name="Light", extra=None, height=60, bearing=100):
+    # The sun: high in the west, so that it reaches the floor between the walls, lights the kings'
+    # faces from aside and throws their shadows across the floor (height: degrees over the
+    # horizon, a light along the horizon would leave the floors unlit; bearing: the way it shines,
+    # degrees from +Z toward +X).
     return obj(name, position, [{"type": "Light", "fields": {"color": list(color)}}] + (extra or []),
-               rotation=[50, -30, 0])
+               rotation=[height, bearing, 0])
 
 
 # ---- the shared templates: the player, the canvas ---------------------------------------------

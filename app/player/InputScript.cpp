@@ -1,6 +1,8 @@
 #include "app/player/InputScript.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <fstream>
 #include <map>
 
@@ -23,6 +25,10 @@ int GlfwKey(const std::string& name) {
         {"Tab", GLFW_KEY_TAB},       {"Up", GLFW_KEY_UP},       {"Down", GLFW_KEY_DOWN},
         {"Left", GLFW_KEY_LEFT},     {"Right", GLFW_KEY_RIGHT}, {"LeftShift", GLFW_KEY_LEFT_SHIFT},
     };
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        const int n = std::atoi(name.c_str() + 1);
+        if (n >= 1 && n <= 12 && name == "F" + std::to_string(n)) return GLFW_KEY_F1 + (n - 1);
+    }
     const auto found = named.find(name);
     return found == named.end() ? 0 : found->second;
 }

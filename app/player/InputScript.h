@@ -11,7 +11,7 @@ namespace player {
 // way a person does (a click on a locked cursor goes nowhere, Esc is a key like any other). A JSON
 // list of items, each with a "frame" (from 1) and one of:
 //   {"key": NAME, "action": "press"|"release"|"tap"}  a key by name: "A".."Z", "0".."9",
-//        "Escape", "Space", "Enter", "Tab", "Up", "Down", "Left", "Right", "LeftShift"; a tap is
+//        "Escape", "Space", "Enter", "Tab", "Up", "Down", "Left", "Right", "LeftShift", "F1".."F12"; a tap is
 //        a press this frame and the release the next
 //   {"move": [DX, DY]}     mouse motion in window pixels (y down)
 //   {"clickAt": [X, Y]}    the pointer moved to window pixels (from the top left), pressed, released

@@ -22,6 +22,7 @@
 #include "app/player/UiPainter.h"
 #include "engine/advertising/AdService.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Camera.h"
 #include "engine/core/DeferredCalls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -136,6 +137,25 @@ struct PlayerApp::State {
 
     engine::InputSystem& Input() { return engine->GetSystem<engine::InputSystem>(); }
 
+    // The frame's 3D scene; with a --view from this frame or before, seen from its eye, the game's
+    // camera put back where the game has it once the list is made.
+    engine::DrawList SceneDrawList() {
+        engine::Camera* camera = engine::Camera::Main();
+        const PlayerOptions::View* view = nullptr;
+        for (const PlayerOptions::View& v : options.views)
+            if (v.from <= frames) view = &v;
+        if (!view || !camera) return engine::BuildDrawList(width, height);
+        engine::Transform& t = camera->GetTransform();
+        const engine::Vector3 position = t.LocalPosition();
+        const engine::Quaternion rotation = t.LocalRotation();
+        t.SetPosition(view->eye);
+        t.SetRotation(engine::math::LookRotation(view->target - view->eye));
+        engine::DrawList list = engine::BuildDrawList(width, height);
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+        return list;
+    }
+
     // The --input items of this frame, given to the handlers GLFW calls.
     void ApplyInputScript(int frame) {
         const std::vector<InputItem>& items = options.input;
@@ -179,6 +199,10 @@ struct PlayerApp::State {
         }
         if (key == GLFW_KEY_F11) {
             reportAsked = reportAsked || pressed;
+            return;
+        }
+        if (key == GLFW_KEY_F9) {
+            if (pressed) renderer.ShowTextures(!renderer.TexturesShown());
             return;
         }
         if (key == GLFW_KEY_F10) {
@@ -442,8 +466,7 @@ bool PlayerApp::Frame() {
     }
     s.ApplyCursor();
 
-    const engine::DrawList scene = engine::BuildDrawList(s.width, s.height);
-    s.renderer.Draw(scene, fbWidth, fbHeight);
+    s.renderer.Draw(s.SceneDrawList(), fbWidth, fbHeight);
     s.ui = engine::BuildUiDrawList(s.width, s.height, s.pointer.Pointer());
     if (s.TouchShown()) s.touch.Append(s.ui);
     if (s.cursorLocked) AppendCrosshair(s.ui, static_cast<float>(s.width), static_cast<float>(s.height));

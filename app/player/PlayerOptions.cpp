@@ -1,11 +1,28 @@
 #include "app/player/PlayerOptions.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace player {
 
 namespace {
 
 bool Named(const std::string& arg, const std::string& option) {
     return arg == option || arg.rfind(option + "=", 0) == 0;
+}
+
+// "FRAME:EX,EY,EZ:TX,TY,TZ", the eye and the point it looks at in world metres.
+void ReadView(const std::string& value, PlayerOptions& o) {
+    int frame = 0, used = 0;
+    float e[3], t[3];
+    if (std::sscanf(value.c_str(), "%d:%f,%f,%f:%f,%f,%f%n", &frame, &e[0], &e[1], &e[2], &t[0], &t[1], &t[2], &used) != 7 ||
+        used != static_cast<int>(value.size()) || frame < 1)
+        throw runner::UsageError("--view expects FRAME:EX,EY,EZ:TX,TY,TZ (a frame from 1, then two points)");
+    PlayerOptions::View view{frame, {e[0], e[1], e[2]}, {t[0], t[1], t[2]}};
+    if (glm::length(view.target - view.eye) < 1e-3f) throw runner::UsageError("--view: the eye is where it looks");
+    const auto at = std::upper_bound(o.views.begin(), o.views.end(), frame,
+                                     [](int f, const PlayerOptions::View& v) { return f < v.from; });
+    o.views.insert(at, view);
 }
 
 }  // namespace
@@ -23,6 +40,10 @@ std::string PlayerOptions::Usage() {
            "  --dt SECONDS           seconds per frame with --frames, 0.0001 to 10 (default 0.02)\n"
            "  --screenshot FILE.png  write the last frame as a PNG picture (with --frames)\n"
            "  --hidden               no visible window (with --frames, for pictures)\n"
+           "  --view FRAME:EX,EY,EZ:TX,TY,TZ\n"
+           "                         from that frame on, draw from the eye EX,EY,EZ looking at TX,TY,TZ\n"
+           "                         (world metres) instead of from the game's camera, for pictures; may\n"
+           "                         be given again for later frames\n"
            "  --touch                on-screen sticks (move, look) and a jump button, for the mouse\n"
            "  --no-sound             no audio device: the game is silent\n"
            "  --real-time            with --frames: each frame takes at least --dt of real time\n"
@@ -39,7 +60,8 @@ std::string PlayerOptions::Usage() {
            "  --help\n"
            "Keys: W A S D or the arrows walk, the mouse looks, Space jumps, E does the shown action\n"
            "(\"Pick up the skull\"), Esc pauses and resumes, F12 saves a picture (throne-player-N.png),\n"
-           "F11 writes the report of that moment (to the --report file, else throne-player-report.json).\n"
+           "F11 writes the report of that moment (to the --report file, else throne-player-report.json),\n"
+           "F9 draws surfaces without their textures (again: with them).\n"
            "Exit status: 0, or 1 when the engine logged an error, no window could be had or the picture\n"
            "could not be written, or 2 for a bad command line.\n";
 }
@@ -62,6 +84,11 @@ PlayerOptions PlayerOptions::Parse(const std::vector<std::string>& args, const s
             else if (i + 1 < args.size()) value = args[++i];
             if (value.empty()) throw runner::UsageError("--input needs a file");
             o.input = ReadInputScript(value);
+        } else if (Named(arg, "--view")) {
+            std::string value;
+            if (arg.size() > 6) value = arg.substr(7);
+            else if (i + 1 < args.size()) value = args[++i];
+            ReadView(value, o);
         } else if (arg == "--no-sound") {
             o.sound = false;
         } else if (arg == "--real-time") {

@@ -6,6 +6,7 @@
 
 #include "app/player/InputScript.h"
 #include "app/runner/Session.h"
+#include "engine/core/Math.h"
 
 namespace player {
 
@@ -25,6 +26,13 @@ struct PlayerOptions {
     // With --frames: each frame lasts at least --dt of real time, so what is heard keeps pace with
     // the game (a sound device plays in real time, fixed frames run as fast as they can).
     bool realTime = false;
+    // --view: from its frame on (until the next view's), the scene is drawn from eye looking at
+    // target instead of from the main camera (the game keeps its camera; only the drawing moves).
+    struct View {
+        int from = 1;
+        engine::Vector3 eye{0, 0, 0}, target{0, 0, 1};
+    };
+    std::vector<View> views;  // in frame order
 
     // Throws runner::UsageError for a bad command line. The screen defaults to 1280x720.
     static PlayerOptions Parse(const std::vector<std::string>& args, const std::filesystem::path& defaultContent);

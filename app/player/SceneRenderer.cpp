@@ -317,7 +317,7 @@ void SceneRenderer::DrawItems(const std::vector<engine::DrawItem>& items) {
         const glm::vec3 glow = Linear(item.emissive);
         glUniform3f(uEmissive_, glow.r, glow.g, glow.b);
         glUniform1f(uShininess_, item.shininess);
-        const GLuint texture = textures_.Surface(item.texture);
+        const GLuint texture = texturesShown_ ? textures_.Surface(item.texture) : 0;
         glUniform1i(uTextured_, texture != 0);
         if (texture) {
             glUniform2f(uTiling_, item.tiling.x, item.tiling.y);

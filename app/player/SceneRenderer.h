@@ -33,6 +33,9 @@ public:
     // Triangles drawn by the last Draw (the shadow pass not counted).
     long TrianglesDrawn() const { return triangles_; }
     Textures& GetTextures() { return textures_; }
+    // Off: every surface is drawn in its plain tint, as if it had no texture (to compare the look).
+    void ShowTextures(bool shown) { texturesShown_ = shown; }
+    bool TexturesShown() const { return texturesShown_; }
 
 private:
     struct Mesh {
@@ -68,6 +71,7 @@ private:
     void DropGone();
     Textures textures_;
     long triangles_ = 0;
+    bool texturesShown_ = true;
 };
 
 }  // namespace player

@@ -86,6 +86,7 @@ DrawList BuildDrawList(int width, int height) {
         item.shininess = renderer->shininess;
         item.emissive = renderer->emissive;
         item.castShadows = renderer->castShadows;
+        item.object = &renderer->GetGameObject();
         if (filter->shape == PrimitiveShape::Mesh) {
             item.mesh = filter;
             item.meshId = filter->MeshId();

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class GameObject;
 class MeshFilter;
 
 // A point light of the frame: where it stands, colour times intensity, and its reach in metres.
@@ -32,8 +33,8 @@ struct FrameView {
     bool hasSun = false;               // a directional light is on: it casts shadows
     // Ambient light from the sky above and bounced off the ground below; surfaces facing between
     // get a blend, so that nothing the lights miss goes black.
-    Color ambientColor{0.45f, 0.45f, 0.5f, 1};
-    Color groundAmbientColor{0.3f, 0.26f, 0.22f, 1};
+    Color ambientColor{0.55f, 0.55f, 0.6f, 1};
+    Color groundAmbientColor{0.4f, 0.35f, 0.3f, 1};
     // The point lights that reach nearest the camera, at most kMaxPointLights.
     std::vector<PointLight> pointLights;
     Color skyColor{0.53f, 0.68f, 0.85f, 1};
@@ -60,6 +61,7 @@ struct DrawItem {
     float shininess = 0;
     Color emissive{0, 0, 0, 1};
     bool castShadows = true;
+    const GameObject* object = nullptr;  // the renderer's, valid until the next frame runs
 };
 
 inline constexpr int kMaxPointLights = 8;

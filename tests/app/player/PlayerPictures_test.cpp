@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,16 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Light.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFiles.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -71,6 +81,13 @@ struct PlayerPictures : ::testing::Test {
     // Runs the player for frames and returns the last frame's picture.
     Picture Shoot(const std::string& name, std::vector<std::string> args, int frames, const std::string& script = "",
                   const std::string& ads = "") {
+        return ShootAll(name, std::move(args), frames, script, ads).back();
+    }
+
+    // The same, with the pictures F12 took along the way (in --input) before the last one.
+    std::vector<Picture> ShootAll(const std::string& name, std::vector<std::string> args, int frames,
+                                  const std::string& script = "", const std::string& ads = "",
+                                  const std::string& input = "") {
         const std::filesystem::path png = folder.Path() / (name + ".png");
         std::vector<std::string> command = {THRONE_PLAYER_PATH, "--hidden", "--frames", std::to_string(frames),
                                             "--screenshot", png.string(), "--data-dir", (folder.Path() / name).string(),
@@ -84,14 +101,28 @@ struct PlayerPictures : ::testing::Test {
         };
         if (!script.empty()) file("script", script);
         if (!ads.empty()) file("ads", ads);
+        if (!input.empty()) file("input", input);
+        // F12 writes its pictures into the working folder.
+        const std::filesystem::path pictures = folder.Path() / (name + "-pictures"), here = std::filesystem::current_path();
+        std::filesystem::create_directories(pictures);
+        std::filesystem::current_path(pictures);
         const testsupport::ProgramResult run = testsupport::RunProgram(command);
+        std::filesystem::current_path(here);
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::vector<Picture> shots;
+        for (int n = 1; std::filesystem::exists(pictures / ("throne-player-" + std::to_string(n) + ".png")); n++)
+            shots.push_back(Read(pictures / ("throne-player-" + std::to_string(n) + ".png"), run.output));
+        shots.push_back(Read(png, run.output));
+        return shots;
+    }
+
+    Picture Read(const std::filesystem::path& png, const std::string& output) {
         Picture picture;
         int channels = 0;
         std::unique_ptr<unsigned char, void (*)(void*)> data(
             stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 3), stbi_image_free);
         if (!data) {
-            ADD_FAILURE() << "no picture " << png << "\n" << run.output;
+            ADD_FAILURE() << "no picture " << png << "\n" << output;
             return picture;
         }
         picture.rgb.assign(data.get(), data.get() + static_cast<size_t>(picture.width) * picture.height * 3);
@@ -312,6 +343,8 @@ TEST_F(PlayerPictures, ABadCommandLineExitsTwoWithTheReasonAndTheUsage) {
         {{"--frames", "ten"}, "throne_player: --frames expects a whole number"},
         {{"--script", (folder.Path() / "none.json").string()}, "cannot be read"},
         {{"--screenshot", "x.png"}, "throne_player: --screenshot needs --frames"},
+        {{"--view", "0:1,2,3:4,5,6"}, "throne_player: --view expects FRAME:EX,EY,EZ:TX,TY,TZ"},
+        {{"--view", "3:1,2,3:4,5"}, "throne_player: --view expects FRAME:EX,EY,EZ:TX,TY,TZ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -324,6 +357,347 @@ TEST_F(PlayerPictures, ABadCommandLineExitsTwoWithTheReasonAndTheUsage) {
         EXPECT_NE(run.output.find("usage: throne_player"), std::string::npos) << run.output;
     }
 }
+
+float Luma(const Rgb& p) { return 255 * (0.299f * p.r + 0.587f * p.g + 0.114f * p.b); }
+
+// Screen points of a product level's pictures, worked out from the level loaded here and run to
+// the same frames as the player: points on the wall face the start camera sees most of, then a
+// view of the selected king's face from in front (his head, eyes and pupils) and one of his
+// shadow (the floor in it and the floor 2 m aside). Each point is checked with rays: seen from
+// the eye, and lit by the sun or not as it should be.
+struct LevelLook {
+    std::vector<Vector3> wall;
+    std::string faceView, shadowView;  // the player's --view for each
+    Rect head;
+    Vector3 pupils[2], eyes[2];
+    float eyeRadius = 0;  // the eyeballs' on screen, in pixels
+    Vector3 shade, aside;
+};
+
+// The player's frames: 2 the start view, 3 the same without textures, 4 the king's face, 5 his
+// shadow.
+constexpr int kFaceFrame = 4, kShadowFrame = 5;
+
+std::string ViewArgument(int frame, const Vector3& eye, const Vector3& target) {
+    char view[160];
+    std::snprintf(view, sizeof view, "%d:%.4f,%.4f,%.4f:%.4f,%.4f,%.4f", frame, eye.x, eye.y, eye.z, target.x, target.y,
+                  target.z);
+    return view;
+}
+
+LevelLook LookAt(const std::string& level) {
+    TempDataFolder probeData;
+    SceneProbe probe(kSource + "/content/" + level + ".scene.json");
+    probe.engine.Step(1);  // frame 2
+    LevelLook look;
+    Camera* camera = Camera::Main();
+    if (!camera) throw std::runtime_error("no camera");
+    Transform& cam = camera->GetTransform();
+    auto onScreen = [](const Vector3& s) { return s.z > 0 && s.x > 8 && s.x < kWidth - 8 && s.y > 8 && s.y < kHeight - 8; };
+    // Nothing drawn or solid between eye and p (or, given what, the first thing met is what, at
+    // p). Triggers stop the ray where they are drawn (a skeleton), not where they are not (a zone).
+    auto clear = [](const Vector3& eye, const Vector3& p, const GameObject* what = nullptr) {
+        const Vector3 to = p - eye, dir = glm::normalize(to);
+        float from = 0;
+        for (int i = 0; i < 8; i++) {
+            const auto hit = Physics::Raycast(eye + dir * from, dir, glm::length(to) + 0.05f - from, true);
+            if (hit && hit->collider->isTrigger && !hit->gameObject->GetComponent<MeshRenderer>()) {
+                from += hit->distance + 0.02f;
+                continue;
+            }
+            if (!what) return !hit || from + hit->distance > glm::length(to) - 0.05f;
+            return hit && hit->gameObject == what && glm::length(hit->point - p) < 0.05f;
+        }
+        return false;
+    };
+    Vector3 sun{0, -1, 0};
+    for (const Light* l : GameObject::FindObjectsOfType<Light>())
+        if (l->Enabled() && l->GetGameObject().ActiveInHierarchy() && l->type == LightType::Directional) {
+            sun = l->GetTransform().Forward();
+            break;
+        }
+    auto sunlit = [&](const Vector3& p) { return !Physics::Raycast(p, -sun, 60, false); };
+
+    // The start view's wall: the face with the most points seen from near and not edge-on, lit
+    // alike (all in the sun or all in shade, clear of shadows' edges), so that only its texture
+    // can spread its luma.
+    const Vector3 eye = cam.Position();
+    // Clear of the interface over the view, by the pixels LumaSpread reads round a point.
+    const UiDrawList hud = BuildUiDrawList(kWidth, kHeight, {});
+    auto underHud = [&](const Vector3& s) {
+        for (const UiElement& e : hud.elements)
+            if (s.x > e.rect.x - 8 && s.x < e.rect.x + e.rect.width + 8 && s.y > e.rect.y - 8 && s.y < e.rect.y + e.rect.height + 8)
+                return true;
+        return false;
+    };
+    for (const MeshFilter* box : GameObject::FindObjectsOfType<MeshFilter>()) {
+        GameObject* o = &box->GetGameObject();
+        if (o->Name().rfind("Wall", 0) != 0 || o->GetTransform().Rotation() != Quaternion(1, 0, 0, 0)) continue;
+        const Vector3 c = o->GetTransform().Position(), half = box->size * o->GetTransform().LossyScale() * 0.5f;
+        for (int axis : {0, 2}) {
+            Vector3 normal{0, 0, 0};
+            normal[axis] = eye[axis] > c[axis] ? 1.0f : -1.0f;
+            const bool facesSun = glm::dot(normal, sun) < -0.05f;
+            const Vector3 along{normal.z, 0, normal.x};
+            // A grid every 0.25 m over the face; a point counts where it and its eight neighbours
+            // are seen and lit alike, and lie far enough apart on screen that the pixels round it
+            // (see LumaSpread) are of the face.
+            const float step = 0.25f, width = half[2 - axis] - 0.2f, height = half.y - 0.2f;
+            const int nu = static_cast<int>(2 * width / step) + 1, nv = static_cast<int>(2 * height / step) + 1;
+            if (nu < 3 || nv < 3) continue;
+            std::vector<Vector3> grid(static_cast<size_t>(nu * nv));
+            std::vector<int> ok(grid.size(), 0);
+            for (int i = 0; i < nu; i++)
+                for (int j = 0; j < nv; j++) {
+                    const Vector3 p = c + normal * half[axis] + along * (-width + i * step) + Vector3(0, -height + j * step, 0);
+                    const Vector3 screen = grid[static_cast<size_t>(i * nv + j)] = camera->WorldToScreenPoint(p);
+                    if (!onScreen(screen) || underHud(screen) || glm::length(p - eye) > 15 ||
+                        glm::dot(normal, glm::normalize(eye - p)) < 0.3f || !clear(eye, p, o))
+                        continue;
+                    const bool lit = facesSun && sunlit(p + normal * 0.05f);
+                    ok[static_cast<size_t>(i * nv + j)] = lit ? 2 : 1;
+                }
+            std::vector<Vector3> points;
+            for (int i = 1; i + 1 < nu; i++)
+                for (int j = 1; j + 1 < nv; j++) {
+                    const int state = ok[static_cast<size_t>(i * nv + j)];
+                    bool keep = state != 0;
+                    for (int di = -1; di <= 1; di++)
+                        for (int dj = -1; dj <= 1; dj++) {
+                            const size_t n = static_cast<size_t>((i + di) * nv + j + dj);
+                            keep = keep && ok[n] == state;
+                            if ((di == 0) != (dj == 0))
+                                keep = keep && glm::length(Vector2(grid[n] - grid[static_cast<size_t>(i * nv + j)])) >= 9;
+                        }
+                    if (keep) points.push_back(grid[static_cast<size_t>(i * nv + j)]);
+                }
+            if (points.size() > look.wall.size()) look.wall = points;
+        }
+    }
+
+    probe.engine.Step(kFaceFrame - 2);
+    GameObject* king = nullptr;
+    for (int i = 0; i < 5 && !king; i++)
+        if (GameObject* k = GameObject::Find("King" + std::to_string(i)); k && k->ActiveInHierarchy()) king = k;
+    if (!king) throw std::runtime_error("no king");
+    Transform& k = king->GetTransform();
+    auto part = [&](const char* path) -> Transform& {
+        Transform* t = k.Find(path);
+        if (!t) throw std::runtime_error(std::string("the king has no ") + path);
+        return *t;
+    };
+    // His face from in front, 1.6 m away, a little to a side and above, where nothing stands
+    // between.
+    const Vector3 face = part("Body/Head/Face").Position();
+    bool faced = false;
+    for (float turn : {0.4f, -0.4f, 0.0f, 0.8f, -0.8f})
+        for (float distance : {1.8f, 1.4f}) {
+            if (faced) break;
+            const Vector3 from = face + glm::normalize(k.Forward() + k.Right() * turn) * distance + Vector3(0, 0.3f, 0);
+            if (!clear(face + k.Forward() * 0.35f, from)) continue;
+            cam.SetPosition(from);
+            cam.SetRotation(math::LookRotation(face - from));
+            const Vector3 h = camera->WorldToScreenPoint(face);
+            const float r = std::abs(camera->WorldToScreenPoint(face + cam.Up() * (0.26f * part("Body/Head/Face").LossyScale().x)).y - h.y);
+            look.head = {h.x - r, h.y - r, 2 * r, 2 * r};
+            for (int i = 0; i < 2; i++) {
+                look.pupils[i] = camera->WorldToScreenPoint(part(i ? "Body/Head/PupilR" : "Body/Head/PupilL").Position());
+                look.eyes[i] = camera->WorldToScreenPoint(part(i ? "Body/Head/EyeR" : "Body/Head/EyeL").Position());
+            }
+            look.eyeRadius = r * 0.06f / 0.26f;
+            look.faceView = ViewArgument(kFaceFrame, from, face);
+            faced = true;
+        }
+    if (!faced) throw std::runtime_error("no room in front of the king's face");
+
+    // His shadow: where the sun's ray through his neck meets the floor (clear of his feet, in the
+    // middle of the shadow of his robe and head; lower where that meets a wall), a point where
+    // the sun would shine but for him (nothing else drawn on its way to the sun), and the floor
+    // 2 m across the sun's way from it, where nothing drawn stands in the sun's way.
+    probe.engine.Step(kShadowFrame - kFaceFrame);
+    const DrawList drawn = BuildDrawList(kWidth, kHeight);
+    // What the drawn shadow casters put in the sun's way from p: 0 nothing, 1 the king only (well
+    // inside one of his parts), 2 something else (anywhere in its bounding box), 3 both.
+    auto shading = [&](const Vector3& p) {
+        int shade = 0;
+        for (const DrawItem& item : drawn.opaque) {
+            if (!item.castShadows || item.shape == PrimitiveShape::Mesh) continue;
+            const glm::mat4 toUnit = glm::inverse(item.model);
+            const Vector3 o = toUnit * glm::vec4(p, 1), d = toUnit * glm::vec4(-sun, 0);
+            const float h = item.shape == PrimitiveShape::Capsule ? item.heightOverDiameter * 0.5f : 0.5f;
+            const Vector3 lo{-0.5f, item.shape == PrimitiveShape::Plane ? 0 : -h, -0.5f}, hi{0.5f, item.shape == PrimitiveShape::Plane ? 0 : h, 0.5f};
+            float enter = 0, leave = 1e9f;
+            for (int i = 0; i < 3; i++) {
+                if (std::abs(d[i]) < 1e-7f) {
+                    if (o[i] < lo[i] || o[i] > hi[i]) leave = -1;
+                    continue;
+                }
+                const float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
+                enter = std::max(enter, std::min(t0, t1));
+                leave = std::min(leave, std::max(t0, t1));
+            }
+            if (enter > leave || leave <= 1e-4f) continue;
+            bool kings = false;
+            for (const GameObject* o = item.object; o && !kings; o = o->Parent()) kings = o == king;
+            if (!kings) {
+                shade |= 2;
+                continue;
+            }
+            // His own parts count where the ray passes well inside them: within 0.4 of the unit
+            // shape's middle (of its axis, for a capsule), not through a bounding box's corner.
+            for (int i = 0; i <= 16; i++) {
+                const Vector3 q = o + d * (enter + (leave - enter) * static_cast<float>(i) / 16);
+                const Vector3 core{0, item.shape == PrimitiveShape::Capsule ? std::clamp(q.y, 0.5f - h, h - 0.5f) : 0, 0};
+                if (glm::length(q - core) < 0.4f) shade |= 1;
+            }
+        }
+        return shade;
+    };
+    const Vector3 feet = k.Position(), neck = part("Body/Head").Position();
+    // The floor of a room (not a seat or a step) under p.
+    const auto floorAt = [](const Vector3& p) {
+        auto hit = Physics::Raycast(p + Vector3(0, 0.6f, 0), {0, -1, 0}, 1.2f, false);
+        if (hit && hit->gameObject->Name().rfind("Floor", 0) != 0) hit.reset();
+        return hit;
+    };
+    // From the neck down to the belt and toward his front, the first floor point in his shadow
+    // alone; failing that (a king on his throne: its shadow and his are one), the first in his
+    // and others'. Aside: 2 m across the sun's way, or else 2 m off in another direction.
+    std::optional<RaycastHit> shade, shared;
+    for (int tried = 0; tried < 40 && !shade; tried++) {
+        const Vector3 from = neck - Vector3(0, 0.2f * static_cast<float>(tried % 8), 0) + k.Forward() * (0.15f * static_cast<float>(tried / 8));
+        const auto floor = floorAt(from + sun * ((feet.y - from.y) / sun.y));
+        if (!floor) continue;
+        const int s = shading(floor->point + Vector3(0, 0.02f, 0));
+        if (s == 1) shade = floor;
+        if (s == 3 && !shared) shared = floor;
+    }
+    if (!shade) shade = shared;
+    if (!shade) throw std::runtime_error("no floor in the king's shadow");
+    const Vector3 across = glm::normalize(glm::cross(sun, Vector3(0, 1, 0)));
+    std::optional<RaycastHit> aside;
+    for (float turn : {0.0f, 180.0f, 45.0f, -45.0f, 135.0f, -135.0f}) {
+        if (auto a = floorAt(shade->point + math::AngleAxis(turn, Vector3(0, 1, 0)) * across * 2.0f);
+            !aside && a && std::abs(a->point.y - shade->point.y) < 0.05f && shading(a->point + Vector3(0, 0.02f, 0)) == 0 &&
+            sunlit(a->point + Vector3(0, 0.02f, 0)))
+            aside = a;
+    }
+    if (!aside) throw std::runtime_error("no sunlit floor beside the king's shadow");
+    // Looked down on from 3 m up, from beyond the shadow or from a side.
+    const Vector3 middle = (shade->point + aside->point) * 0.5f;
+    Vector3 away = shade->point - feet;
+    away.y = 0;
+    away = glm::length(away) > 0.01f ? glm::normalize(away) : Vector3(0, 0, 1);
+    for (float turn : {0.0f, 60.0f, -60.0f, 120.0f, -120.0f, 180.0f}) {
+        const Vector3 from = middle + math::AngleAxis(turn, Vector3(0, 1, 0)) * away * 2.5f + Vector3(0, 3, 0);
+        if (!clear(middle + Vector3(0, 0.1f, 0), from) || !clear(from, shade->point + Vector3(0, 0.03f, 0)) ||
+            !clear(from, aside->point + Vector3(0, 0.03f, 0)))
+            continue;
+        cam.SetPosition(from);
+        cam.SetRotation(math::LookRotation(middle - from));
+        look.shade = camera->WorldToScreenPoint(shade->point);
+        look.aside = camera->WorldToScreenPoint(aside->point);
+        if (!onScreen(look.shade) || !onScreen(look.aside)) continue;
+        look.shadowView = ViewArgument(kShadowFrame, from, middle);
+        return look;
+    }
+    throw std::runtime_error("no place that sees the king's shadow and the floor beside it");
+}
+
+// The luma's standard deviation within 13 by 13 pixels round each point, averaged over the points:
+// how much a surface's picture varies from pixel to pixel, where the light's slow change across a
+// long wall (the fog, a lamp's fall-off) hardly counts.
+double LumaSpread(const Picture& shot, const std::vector<Vector3>& points) {
+    double total = 0;
+    for (const Vector3& p : points) {
+        double sum = 0, squares = 0;
+        int n = 0;
+        for (int dy = -6; dy <= 6; dy++)
+            for (int dx = -6; dx <= 6; dx++, n++) {
+                const double l = Luma(shot.At(p.x + dx, p.y + dy));
+                sum += l;
+                squares += l * l;
+            }
+        const double mean = sum / n;
+        total += std::sqrt(std::max(0.0, squares / n - mean * mean));
+    }
+    return total / static_cast<double>(points.size());
+}
+
+// Every product level, in one run of the player: the start view with its textures and without
+// (F9), the selected king's face, and his shadow. Lit: hardly a pixel near black. Walls textured:
+// a wall face's luma spreads from pixel to pixel at least three times as much as the same face
+// drawn in its plain colour (its shading alone). His face is there: the white of each eye and a dark pupil in
+// it, inside his head. He casts a shadow: the floor in it at least a fifth darker than 2 m aside.
+struct PlayerLevelPictures : PlayerPictures, ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayerLevelPictures, LitTexturedAndTheKingHasAFaceAndAShadow) {
+    const std::string level = "Level " + std::to_string(GetParam());
+    LevelLook look;
+    try {
+        look = LookAt(level);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    const std::string input = R"([{"frame": 2, "key": "F12", "action": "tap"},
+        {"frame": 3, "key": "F9", "action": "tap"}, {"frame": 3, "key": "F12", "action": "tap"},
+        {"frame": 4, "key": "F9", "action": "tap"}, {"frame": 4, "key": "F12", "action": "tap"}])";
+    const std::vector<Picture> shots = ShootAll(
+        "look", {"--scene", level, "--view", look.faceView, "--view", look.shadowView}, kShadowFrame, "", "", input);
+    ASSERT_EQ(shots.size(), 4u);
+    for (const Picture& p : shots) ASSERT_FALSE(p.rgb.empty());
+    const Picture &start = shots[0], &plain = shots[1], &face = shots[2], &shadow = shots[3];
+
+    // The level's own pixels: the start view and the view down on the floor (the face's close-up
+    // is mostly robe and beard).
+    for (const Picture* p : {&start, &shadow}) {
+        int dark = 0, total = 0;
+        for (int y = 0; y < kHeight; y += 2)
+            for (int x = 0; x < kWidth; x += 2, total++) dark += Luma(p->At(static_cast<float>(x), static_cast<float>(y))) < 20;
+        EXPECT_LT(dark, total / 20) << dark << " of " << total << " pixels near black in picture " << (p - &shots[0]) + 1;
+    }
+
+    ASSERT_GE(look.wall.size(), 20u) << "hardly any wall in the start view";
+    const double textured = LumaSpread(start, look.wall), flat = LumaSpread(plain, look.wall);
+    EXPECT_GE(textured, 3 * flat) << look.wall.size() << " wall points; luma spread " << textured << ", plain " << flat;
+
+    const Rect& head = look.head;
+    EXPECT_GT(head.width, 60) << "the head is too small to judge";
+    auto inHead = [&](const Vector3& p) {
+        return p.x > head.x && p.x < head.x + head.width && p.y > head.y && p.y < head.y + head.height;
+    };
+    // The darkest or brightest luma within radius pixels of p.
+    auto extreme = [&](const Vector3& p, float radius, bool darkest) {
+        float l = darkest ? 255.0f : 0.0f;
+        for (float dy = -radius; dy <= radius; dy++)
+            for (float dx = -radius; dx <= radius; dx++) {
+                if (dx * dx + dy * dy > radius * radius) continue;
+                const float v = Luma(face.At(p.x + dx, p.y + dy));
+                l = darkest ? std::min(l, v) : std::max(l, v);
+            }
+        return l;
+    };
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i ? "right eye" : "left eye");
+        EXPECT_TRUE(inHead(look.pupils[i]) && inHead(look.eyes[i])) << "the eye is outside the head";
+        const float dark = extreme(look.pupils[i], 2, true), bright = extreme(look.eyes[i], look.eyeRadius * 0.8f, false);
+        EXPECT_LT(dark, 50) << "no dark pupil at " << look.pupils[i].x << "," << look.pupils[i].y;
+        EXPECT_GT(bright, dark + 80) << "no white of the eye at " << look.eyes[i].x << "," << look.eyes[i].y;
+    }
+
+    // A few pixels' average each, over the flagstones' joints.
+    auto around = [&](const Vector3& p) {
+        float l = 0;
+        for (int dx = -2; dx <= 2; dx++)
+            for (int dy = -2; dy <= 2; dy++) l += Luma(shadow.At(p.x + 2 * dx, p.y + 2 * dy));
+        return l / 25;
+    };
+    EXPECT_LE(around(look.shade), 0.8f * around(look.aside))
+        << "shadow at " << look.shade.x << "," << look.shade.y << " luma " << around(look.shade) << ", aside at "
+        << look.aside.x << "," << look.aside.y << " luma " << around(look.aside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayerLevelPictures, ::testing::Range(1, 7));
 
 // The Ending's timeline plays: the pair run, then stand.
 TEST_F(PlayerPictures, TheEndingMoves) {
