@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "ads/core/AdFieldRanges.h"
 #include "ads/core/DelayedCall.h"
 #include "ads/core/SO_AdTypesManager.h"
 #include "ads/core/SO_MainManager.h"
@@ -193,7 +194,9 @@ const bool AdsManager::registered_ = [] {
         .Field("CanShowBtnClose", &ClsCanvases::CanShowBtnClose)
         .Field("BtnCloseAdLoadingPnl", &ClsCanvases::BtnCloseAdLoadingPnl)
         .Field("Delay_ShowBtnClose", &ClsCanvases::Delay_ShowBtnClose)
-        .Field("Delay_HideAdLoadingPnl", &ClsCanvases::Delay_HideAdLoadingPnl);
+        .Range(kSecondsRange)
+        .Field("Delay_HideAdLoadingPnl", &ClsCanvases::Delay_HideAdLoadingPnl)
+        .Range(kSecondsRange);
     engine::RegisterRecord<ClsUi>("VeltoAdScripts.AdsManager.ClsUi").Field("Canvases", &ClsUi::Canvases);
     engine::RegisterComponent<AdsManager>("VeltoAdScripts.AdsManager")
         .Field("isSingleInstanceEnsured", &AdsManager::isSingleInstanceEnsured)
@@ -204,6 +207,7 @@ const bool AdsManager::registered_ = [] {
         .Field("IsAdsAllowedInFirebase", &AdsManager::IsAdsAllowedInFirebase)
         .Field("_isFullpageAdCooldownComplete", &AdsManager::_isFullpageAdCooldownComplete)
         .Field("_fullpageAdCooldownDelay", &AdsManager::_fullpageAdCooldownDelay)
+        .Range(kSecondsRange)
         .Field("ShowAppOpenAd", &AdsManager::ShowAppOpenAd)
         .Field("AutoLoadInterstitialAdsAtInitialize", &AdsManager::AutoLoadInterstitialAdsAtInitialize)
         .Field("AutoLoadRewardedAdAtInitialize", &AdsManager::AutoLoadRewardedAdAtInitialize)
@@ -245,9 +249,13 @@ const bool AdsManager::registered_ = [] {
         .Field("_isLoadSceneAfterAdDisplay", &AdsManager::_isLoadSceneAfterAdDisplay)
         .Field("_targetSceneId", &AdsManager::_targetSceneId)
         .Field("_adReloadDelay", &AdsManager::_adReloadDelay)
+        .Range(kSecondsRange)
         .Field("_attempts", &AdsManager::_attempts)
+        .Range(kAttemptsRange)
         .Field("LoadTimeoutSeconds", &AdsManager::LoadTimeoutSeconds)
+        .Range(kSecondsRange)
         .Field("ShowTimeoutSeconds", &AdsManager::ShowTimeoutSeconds)
+        .Range(kSecondsRange)
         .Operation("FncInitializeAdNetworks", &AdsManager::FncInitializeAdNetworks)
         .Operation("FncSaveData", &AdsManager::FncSaveData)
         .Operation("FncLoadData", &AdsManager::FncLoadData)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ads/core/AdFieldRanges.h"
 #include "engine/data/Register.h"
 
 namespace VeltoAdScripts {
@@ -19,7 +20,9 @@ RemotePacing::Override& TheOverride() {
 const bool registered = [] {
     engine::RegisterRecord<ClsPacing>("VeltoAdScripts.ClsPacing")
         .Field("MinSecondsBetweenShows", &ClsPacing::MinSecondsBetweenShows)
-        .Field("MaxShowsPerSession", &ClsPacing::MaxShowsPerSession);
+        .Range(kSecondsRange)
+        .Field("MaxShowsPerSession", &ClsPacing::MaxShowsPerSession)
+        .Range(kShowsRange);
     engine::RegisterRecord<ClsFullscreenPacing>("VeltoAdScripts.ClsFullscreenPacing")
         .Field("Interstitial", &ClsFullscreenPacing::Interstitial)
         .Field("InterstitialSplash", &ClsFullscreenPacing::InterstitialSplash)

@@ -3,13 +3,25 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunStatic.h"
 #include "engine/data/Register.h"
 #include "engine/data/Resources.h"
 
 std::shared_ptr<ProductSettings> ProductSettings::Current() {
     // Records are also built while types register, before any engine runs.
     if (!engine::Engine::HasCurrent()) return nullptr;
-    return engine::Resources::Load<ProductSettings>(ResourceName);
+    std::shared_ptr<ProductSettings> settings = engine::Resources::Load<ProductSettings>(ResourceName);
+    // Said once a run. A file that is there but refused has had its own error line.
+    static engine::RunStatic<bool> reported{false};
+    if (!settings && !*reported) {
+        *reported = true;
+        if (engine::Resources::FindFile(std::string(ResourceName) + ".asset.json").empty())
+            engine::Log::Error(std::string("ProductSettings: no asset \"") + ResourceName +
+                               "\" in the content folders; the product's name, links and ad ids are empty, so"
+                               " no ad network starts and ads stay off");
+    }
+    return settings;
 }
 
 namespace {

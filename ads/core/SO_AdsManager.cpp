@@ -1,5 +1,6 @@
 #include "ads/core/SO_AdsManager.h"
 
+#include "ads/core/AdFieldRanges.h"
 #include "ads/core/ClsSoAdTypes.h"
 #include "ads/core/SO_AdTypesManager.h"
 #include "ads/core/SO_MainManager.h"
@@ -113,8 +114,11 @@ const bool registered = [] {
     engine::RegisterRecord<Row>("VeltoAdScripts.SO_AdsManager.ClsDeviceMemory")
         .Field("Title", &Row::Title)
         .Field("SizeInMbs", &Row::SizeInMbs)
+        .Range(kMegabytesRange)
         .Field("MinSizeInMbs", &Row::MinSizeInMbs)
+        .Range(kMegabytesRange)
         .Field("MaxSizeInMbs", &Row::MaxSizeInMbs)
+        .Range(kMegabytesRange)
         .Field("IsAppOpenAdAllowed", &Row::IsAppOpenAdAllowed)
         .Field("IsBannerAdAllowed", &Row::IsBannerAdAllowed)
         .Field("IsBannerRectAdAllowed", &Row::IsBannerRectAdAllowed)
@@ -127,9 +131,12 @@ const bool registered = [] {
         .Field("useMinMaxRange", &SO_AdsManager::useMinMaxRange)
         .Field("deviceMemoryFilters", &SO_AdsManager::deviceMemoryFilters)
         .Field("deviceFiltersCount", &SO_AdsManager::deviceFiltersCount)
+        .Range(kRowsRange)
         .Field("systemMemory", &SO_AdsManager::systemMemory)
+        .Range(kMegabytesRange)
         .Field("EnmSDKInitializationMethod", &SO_AdsManager::EnmSDKInitializationMethod)
         .Field("DelayBeforeInitializingNextSDK", &SO_AdsManager::DelayBeforeInitializingNextSDK)
+        .Range(kSecondsRange)
         .Field("FullscreenPacing", &SO_AdsManager::FullscreenPacing)
         .Field("TestImpressionRevenue", &SO_AdsManager::TestImpressionRevenue)
         .Operation("AllowAllAds", &SO_AdsManager::AllowAllAds)

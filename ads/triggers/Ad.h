@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/core/AdFieldRanges.h"
 #include "ads/core/AdNetworks.h"
 #include "ads/core/FullscreenAdActions.h"
 #include "ads/triggers/AdTrigger.h"
@@ -66,7 +67,7 @@ engine::TypeBuilder<T>& RegisterAdFields(engine::TypeBuilder<T>& b) {
     BaseField(b, "IncludedAdNetworks", &Ad::IncludedAdNetworks);
     BaseField(b, "FullscreenAdAction", &Ad::FullscreenAdAction);
     BaseField(b, "ActionType", &Ad::ActionType);
-    BaseField(b, "ActionDelay", &Ad::ActionDelay);
+    BaseField(b, "ActionDelay", &Ad::ActionDelay).Range(kSecondsRange);
     return b.Operation("FncPerformAction", static_cast<void (T::*)()>(&AdTrigger::FncPerformAction))
         .Operation("OnPointerClick", static_cast<void (T::*)()>(&AdTrigger::OnPointerClick));
 }
@@ -75,8 +76,8 @@ template <class T>
 engine::TypeBuilder<T>& RegisterSceneChangeFields(engine::TypeBuilder<T>& b) {
     BaseField(b, "LoadSceneAfterAdDisplay", &SceneChangingAd::LoadSceneAfterAdDisplay);
     BaseField(b, "TargetSceneId", &SceneChangingAd::TargetSceneId);
-    BaseField(b, "AdReloadDelay", &SceneChangingAd::AdReloadDelay);
-    return BaseField(b, "Attempts", &SceneChangingAd::Attempts);
+    BaseField(b, "AdReloadDelay", &SceneChangingAd::AdReloadDelay).Range(kSecondsRange);
+    return BaseField(b, "Attempts", &SceneChangingAd::Attempts).Range(kAttemptsRange);
 }
 
 }  // namespace VeltoAdScripts

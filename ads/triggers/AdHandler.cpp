@@ -1,5 +1,6 @@
 #include "ads/triggers/AdHandler.h"
 
+#include "ads/core/AdFieldRanges.h"
 #include "ads/core/AdsManager.h"
 #include "ads/core/SO_AdTypesManager.h"
 #include "engine/core/Errors.h"
@@ -114,10 +115,13 @@ const bool AdHandler::registered_ = [] {
         .Field("ActionType", &AdHandler::ActionType)
         .Field("AutoHideRewardedAdIfNotLoaded", &AdHandler::AutoHideRewardedAdIfNotLoaded)
         .Field("ActionDelay", &AdHandler::ActionDelay)
+        .Range(kSecondsRange)
         .Field("LoadSceneAfterAdDisplay", &AdHandler::LoadSceneAfterAdDisplay)
         .Field("TargetSceneId", &AdHandler::TargetSceneId)
         .Field("AdReloadDelay", &AdHandler::AdReloadDelay)
+        .Range(kSecondsRange)
         .Field("Attempts", &AdHandler::Attempts)
+        .Range(kAttemptsRange)
         .Field("EventFunctions", &AdHandler::EventFunctions)
         .Field("InterstitialRewardAdCloseCallback", &AdHandler::InterstitialRewardAdCloseCallback)
         .Field("RewardAdCallbackResultFinished", &AdHandler::RewardAdCallbackResultFinished)

@@ -1,5 +1,6 @@
 #include "ads/triggers/BannerAdHandler.h"
 
+#include "ads/core/AdFieldRanges.h"
 #include "ads/core/AdsManager.h"
 #include "engine/data/Register.h"
 
@@ -35,6 +36,7 @@ const bool BannerAdHandler::registered_ = [] {
         .Field("BannerPositionX", &BannerAdHandler::BannerPositionX)
         .Field("BannerPositionY", &BannerAdHandler::BannerPositionY)
         .Field("Attempts", &BannerAdHandler::Attempts)
+        .Range(kAttemptsRange)
         .Field("EventFunctions", &BannerAdHandler::EventFunctions);
     return true;
 }();

@@ -1,5 +1,6 @@
 #include "ads/triggers/NativeAdHandler.h"
 
+#include "ads/core/AdFieldRanges.h"
 #include "ads/core/AdsManager.h"
 #include "ads/fullscreen/StaticMethods.h"
 #include "engine/data/Register.h"
@@ -58,7 +59,9 @@ const bool NativeAdHandler::registered_ = [] {
         .Field("NativeAd3DObject", &NativeAdHandler::NativeAd3DObject)
         .Field("UiElements", &NativeAdHandler::UiElements)
         .Field("AdReloadDelay", &NativeAdHandler::AdReloadDelay)
+        .Range(kSecondsRange)
         .Field("Attempts", &NativeAdHandler::Attempts)
+        .Range(kAttemptsRange)
         .Field("EventFunctions", &NativeAdHandler::EventFunctions)
         .Operation("RegisterUiElementsWithAdsManager", &NativeAdHandler::RegisterUiElementsWithAdsManager);
     return true;

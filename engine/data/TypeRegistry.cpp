@@ -2,12 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <iterator>  // Required for: std::size()
 #include <map>
 #include <mutex>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -34,6 +36,28 @@ Object* FieldContext::ResolveComponent(const std::string& path, const std::funct
     for (const auto& c : object->Components())
         if (!c->IsDestroyed() && accepts(*c)) return c.get();
     return nullptr;
+}
+
+std::string FieldRange::Text() const {
+    const auto number = [](double value) {
+        if (std::trunc(value) == value && std::abs(value) < 1e15) return std::to_string(static_cast<int64_t>(value));
+        return ShortestText(static_cast<float>(value));
+    };
+    return number(min) + " to " + number(max);
+}
+
+void FieldRange::Check(const nlohmann::json& j) const {
+    if (j.is_number()) {
+        if (!Holds(j.get<double>())) throw FieldError("the value " + j.dump() + " is out of range (" + Text() + ")");
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); i++) {
+            try {
+                Check(j[i]);
+            } catch (const FieldError& e) {
+                throw FieldError("item " + std::to_string(i) + ": " + e.what());
+            }
+        }
+    }
 }
 
 const TypeInfo* TypeInfo::Base() const {

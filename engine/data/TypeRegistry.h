@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -60,11 +61,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The values a number field takes, both ends included. A value outside is refused as the field is
+// read, with the range in the message; for a list of numbers, each item.
+struct FieldRange {
+    double min;
+    double max;
+
+    bool Holds(double value) const { return value >= min && value <= max; }
+    // "0 to 3600"
+    std::string Text() const;
+    // Throws FieldError when j is a number outside the range, or a list holding one; other
+    // values are left to the field's codec.
+    void Check(const nlohmann::json& j) const;
+};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;   // "int", "float", "bool", "string", "Vector3", "Ref<GameObject>", ...
     std::string refKind;    // for references: the target's type name; empty otherwise
     nlohmann::json defaultValue;
+    std::optional<FieldRange> range;  // number fields given one with TypeBuilder::Range
     std::function<void(void* instance, const nlohmann::json& value, FieldContext& ctx)> read;
     std::function<nlohmann::json(const void* instance, FieldContext& ctx)> write;
 };
@@ -387,6 +403,19 @@ public:
             f.defaultValue = FieldCodec<V>::Write((fresh.*get)(), ctx);
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Limits the values of the field just added (a number, or a list of numbers): a file's value
+    // outside the range is refused like a value of the wrong type.
+    //     .Field("Attempts", &AdHandler::Attempts).Range({0, 100})
+    TypeBuilder& Range(FieldRange range) {
+        FieldInfo& f = info_.fields.back();
+        f.range = range;
+        f.read = [range, read = std::move(f.read)](void* inst, const nlohmann::json& j, FieldContext& ctx) {
+            range.Check(j);
+            read(inst, j, ctx);
+        };
         return *this;
     }
 

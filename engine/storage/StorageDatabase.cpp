@@ -49,9 +49,11 @@ constexpr std::array<QueryText, 7> kQueries{{
 
 // WAL is remembered by the file; synchronous=FULL is per connection and makes every commit wait
 // for the disk, so that a write survives a crash or a power cut once it has returned.
-constexpr const char* kSetup =
+constexpr const char* kConnectionSetup =
     "PRAGMA journal_mode = WAL;"
-    "PRAGMA synchronous = FULL;"
+    "PRAGMA synchronous = FULL;";
+// Everything the store keeps in its file: a file holding anything else is not the store's.
+constexpr const char* kTablesSetup =
     "CREATE TABLE IF NOT EXISTS prefs(key BLOB PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS records(key BLOB PRIMARY KEY, json TEXT NOT NULL) WITHOUT ROWID;";
 
@@ -203,7 +205,20 @@ int OpenChecked(const fs::path& file, sqlite3*& db, std::string& error) {
     return code;
 }
 
-// The columns each table of kSetup must have, in order, for the queries to read and write it.
+int Run(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    int code = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (code != SQLITE_OK) error = message != nullptr ? message : sqlite3_errstr(code);
+    sqlite3_free(message);
+    return code;
+}
+
+int Setup(sqlite3* db, std::string& error) {
+    int code = Run(db, kConnectionSetup, error);
+    return code == SQLITE_OK ? Run(db, kTablesSetup, error) : code;
+}
+
+// The columns each table of kTablesSetup must have, in order, for the queries to read and write it.
 struct ExpectedColumn {
     const char* name;
     const char* type;
@@ -227,6 +242,60 @@ bool SameText(std::string_view a, std::string_view b) {
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text != nullptr ? text : "";
+}
+
+// An entry of a file's schema: a table, index, view or trigger and the statement that made it.
+struct SchemaEntry {
+    std::string type;
+    std::string name;
+    std::string sql;
+    bool operator==(const SchemaEntry&) const = default;
+};
+
+std::vector<SchemaEntry> SchemaEntries(sqlite3* db) {
+    std::vector<SchemaEntry> entries;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY name", -1, &statement,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            entries.push_back({ColumnText(statement, 0), ColumnText(statement, 1), ColumnText(statement, 2)});
+    }
+    sqlite3_finalize(statement);
+    return entries;
+}
+
+// The schema entries of a file the store has set up, as SQLite records them.
+const std::vector<SchemaEntry>& StoreSchema() {
+    static const std::vector<SchemaEntry> entries = [] {
+        sqlite3* db = nullptr;
+        std::string error;
+        std::vector<SchemaEntry> made;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+            Run(db, kTablesSetup, error) == SQLITE_OK)
+            made = SchemaEntries(db);
+        sqlite3_close(db);
+        return made;
+    }();
+    return entries;
+}
+
+// Beyond the columns: a trigger, an index, a constraint or another table, view or option in the
+// file would change what the store's queries do (a trigger can undo every write), so every entry
+// of the file's schema must be one the store makes, word for word. An entry the store makes that
+// the file lacks is fine: Setup creates it.
+std::string SchemaEntriesProblem(sqlite3* db) {
+    const std::vector<SchemaEntry>& own = StoreSchema();
+    for (const SchemaEntry& entry : SchemaEntries(db)) {
+        if (std::find(own.begin(), own.end(), entry) != own.end()) continue;
+        const auto sameName = std::find_if(own.begin(), own.end(), [&](const SchemaEntry& e) {
+            return e.type == entry.type && e.name == entry.name;
+        });
+        if (sameName != own.end())
+            return entry.type + " \"" + entry.name + "\" is made by \"" + entry.sql + "\", not by \"" +
+                   sameName->sql + "\"";
+        return "it also holds the " + entry.type + " \"" + entry.name + "\"";
+    }
+    return {};
 }
 
 // What keeps the file's tables from being the store's, or nothing when they are (a table that is
@@ -267,16 +336,9 @@ std::string SchemaProblem(sqlite3* db) {
                    table.columns[0].name + " " + table.columns[0].type + " PRIMARY KEY, " + table.columns[1].name +
                    " " + table.columns[1].type + ")";
     }
-    return {};
+    return SchemaEntriesProblem(db);
 }
 
-int Setup(sqlite3* db, std::string& error) {
-    char* message = nullptr;
-    int code = sqlite3_exec(db, kSetup, nullptr, nullptr, &message);
-    if (code != SQLITE_OK) error = message != nullptr ? message : sqlite3_errstr(code);
-    sqlite3_free(message);
-    return code;
-}
 
 // The rows of a damaged file that can still be read, up to the first damaged page of each table.
 struct Salvage {

@@ -18,7 +18,9 @@ namespace engine {
 // lock; another process waits up to five seconds for a lock it holds.
 //
 // Failures are written to the log as errors and never thrown. A file that SQLite cannot read as a
-// database, or that fails its integrity check, is moved aside with its journal files to
+// database, that fails its integrity check, or whose schema holds anything but the store's two
+// tables as the store makes them (a trigger, an index, a constraint, another table or view), is
+// moved aside with its journal files to
 // "prefs.sqlite.corrupt-<n>" (what can still be read is copied into the fresh file). When the
 // file can neither be opened nor moved aside, the session goes on with a database in memory, so
 // that the game still reads back what it wrote, and the file is left as it was.

@@ -38,10 +38,11 @@ class DataProbe : public engine::Component {
 public:
     int Count = 0;
     float Speed = 1.5f;
+    float Delay = 0.0f;  // 0 to 60
     std::string Label;
     bool Flag = false;
     engine::Vector3 Offset{0, 0, 0};
-    std::vector<int> Steps;
+    std::vector<int> Steps;  // each 0 to 100
     engine::Ref<engine::GameObject> Target;
     engine::Ref<DataProbe> Partner;
     engine::Ref<ProbeAsset> Config;

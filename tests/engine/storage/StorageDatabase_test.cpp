@@ -80,13 +80,17 @@ TEST_F(StorageDatabaseTest, GarbageFileIsReportedMovedAsideAndReplaced) {
     }
 }
 
-// A database of other tables under the store's names would lose or refuse every later write.
+// A database of other tables under the store's names, or with a trigger, an index or a constraint
+// of its own, would lose or refuse later writes.
 TEST_F(StorageDatabaseTest, FileWithOtherTablesIsReportedMovedAsideAndReplaced) {
     struct Case {
         const char* name;
-        const char* sql;
+        std::string sql;
         const char* problem;
     };
+    const std::string kStoreTables =
+        "CREATE TABLE prefs(key BLOB PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+        "CREATE TABLE records(key BLOB PRIMARY KEY, json TEXT NOT NULL) WITHOUT ROWID;";
     const std::vector<Case> cases = {
         {"text value column", "CREATE TABLE prefs(key BLOB PRIMARY KEY, value TEXT NOT NULL)",
          "table \"prefs\" has the columns (key BLOB, value TEXT), not (key BLOB PRIMARY KEY, value INTEGER)"},
@@ -97,6 +101,22 @@ TEST_F(StorageDatabaseTest, FileWithOtherTablesIsReportedMovedAsideAndReplaced) 
         {"records without json", "CREATE TABLE records(key BLOB PRIMARY KEY, text TEXT)",
          "table \"records\" has the columns (key BLOB, text TEXT), not (key BLOB PRIMARY KEY, json TEXT)"},
         {"key that is no key", "CREATE TABLE records(key BLOB, json TEXT)", "table \"records\" has the columns"},
+        // The right columns, and more in the schema than the store makes.
+        {"trigger undoing each write",
+         kStoreTables + "CREATE TRIGGER lose AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key = new.key; END",
+         "it also holds the trigger \"lose\""},
+        {"index", kStoreTables + "CREATE INDEX by_value ON prefs(value)", "it also holds the index \"by_value\""},
+        {"another table", kStoreTables + "CREATE TABLE notes(text TEXT)", "it also holds the table \"notes\""},
+        {"a view", kStoreTables + "CREATE VIEW everything AS SELECT * FROM prefs", "it also holds the view \"everything\""},
+        {"CHECK constraint",
+         "CREATE TABLE prefs(key BLOB PRIMARY KEY, value INTEGER NOT NULL CHECK (value < 10)) WITHOUT ROWID",
+         "table \"prefs\" is made by \"CREATE TABLE prefs(key BLOB PRIMARY KEY, value INTEGER NOT NULL CHECK (value < "
+         "10)) WITHOUT ROWID\", not by \"CREATE TABLE prefs(key BLOB PRIMARY KEY, value INTEGER NOT NULL) WITHOUT "
+         "ROWID\""},
+        {"UNIQUE constraint", "CREATE TABLE records(key BLOB PRIMARY KEY, json TEXT NOT NULL UNIQUE) WITHOUT ROWID",
+         "table \"records\" is made by"},
+        {"a table with a rowid", "CREATE TABLE prefs(key BLOB PRIMARY KEY, value INTEGER NOT NULL)",
+         "table \"prefs\" is made by"},
     };
     const fs::path file = folder_.DatabaseFile();
     for (const Case& c : cases) {
