@@ -6,7 +6,14 @@
 // 0.2 s, growing in proportion to N.
 // BM_DestroyDrawnSolids/N: the same with a mesh, a renderer and a box collider on each object (and
 // so a physics body each), as a level's props stand.
+//
+// blocks/object: the heap blocks each object holds as the scene stands (made while it was built
+// and at its first step), every one of them freed again by the destruction. The time includes the
+// engine's own end: freeing the first large block after millions of small ones has the allocator
+// merge them all, and that cost belongs to the destruction wherever it falls.
 #include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
 
 #include <vector>
 
@@ -20,9 +27,11 @@ namespace {
 
 void DestroyObjects(benchmark::State& state, bool components) {
     const int count = static_cast<int>(state.range(0));
+    long long blocks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::Engine engine;
+        const long long before = benchsupport::allocations.load();
         std::vector<engine::GameObject*> roots;
         for (int i = 0; i < count; i += 10) {
             engine::GameObject* root = engine::GameObject::Create("group");
@@ -41,12 +50,14 @@ void DestroyObjects(benchmark::State& state, bool components) {
             }
         }
         engine.Step(1);  // awake, started, bodies made: as a scene stands when it is left
+        blocks = benchsupport::allocations.load() - before;
         state.ResumeTiming();
         for (engine::GameObject* root : roots) engine::GameObject::DestroyImmediate(root);
         engine.Step(1);  // the destroyed objects' memory goes
         benchmark::DoNotOptimize(engine.Objects().size());
     }
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["blocks/object"] = static_cast<double>(blocks) / count;
 }
 
 void BM_DestroyObjects(benchmark::State& state) { DestroyObjects(state, false); }

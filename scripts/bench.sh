@@ -88,6 +88,10 @@ rows | awk '
         else if (name == "BM_RunnerStart/menu") show("runner start to first menu frame", sprintf("%.2f %s", time, unit), "<= 5 ms", unit == "ms" ? ratio(time, 5) : "-")
         else if (name == "BM_RunnerStart/splash") show("runner start to first splash frame", sprintf("%.2f %s", time, unit), "", "")
         else if (name ~ /^BM_DestroyObjects\/200000/) show("destroying 200,000 objects", sprintf("%.1f %s", time, unit), "< 200 ms", unit == "ms" ? ratio(time, 200) : "-")
+        else if (name ~ /^BM_DestroyDrawnSolids\/200000/) {
+            show("destroying 200,000 drawn solids", sprintf("%.1f %s", time, unit), "< 200 ms", unit == "ms" ? ratio(time, 200) : "-")
+            show("  the heap blocks each holds", sprintf("%.1f", counter("blocks/object")), "", "")
+        }
         else if (name ~ /^BM_GetInt$/) show("preference read (known key)", sprintf("%.3f %s", time, unit), "no SQLite work", "")
         else if (name ~ /^BM_GetIntUnwritten$/) show("preference read (unwritten key)", sprintf("%.3f %s", time, unit), "no SQLite work", "")
         else if (name ~ /^BM_SetInt$/) show("preference write (committed)", sprintf("%.1f %s", time, unit), "", "")

@@ -29,6 +29,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // True while its OnDisable and OnDestroy run because it (or its object) is being destroyed: it
+    // is gone once they end, so work kept for its next moments can be skipped.
+    bool IsBeingDestroyed() const { return beingDestroyed_; }
 
     // The registered type name ("LEVEL", "Text"), or the C++ type name when unregistered.
     std::string TypeName() const;
@@ -79,6 +82,7 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
+    bool beingDestroyed_ = false;
     // Moments this component turned out not to have (the base's ran): kLacksUpdate, ...
     static constexpr uint8_t kLacksUpdate = 1;
     static constexpr uint8_t kLacksFixedUpdate = 2;

@@ -430,6 +430,7 @@ void Engine::DestroyNow(GameObject& object) {
     std::vector<Transform*> children = object.transform_.Children();
     for (Transform* t : children) DestroyNow(t->GetGameObject());
     std::vector<std::shared_ptr<Component>> comps = object.components_;
+    for (auto& c : comps) c->beingDestroyed_ = true;
     for (auto& c : comps) {
         if (c->IsDestroyed() || !c->enableCalled_) continue;
         c->enableCalled_ = false;
@@ -463,6 +464,7 @@ void Engine::CloseObjectHoles() const {
 void Engine::DestroyComponentNow(Component& component) {
     if (component.IsDestroyed()) return;
     std::shared_ptr<Object> keep = component.shared_from_this();
+    component.beingDestroyed_ = true;
     if (component.enableCalled_) {
         component.enableCalled_ = false;
         Guarded(&component, "OnDisable", [&] { component.OnDisable(); });

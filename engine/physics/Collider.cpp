@@ -32,7 +32,10 @@ void Collider::MarkShapeChanged() {
 
 void Collider::OnEnable() { System().ColliderEnabled(*this, true); }
 void Collider::OnDisable() {
-    if (Engine::HasCurrent()) System().ColliderEnabled(*this, false);
+    if (!Engine::HasCurrent()) return;
+    // A collider going away leaves its body at the next sync, without a rebuild now.
+    if (IsBeingDestroyed()) System().ColliderGoing(*this);
+    else System().ColliderEnabled(*this, false);
 }
 void Collider::OnDestroy() {
     if (Engine::HasCurrent() && id_ != 0) System().ColliderDestroyed(*this);

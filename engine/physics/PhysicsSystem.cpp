@@ -97,6 +97,10 @@ void PhysicsSystem::ColliderChanged(Collider& c) { MarkDirty(c.GetGameObject());
 
 void PhysicsSystem::ObjectChanged(GameObject& object) { MarkDirty(object); }
 
+void PhysicsSystem::ColliderGoing(Collider& c) {
+    if (c.id_ != 0) MarkDirty(c.GetGameObject());
+}
+
 void PhysicsSystem::ColliderDestroyed(Collider& c) {
     colliders_.erase(c.id_);
     MarkDirty(c.GetGameObject());
@@ -139,6 +143,7 @@ void PhysicsSystem::Rebuild(Entry& e) {
     Vector3 scale = t.LossyScale();
     for (Collider* c : obj.GetComponents<Collider>()) {
         if (c->id_ == 0) continue;  // not yet enabled once: joins when it is
+        if (c->IsBeingDestroyed()) continue;
         ColliderDesc cd = c->Describe(scale);
         cd.isTrigger = c->isTrigger;
         cd.enabled = c->IsActiveAndEnabled();
@@ -204,19 +209,21 @@ void PhysicsSystem::SyncObject(const GameObject& object) {
 }
 
 void PhysicsSystem::SyncAll() {
-    gone_.clear();
-    for (auto& [key, e] : entries_) {
-        if (!e.object.Get()) {
-            gone_.push_back(key);
+    // Entries of objects gone are erased as they are passed (a scene's end erases them all in
+    // this one walk); syncing an entry adds or erases none.
+    bool erased = false;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& e = it->second;
+        if (e.object.Get()) {
+            SyncEntry(e);
+            ++it;
             continue;
         }
-        SyncEntry(e);
+        world_.DestroyBody(e.body);
+        it = entries_.erase(it);
+        erased = true;
     }
-    for (const GameObject* key : gone_) {
-        world_.DestroyBody(entries_[key].body);
-        entries_.erase(key);
-    }
-    if (!gone_.empty()) lastAsked_ = {};
+    if (erased) lastAsked_ = {};
     walkNeeded_ = false;
 }
 

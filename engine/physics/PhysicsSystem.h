@@ -45,6 +45,8 @@ public:
     // Component notifications.
     void ColliderEnabled(Collider& c, bool enabled);
     void ColliderChanged(Collider& c);
+    // Disabled as it is destroyed: its body changes at the next sync (or goes, with its object).
+    void ColliderGoing(Collider& c);
     void ColliderDestroyed(Collider& c);
     void RigidbodyChanged(Rigidbody& rb);
     // The object's body must be rebuilt (a Rigidbody came or went).
@@ -92,7 +94,6 @@ private:
     // does nothing while both hold.
     uint64_t syncedClock_ = 0;
     bool walkNeeded_ = true;
-    std::vector<const GameObject*> gone_;
     struct Asked {
         const GameObject* object = nullptr;
         Entry* entry = nullptr;

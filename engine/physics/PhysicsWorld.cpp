@@ -1031,6 +1031,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     } else {
         slot = static_cast<uint32_t>(impl_->slots.size());
         impl_->slots.emplace_back();
+        // Room for every slot to be freed: a scene's end then frees its bodies without growing
+        // the list, whose move to a larger block would make the allocator sort through every
+        // small block freed so far, again and again.
+        if (impl_->freeSlots.capacity() < impl_->slots.capacity()) impl_->freeSlots.reserve(impl_->slots.capacity());
     }
 
     auto body = std::make_unique<Body>();

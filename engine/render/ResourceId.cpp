@@ -28,6 +28,8 @@ ResourceId ResourceId::Acquire() {
         slot = static_cast<uint32_t>(s.generation.size());
         s.generation.push_back(0);
         s.live.push_back(false);
+        // Room for every slot to be released without growing the list (see PhysicsWorld's slots).
+        if (s.free.capacity() < s.generation.capacity()) s.free.reserve(s.generation.capacity());
     }
     // Generation 0 is no handle; a slot that wrapped round skips it.
     if (++s.generation[slot] == 0) s.generation[slot] = 1;

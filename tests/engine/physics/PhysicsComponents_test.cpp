@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -210,6 +214,62 @@ TEST_F(PhysicsComponentsTest, BodiesFollowTransformChangesBetweenQueries) {
         GameObject::DestroyImmediate(holder);
         GameObject::DestroyImmediate(pillar);
         EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {1, 0, 0}, 20)) << "destroyed bodies are gone";
+    }
+}
+
+// What the ray from (0, 1, 0) along +x finds: "Wall@25" (the object hit, 10 x the distance) or
+// "nothing".
+std::string RaySees() {
+    auto hit = Physics::Raycast({0, 1, 0}, {1, 0, 0}, 20);
+    return hit ? hit->gameObject->Name() + "@" + std::to_string(int(hit->distance * 10 + 0.5f)) : "nothing";
+}
+
+// Writes what the ray finds in its moments, while the colliders beside it may be going.
+struct RayInTheMoments : Component {
+    std::vector<std::string> seen;  // "<moment>:<what the ray found>"
+    void OnDisable() override { seen.push_back("OnDisable:" + RaySees()); }
+    void OnDestroy() override { seen.push_back("OnDestroy:" + RaySees()); }
+};
+
+// Colliders leave queries as soon as they are disabled or destroyed, alone or with their object,
+// including queries made while their object's other components are told it is going.
+TEST_F(PhysicsComponentsTest, DestroyedCollidersLeaveQueriesAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& wall, BoxCollider& front, RayInTheMoments& probe)> change;
+        const char* after;  // what the ray finds afterwards
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases = {
+        {"the object destroyed", [](GameObject& wall, BoxCollider&, RayInTheMoments&) { GameObject::DestroyImmediate(&wall); },
+         "nothing", {"OnDisable:nothing", "OnDestroy:nothing"}},
+        {"the front collider destroyed", [](GameObject&, BoxCollider& front, RayInTheMoments&) { GameObject::DestroyImmediate(&front); },
+         "Wall@35", {}},
+        {"the front collider disabled", [](GameObject&, BoxCollider& front, RayInTheMoments&) { front.SetEnabled(false); },
+         "Wall@35", {}},
+        {"a component beside them destroyed", [](GameObject&, BoxCollider&, RayInTheMoments& probe) { GameObject::DestroyImmediate(&probe); },
+         "Wall@25", {"OnDisable:Wall@25", "OnDestroy:Wall@25"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Two boxes on one object: the front one's face at x = 2.5, the back one's at 3.5.
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform().SetPosition({3, 1, 0});
+        auto* front = wall->AddComponent<BoxCollider>();
+        wall->AddComponent<BoxCollider>()->center = {1, 0, 0};
+        auto* probe = wall->AddComponent<RayInTheMoments>();
+        engine.Step(1);
+        ASSERT_EQ(RaySees(), "Wall@25");
+
+        c.change(*wall, *front, *probe);
+        // (A destroyed object's memory lasts until the next step.)
+        EXPECT_EQ(probe->seen, c.seen);
+        const bool wallGone = wall->IsDestroyed();
+        EXPECT_EQ(RaySees(), c.after);
+        engine.Step(1);
+        EXPECT_EQ(RaySees(), c.after) << "and after the next step";
+        if (!wallGone) GameObject::DestroyImmediate(wall);
+        engine.Step(1);
     }
 }
 
