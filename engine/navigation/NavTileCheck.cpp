@@ -21,9 +21,13 @@ std::vector<T> Section(std::span<const unsigned char> tile, std::uint64_t at, in
     return items;
 }
 
-bool Finite(const float* values, std::size_t n) {
+// Coordinates within a thousand kilometres of the origin: Detour squares distances in floats, and
+// a distance that overflows to infinity is never taken as the nearest (a null pointer follows).
+constexpr float kFarthest = 1e6f;
+
+bool Near(const float* values, std::size_t n) {
     for (std::size_t i = 0; i < n; i++)
-        if (!std::isfinite(values[i])) return false;
+        if (!(std::abs(values[i]) <= kFarthest)) return false;
     return true;
 }
 
@@ -61,18 +65,18 @@ std::string CheckNavTile(std::span<const unsigned char> tile) {
     if (h.offMeshBase + static_cast<std::uint64_t>(h.offMeshConCount) != static_cast<std::uint64_t>(h.polyCount))
         return "its off-mesh connections do not end its polygons";
     if (h.detailMeshCount < h.offMeshBase) return "it has fewer detail meshes than ground polygons";
-    if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
+    if (!Near(h.bmin, 3) || !Near(h.bmax, 3) || !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
         !std::isfinite(h.walkableClimb) || !std::isfinite(h.bvQuantFactor))
-        return "its header holds a number that is not finite";
+        return "its header holds a number that is not finite or too large";
     for (int axis = 0; axis < 3; axis++)
         if (!(h.bmin[axis] <= h.bmax[axis])) return "its bounds are inverted";
 
     const auto vertices = Section<float>(tile, verts, h.vertCount * 3);
-    if (!Finite(vertices.data(), vertices.size())) return "a vertex is not finite";
+    if (!Near(vertices.data(), vertices.size())) return "a vertex is not finite or lies too far out";
     const auto polygons = Section<dtPoly>(tile, polys, h.polyCount);
     const auto detailMeshes = Section<dtPolyDetail>(tile, details, h.detailMeshCount);
     const auto detailVertices = Section<float>(tile, detailVerts, h.detailVertCount * 3);
-    if (!Finite(detailVertices.data(), detailVertices.size())) return "a detail vertex is not finite";
+    if (!Near(detailVertices.data(), detailVertices.size())) return "a detail vertex is not finite or lies too far out";
     const auto triangles = Section<unsigned char>(tile, detailTris, h.detailTriCount * 4);
     const auto tree = Section<dtBVNode>(tile, nodes, h.bvNodeCount);
     const auto offMesh = Section<dtOffMeshConnection>(tile, connections, h.offMeshConCount);
@@ -92,23 +96,61 @@ std::string CheckNavTile(std::span<const unsigned char> tile) {
         }
         if (!ground) continue;
         const dtPolyDetail& detail = detailMeshes[static_cast<std::size_t>(p)];
+        // Detour's height and closest-point queries take the polygon's surface from these
+        // triangles and read through a null pointer when there are none.
+        if (detail.triCount == 0) return "the detail mesh of polygon " + std::to_string(p) + " has no triangles";
         if (static_cast<std::uint64_t>(detail.vertBase) + detail.vertCount > static_cast<std::uint64_t>(h.detailVertCount))
             return "the detail mesh of polygon " + std::to_string(p) + " lies beyond the detail vertices";
         if (static_cast<std::uint64_t>(detail.triBase) + detail.triCount > static_cast<std::uint64_t>(h.detailTriCount))
             return "the detail mesh of polygon " + std::to_string(p) + " lies beyond the detail triangles";
         const unsigned limit = poly.vertCount + detail.vertCount;
-        for (unsigned t = 0; t < detail.triCount; t++)
-            for (int k = 0; k < 3; k++)
-                if (const unsigned char v = triangles[(detail.triBase + t) * 4 + static_cast<unsigned>(k)]; v >= limit)
-                    return Of("a detail triangle of polygon", p, "vertex", v, limit);
+        bool boundary = false;  // an edge of a triangle marked as the polygon's edge
+        for (unsigned t = 0; t < detail.triCount; t++) {
+            const unsigned char* triangle = &triangles[(detail.triBase + t) * 4];
+            for (int k = 0; k < 3; k++) {
+                if (triangle[k] >= limit) return Of("a detail triangle of polygon", p, "vertex", triangle[k], limit);
+                boundary = boundary || dtGetDetailTriEdgeFlags(triangle[3], k) == DT_DETAIL_EDGE_BOUNDARY;
+            }
+        }
+        // Detour's closest point off the polygon walks those edges, and reads through a null
+        // pointer when none is marked.
+        if (!boundary) return "the detail mesh of polygon " + std::to_string(p) + " marks none of its edges";
     }
-    for (std::size_t n = 0; n < tree.size(); n++)
-        if (tree[n].i >= h.polyCount) return Of("tree node", n, "polygon", static_cast<std::uint64_t>(tree[n].i), h.polyCount);
+    // A leaf names its polygon; any other node how many nodes to skip when its box is missed,
+    // which must land within the tree.
+    for (std::size_t n = 0; n < tree.size(); n++) {
+        const int i = tree[n].i;
+        if (i >= h.polyCount) return Of("tree node", n, "polygon", static_cast<std::uint64_t>(i), h.polyCount);
+        if (i < 0 && n - static_cast<std::int64_t>(i) > tree.size())
+            return "tree node " + std::to_string(n) + " skips " + std::to_string(-static_cast<std::int64_t>(i)) +
+                   " nodes, beyond the tree's " + std::to_string(tree.size());
+    }
+    // The polygon across an inner edge is another one with that edge (its two vertices): Detour's
+    // ray and path walks cross from polygon to polygon and never end on a polygon its own
+    // neighbour.
+    for (int p = 0; p < h.offMeshBase; p++) {
+        const dtPoly& poly = polygons[static_cast<std::size_t>(p)];
+        for (int j = 0; j < poly.vertCount; j++) {
+            const unsigned short nei = poly.neis[j];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            const int q = nei - 1;
+            const unsigned short a = poly.verts[j], b = poly.verts[(j + 1) % poly.vertCount];
+            const dtPoly& other = polygons[static_cast<std::size_t>(q)];
+            bool shared = false;
+            for (int k = 0; k < other.vertCount && q != p && q < h.offMeshBase; k++) {
+                const unsigned short c = other.verts[k], d = other.verts[(k + 1) % other.vertCount];
+                shared = shared || (c == b && d == a) || (c == a && d == b);
+            }
+            if (!shared)
+                return "polygon " + std::to_string(p) + " names polygon " + std::to_string(q) +
+                       " across an edge that one does not have";
+        }
+    }
     for (std::size_t c = 0; c < offMesh.size(); c++) {
         const dtOffMeshConnection& con = offMesh[c];
         if (con.poly < h.offMeshBase || con.poly >= h.polyCount)
             return Of("off-mesh connection", c, "polygon", con.poly, h.polyCount);
-        if (!Finite(con.pos, 6) || !std::isfinite(con.rad)) return "an off-mesh connection is not finite";
+        if (!Near(con.pos, 6) || !std::isfinite(con.rad)) return "an off-mesh connection is not finite";
     }
     return {};
 }

@@ -9,7 +9,7 @@ namespace engine {
 // header and reads (and writes its links) wherever they point. Empty when the tile is sound: the
 // magic and version of Detour's data, every count against the tile's byte size (the sections
 // must fill it exactly), every vertex, neighbour, detail, tree and connection index within its
-// section, finite coordinates. Else the first fault found, for a message ("polygon 12 names
+// section, a detail mesh of at least one triangle for every ground polygon, finite coordinates. Else the first fault found, for a message ("polygon 12 names
 // vertex 400 of 96"). Any thread.
 std::string CheckNavTile(std::span<const unsigned char> tile);
 

@@ -82,17 +82,32 @@ struct NavMeshBakeTest : ::testing::Test {
         std::memcpy(bake->tile.data() + at, &value, sizeof value);
         ASSERT_TRUE(bake->Write(bakeFile, error)) << error;
     }
-    // Sets the 16-bit entry at byte `at` of the first polygon (dtPoly: verts from 4, neis from 16).
-    void SpoilPolygon(size_t at, unsigned short value) {
+    // Where the sections of the baked tile start: the polygons (dtPoly: verts from 4, neis from
+    // 16), the detail meshes (dtPolyDetail: triBase 4, triCount 9), the detail triangles (three
+    // vertices and the edge flags) and the tree's nodes (dtBVNode: i at 12).
+    struct Sections {
+        size_t polygons, detailMeshes, detailTriangles, tree;
+    };
+    // Changes the baked tile, keeping its checksum sound.
+    void SpoilSections(const std::function<void(unsigned char* tile, const Sections&)>& change) {
         std::string error;
         std::optional<NavMeshBake> bake = NavMeshBake::Read(bakeFile, error);
         ASSERT_TRUE(bake) << error;
-        int vertCount = 0;
-        std::memcpy(&vertCount, bake->tile.data() + 28, sizeof vertCount);
-        const size_t polygons = 100 + ((12 * static_cast<size_t>(vertCount) + 3) & ~size_t{3});
-        std::memcpy(bake->tile.data() + polygons + at, &value, sizeof value);
+        const auto count = [&](size_t field) {
+            int v = 0;
+            std::memcpy(&v, bake->tile.data() + field, sizeof v);
+            return static_cast<size_t>(v);
+        };
+        const auto align4 = [](size_t n) { return (n + 3) & ~size_t{3}; };
+        Sections at{};
+        at.polygons = 100 + align4(12 * count(28));  // after the header and the vertices
+        at.detailMeshes = at.polygons + align4(32 * count(24)) + align4(12 * count(32));  // polygons, links
+        at.detailTriangles = at.detailMeshes + align4(12 * count(36)) + align4(12 * count(40));  // detail vertices
+        at.tree = at.detailTriangles + align4(4 * count(44));
+        change(bake->tile.data(), at);
         ASSERT_TRUE(bake->Write(bakeFile, error)) << error;
     }
+    static void Put16(unsigned char* at, unsigned short value) { std::memcpy(at, &value, sizeof value); }
     // Bakes the room as the bake command does: from the geometry of its first mesh.
     void Bake() {
         Play([&](NavigationSystem& navigation) {
@@ -146,9 +161,36 @@ TEST_F(NavMeshBakeTest, MissingStaleOrDamagedBakeIsRebuiltWithOneWarning) {
          "it is damaged: a count in its header is out of range"},
         {"another Detour version", [&] { SpoilTile(4, [](int) { return 6; }); }, "it is Detour data of version 6, not 7"},
         {"not Detour's magic", [&] { SpoilTile(0, [](int v) { return v ^ 1; }); }, "it is not Detour tile data"},
-        {"a polygon's vertex out of range", [&] { SpoilPolygon(4, 60000); }, "it is damaged: polygon 0 names vertex 60000"},
-        {"a polygon's neighbour out of range", [&] { SpoilPolygon(16, 30000); },
+        {"a polygon's vertex out of range", [&] { SpoilSections([](unsigned char* t, const Sections& at) { Put16(t + at.polygons + 4, 60000); }); }, "it is damaged: polygon 0 names vertex 60000"},
+        {"a polygon's neighbour out of range", [&] { SpoilSections([](unsigned char* t, const Sections& at) { Put16(t + at.polygons + 16, 30000); }); },
          "it is damaged: polygon 0 names neighbour 29999"},
+        // Found by the fuzzer: each made Detour read through a null pointer or past the tile.
+        {"a detail mesh without triangles",
+         [&] { SpoilSections([](unsigned char* t, const Sections& at) { t[at.detailMeshes + 9] = 0; }); },
+         "it is damaged: the detail mesh of polygon 0 has no triangles"},
+        {"a detail mesh with no edge marked",
+         [&] {
+             SpoilSections([](unsigned char* t, const Sections& at) {
+                 unsigned first = 0;
+                 std::memcpy(&first, t + at.detailMeshes + 4, sizeof first);
+                 for (unsigned i = 0; i < t[at.detailMeshes + 9]; i++) t[at.detailTriangles + (first + i) * 4 + 3] = 0;
+             });
+         },
+         "it is damaged: the detail mesh of polygon 0 marks none of its edges"},
+        {"a polygon its own neighbour",
+         [&] { SpoilSections([](unsigned char* t, const Sections& at) { Put16(t + at.polygons + 16, 1); }); },
+         "it is damaged: polygon 0 names polygon 0 across an edge that one does not have"},
+        {"a vertex a thousand kilometres out",
+         [&] {
+             SpoilSections([](unsigned char* t, const Sections&) {
+                 const float far = 2e6f;
+                 std::memcpy(t + 100, &far, sizeof far);  // the first vertex's x
+             });
+         },
+         "it is damaged: a vertex is not finite or lies too far out"},
+        {"a tree node skipping out of the tree",
+         [&] { SpoilSections([](unsigned char* t, const Sections& at) { std::memset(t + at.tree + 12, 0x80, 4); }); },
+         "it is damaged: tree node 0 skips 2139062144 nodes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
