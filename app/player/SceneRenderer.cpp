@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,6 +20,7 @@ namespace {
 constexpr int kShadowSize = 1024;
 constexpr float kShadowHalfWidth = 18;
 constexpr float kShadowAhead = 8;
+constexpr float kCoarseBelow = 0.3f;  // metres
 
 // One body for both profiles; only kGlslVersion differs. The software renderers the tests,
 // benchmarks and the page's test run on are bound by the pixels they shade, so the light is worked
@@ -300,15 +302,21 @@ const SceneRenderer::Mesh& SceneRenderer::MeshFor(const engine::DrawItem& item) 
     }
     const int proportion =
         item.shape == engine::PrimitiveShape::Capsule ? static_cast<int>(std::lround(item.heightOverDiameter * 100)) : 0;
-    const std::pair<int, int> key{static_cast<int>(item.shape), proportion};
+    // A round part narrower than this across is drawn with a coarse mesh: the parts of a figure
+    // (eyes, knees, fingers, bones) are many, small and each as costly to light as a pillar.
+    const glm::mat4& m = item.model;
+    const bool coarse = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2]))) < kCoarseBelow;
+    const std::tuple<int, int, bool> key{static_cast<int>(item.shape), proportion, coarse};
     auto it = primitives_.find(key);
     if (it != primitives_.end()) return it->second;
-    return primitives_[key] = Upload(engine::BuildPrimitiveMesh(item.shape, static_cast<float>(proportion) / 100).vertices);
+    return primitives_[key] =
+               Upload(engine::BuildPrimitiveMesh(item.shape, static_cast<float>(proportion) / 100, coarse).vertices);
 }
 
-void SceneRenderer::DrawItems(const std::vector<engine::DrawItem>& items) {
+void SceneRenderer::DrawItems(const std::vector<engine::DrawItem>& items, const glm::mat4& viewProjection) {
     GLuint bound = ~0u;
     for (const engine::DrawItem& item : items) {
+        if (engine::OutsideView(item, viewProjection)) continue;
         const Mesh& mesh = MeshFor(item);
         if (mesh.vertexCount == 0) continue;
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -364,7 +372,7 @@ glm::mat4 SceneRenderer::DrawShadowMap(const engine::DrawList& list) {
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(uDepthViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (const engine::DrawItem& item : list.opaque) {
-        if (!item.castShadows) continue;
+        if (!item.castShadows || engine::OutsideView(item, lightViewProjection)) continue;
         const Mesh& mesh = MeshFor(item);
         if (mesh.vertexCount == 0) continue;
         glUniformMatrix4fv(uDepthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -426,12 +434,12 @@ void SceneRenderer::Draw(const engine::DrawList& list, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
-    DrawItems(list.opaque);
+    DrawItems(list.opaque, viewProjection);
     if (!list.translucent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(list.translucent);
+        DrawItems(list.translucent, viewProjection);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,8 @@ private:
     };
     const Mesh& MeshFor(const engine::DrawItem& item);
     Mesh Upload(const std::vector<float>& vertices);
-    void DrawItems(const std::vector<engine::DrawItem>& items);
+    // Draws the items in view of viewProjection, leaving out those wholly outside it.
+    void DrawItems(const std::vector<engine::DrawItem>& items, const glm::mat4& viewProjection);
     // Renders the shadow casters' depth from the sun; returns the light's view-projection.
     glm::mat4 DrawShadowMap(const engine::DrawList& list);
     bool InitShadowMap();
@@ -58,8 +60,9 @@ private:
     GLuint depthProgram_ = 0;
     GLint uDepthModel_ = -1, uDepthViewProjection_ = -1;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-    // Unit primitives by shape, capsules by proportions (in hundredths), meshes by their filter.
-    std::map<std::pair<int, int>, Mesh> primitives_;
+    // Unit primitives by shape, capsules by proportions (in hundredths) and whether coarse, meshes
+    // by their filter.
+    std::map<std::tuple<int, int, bool>, Mesh> primitives_;
     // Meshes of MeshFilters by the slot of their generational id (engine::ResourceId).
     struct FilterMesh {
         uint32_t generation = 0;  // 0: none uploaded

@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -46,6 +47,27 @@ void ViewFromCamera(FrameView& view, const Camera& camera, int width, int height
 }
 
 }  // namespace
+
+bool OutsideView(const DrawItem& item, const glm::mat4& viewProjection) {
+    if (item.shape == PrimitiveShape::Mesh) return false;
+    // The unit primitive lies within half a unit of its centre, but a capsule is longer.
+    const float half = item.shape == PrimitiveShape::Capsule ? std::max(0.5f, item.heightOverDiameter * 0.5f) : 0.5f;
+    const float reach = std::sqrt(0.5f + half * half);
+    const glm::mat4& m = item.model;
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const glm::vec4 centre = m[3];
+    const float radius = reach * scale;
+    // The frustum's planes are sums and differences of the matrix's rows (each facing inward).
+    const glm::mat4 rows = glm::transpose(viewProjection);
+    for (int axis = 0; axis < 3; axis++)
+        for (float side : {1.0f, -1.0f}) {
+            const glm::vec4 plane = rows[3] + side * rows[axis];
+            const float length = glm::length(glm::vec3(plane));
+            if (length > 0 && glm::dot(plane, centre) < -radius * length) return true;
+        }
+    return false;
+}
 
 DrawList BuildDrawList(int width, int height) {
     DrawList list;

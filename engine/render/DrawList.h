@@ -81,6 +81,11 @@ struct DrawList {
 // Renderers with alpha 0 or a mesh without triangles are left out. Main thread only.
 DrawList BuildDrawList(int width, int height);
 
+// Whether the item lies wholly outside the view of a view-projection (a camera's, or a light's
+// orthographic box): its unit primitive's bounding sphere is behind one of the six planes. A mesh
+// shape is never judged outside (its vertices may lie anywhere).
+bool OutsideView(const DrawItem& item, const glm::mat4& viewProjection);
+
 // The world matrix of an object's transform: position, rotation, then its lossy scale.
 glm::mat4 WorldMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
 

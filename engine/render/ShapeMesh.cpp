@@ -74,41 +74,44 @@ void Cap(std::vector<Ring>& rings, float radius, float y0, float sign, int steps
     rings.insert(rings.end(), cap.begin(), cap.end());
 }
 
-ShapeMesh Sphere() {
+ShapeMesh Sphere(bool coarse) {
     ShapeMesh mesh;
     std::vector<Ring> rings;
-    Cap(rings, 0.5f, 0, -1, 8, true);
-    Cap(rings, 0.5f, 0, 1, 8, false);
-    Revolve(mesh, rings, 24);
+    const int steps = coarse ? 3 : 8;
+    Cap(rings, 0.5f, 0, -1, steps, true);
+    Cap(rings, 0.5f, 0, 1, steps, false);
+    Revolve(mesh, rings, coarse ? 10 : 24);
     return mesh;
 }
 
-ShapeMesh Capsule(float heightOverDiameter) {
+ShapeMesh Capsule(float heightOverDiameter, bool coarse) {
     ShapeMesh mesh;
     const float half = std::max(heightOverDiameter, 1.0f) * 0.5f - 0.5f;  // half the straight part
     std::vector<Ring> rings;
-    Cap(rings, 0.5f, -half, -1, 6, true);
-    Cap(rings, 0.5f, half, 1, 6, false);
-    Revolve(mesh, rings, 20);
+    const int steps = coarse ? 2 : 6;
+    Cap(rings, 0.5f, -half, -1, steps, true);
+    Cap(rings, 0.5f, half, 1, steps, false);
+    Revolve(mesh, rings, coarse ? 8 : 20);
     return mesh;
 }
 
-ShapeMesh Cylinder() {
+ShapeMesh Cylinder(bool coarse) {
     ShapeMesh mesh;
-    Revolve(mesh, {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}}, 24);  // bottom
-    Revolve(mesh, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, 24);  // side
-    Revolve(mesh, {{0.5f, 0.5f, 0, 1}, {0, 0.5f, 0, 1}}, 24);      // top
+    const int segments = coarse ? 10 : 24;
+    Revolve(mesh, {{0, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}}, segments);  // bottom
+    Revolve(mesh, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, segments);  // side
+    Revolve(mesh, {{0.5f, 0.5f, 0, 1}, {0, 0.5f, 0, 1}}, segments);      // top
     return mesh;
 }
 
 }  // namespace
 
-ShapeMesh BuildPrimitiveMesh(PrimitiveShape shape, float heightOverDiameter) {
+ShapeMesh BuildPrimitiveMesh(PrimitiveShape shape, float heightOverDiameter, bool coarse) {
     switch (shape) {
         case PrimitiveShape::Box: return Box();
-        case PrimitiveShape::Sphere: return Sphere();
-        case PrimitiveShape::Capsule: return Capsule(heightOverDiameter);
-        case PrimitiveShape::Cylinder: return Cylinder();
+        case PrimitiveShape::Sphere: return Sphere(coarse);
+        case PrimitiveShape::Capsule: return Capsule(heightOverDiameter, coarse);
+        case PrimitiveShape::Cylinder: return Cylinder(coarse);
         case PrimitiveShape::Plane: return Plane();
         case PrimitiveShape::Mesh: break;
     }

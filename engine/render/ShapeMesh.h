@@ -17,8 +17,10 @@ struct ShapeMesh {
 // The unit primitive of a shape, centred on the origin: Box an edge of 1, Sphere a diameter of 1,
 // Cylinder a diameter and height of 1 along +Y, Plane 1 by 1 facing +Y. A capsule keeps its round
 // ends round, so it is built for its proportions: a diameter of 1 and a full height of
-// heightOverDiameter (at least 1). Mesh has no unit primitive: an empty mesh.
-ShapeMesh BuildPrimitiveMesh(PrimitiveShape shape, float heightOverDiameter = 2);
+// heightOverDiameter (at least 1). Mesh has no unit primitive: an empty mesh. Coarse round shapes
+// have a fraction of the facets, for the small parts of a figure (a knee, an eye) whose facets
+// nobody sees.
+ShapeMesh BuildPrimitiveMesh(PrimitiveShape shape, float heightOverDiameter = 2, bool coarse = false);
 
 // A mesh given as x, y, z triples and triangles of indices into them, with one flat normal per
 // triangle. Triangles naming a vertex that does not exist, and degenerate ones, are left out

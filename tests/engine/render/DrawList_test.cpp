@@ -198,21 +198,30 @@ TEST(ShapeMeshTest, TriangleMeshesKeepGoodTrianglesWithFlatUnitNormals) {
     EXPECT_FLOAT_EQ(mesh.vertices[3], 0);
 }
 
+// Fine and coarse alike; a coarse round shape has far fewer facets and still reaches its bounds.
 TEST(ShapeMeshTest, PrimitivesHaveUnitNormalsAndStayInsideTheirUnitBounds) {
-    for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
-                                 PrimitiveShape::Capsule, PrimitiveShape::Plane}) {
-        SCOPED_TRACE(std::string(PrimitiveShapeName(shape)));
-        const ShapeMesh mesh = BuildPrimitiveMesh(shape, 3);
-        ASSERT_GT(mesh.VertexCount(), 0);
-        EXPECT_EQ(mesh.VertexCount() % 3, 0);
-        const float halfHeight = shape == PrimitiveShape::Capsule ? 1.5f : 0.5f;
-        for (size_t i = 0; i < mesh.vertices.size(); i += 6) {
-            const Vector3 p(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2]);
-            const Vector3 n(mesh.vertices[i + 3], mesh.vertices[i + 4], mesh.vertices[i + 5]);
-            EXPECT_NEAR(glm::length(n), 1, 1e-4f);
-            EXPECT_LE(std::abs(p.x), 0.5f + 1e-5f);
-            EXPECT_LE(std::abs(p.y), halfHeight + 1e-5f);
-            EXPECT_LE(std::abs(p.z), 0.5f + 1e-5f);
+    for (bool coarse : {false, true}) {
+        for (PrimitiveShape shape : {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Cylinder,
+                                     PrimitiveShape::Capsule, PrimitiveShape::Plane}) {
+            SCOPED_TRACE(std::string(PrimitiveShapeName(shape)) + (coarse ? " coarse" : ""));
+            const ShapeMesh mesh = BuildPrimitiveMesh(shape, 3, coarse);
+            ASSERT_GT(mesh.VertexCount(), 0);
+            if (coarse && shape != PrimitiveShape::Box && shape != PrimitiveShape::Plane) {
+                EXPECT_LT(mesh.VertexCount() * 2, BuildPrimitiveMesh(shape, 3).VertexCount());
+            }
+            float widest = 0;
+            EXPECT_EQ(mesh.VertexCount() % 3, 0);
+            const float halfHeight = shape == PrimitiveShape::Capsule ? 1.5f : 0.5f;
+            for (size_t i = 0; i < mesh.vertices.size(); i += 6) {
+                const Vector3 p(mesh.vertices[i], mesh.vertices[i + 1], mesh.vertices[i + 2]);
+                const Vector3 n(mesh.vertices[i + 3], mesh.vertices[i + 4], mesh.vertices[i + 5]);
+                EXPECT_NEAR(glm::length(n), 1, 1e-4f);
+                EXPECT_LE(std::abs(p.x), 0.5f + 1e-5f);
+                EXPECT_LE(std::abs(p.y), halfHeight + 1e-5f);
+                EXPECT_LE(std::abs(p.z), 0.5f + 1e-5f);
+                widest = std::max(widest, std::abs(p.x));
+            }
+            EXPECT_NEAR(widest, 0.5f, 1e-5f);
         }
     }
     EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Mesh).VertexCount(), 0);
@@ -250,3 +259,42 @@ TEST_F(DrawListTest, AMeshFilterMadeWhereADestroyedOneWasHasAnotherMeshId) {
 }
 
 }  // namespace
+
+// What the camera cannot see is left out of the drawing: wholly behind, beside or beyond its
+// view; whatever reaches into the view, if only at an edge, stays. A long capsule and a big box
+// reach further than their centres.
+TEST_F(DrawListTest, ShapesWhollyOutOfViewAreJudgedOutsideIt) {
+    cameraObject->GetTransform().SetPositionAndRotation({0, 1, 0}, math::Euler(0, 0, 0));
+    camera->fieldOfView = 60;
+    camera->farClipPlane = 100;
+    const struct {
+        Vector3 position;
+        PrimitiveShape shape;
+        Vector3 size;
+        bool outside;
+    } cases[] = {
+        {{0, 1, 10}, PrimitiveShape::Box, {1, 1, 1}, false},              // ahead
+        {{0, 1, -10}, PrimitiveShape::Box, {1, 1, 1}, true},              // behind
+        {{30, 1, 10}, PrimitiveShape::Sphere, {1, 1, 1}, true},           // far to the right
+        {{30, 1, 10}, PrimitiveShape::Box, {50, 1, 1}, false},            // far right, but long enough to reach in
+        {{0, 1, 150}, PrimitiveShape::Box, {1, 1, 1}, true},              // beyond the far plane
+        {{0, 1, 0}, PrimitiveShape::Box, {1, 1, 1}, false},               // round the camera itself
+        {{0, 12, 10}, PrimitiveShape::Capsule, {0.5f, 1, 0.5f}, true},    // above the view
+        {{0, 12, 10}, PrimitiveShape::Capsule, {0.5f, 10, 0.5f}, false},  // a tall one reaches down into it
+    };
+    for (const auto& c : cases) {
+        GameObject* o = GameObject::Create("Shape");
+        o->GetTransform().SetPosition(c.position);
+        auto* filter = o->AddComponent<MeshFilter>();
+        filter->shape = c.shape;
+        filter->size = c.size;
+        o->AddComponent<MeshRenderer>();
+        const DrawList list = BuildDrawList(1280, 720);
+        const glm::mat4 viewProjection = list.view.projection * list.view.view;
+        ASSERT_EQ(list.opaque.size(), 1u);
+        EXPECT_EQ(OutsideView(list.opaque[0], viewProjection), c.outside)
+            << c.position.x << " " << c.position.y << " " << c.position.z;
+        GameObject::Destroy(o);
+        engine.Step(1);
+    }
+}
