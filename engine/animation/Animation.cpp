@@ -174,71 +174,121 @@ void Animation::Pose(const AnimationClipInfo& info) {
 
 namespace {
 
-// The transform's value a binding's property names, read or written.
-struct PoseTarget {
-    enum class Kind { Position, Euler, Scale } kind = Kind::Position;
-    int axis = 0;
-};
+constexpr uint8_t kPosition = 1, kEuler = 2, kScale = 4;
 
-std::optional<PoseTarget> ParseProperty(const std::string& property) {
+// The value a binding's property names: its kind (kPosition, kEuler or kScale) and axis; kind 0
+// for a property the pose does not know.
+std::pair<uint8_t, uint8_t> ParseProperty(const std::string& property) {
     const size_t dot = property.rfind('.');
-    if (dot == std::string::npos || dot + 2 != property.size()) return std::nullopt;
+    if (dot == std::string::npos || dot + 2 != property.size()) return {0, 0};
     const char c = property[dot + 1];
-    if (c < 'x' || c > 'z') return std::nullopt;
+    if (c < 'x' || c > 'z') return {0, 0};
     const std::string_view head(property.data(), dot);
-    PoseTarget t;
-    t.axis = c - 'x';
-    if (head == "localPosition") t.kind = PoseTarget::Kind::Position;
-    else if (head == "localEulerAngles") t.kind = PoseTarget::Kind::Euler;
-    else if (head == "localScale") t.kind = PoseTarget::Kind::Scale;
-    else return std::nullopt;
-    return t;
+    const auto axis = static_cast<uint8_t>(c - 'x');
+    if (head == "localPosition") return {kPosition, axis};
+    if (head == "localEulerAngles") return {kEuler, axis};
+    if (head == "localScale") return {kScale, axis};
+    return {0, 0};
 }
 
 }  // namespace
+
+void Animation::FindPosedParts(const AnimationClipInfo& info, const AnimationClipInfo* from) const {
+    PoseCache& cache = pose_;
+    cache.previous.swap(cache.parts);
+    cache.parts.clear();
+    const std::vector<PosedPart>& before = cache.previous;
+    cache.clip = &info;
+    cache.curves = info.curves.data();
+    cache.curveCount = info.curves.size();
+    cache.from = from;
+    cache.fromCurves = from ? from->curves.data() : nullptr;
+    cache.fromCount = from ? from->curves.size() : 0;
+    cache.hierarchy = Transform::HierarchyClock();
+    cache.renames = Object::RenameCount();
+    cache.values.assign(info.curves.size(), PosedValue{});
+    Transform& root = GetTransform();
+    for (size_t i = 0; i < info.curves.size(); i++) {
+        const AnimationCurveBinding& b = info.curves[i];
+        const auto [kind, axis] = ParseProperty(b.property);
+        Transform* t = b.path.empty() ? &root : root.Find(b.path);
+        if (!kind || !t) continue;
+        PosedValue& value = cache.values[i];
+        value.kind = kind;
+        value.axis = axis;
+        auto same = [t](const PosedPart& p) { return p.transform == t; };
+        auto part = std::find_if(cache.parts.begin(), cache.parts.end(), same);
+        if (part == cache.parts.end()) {
+            // A part posed before keeps the angles it was given.
+            auto old = std::find_if(before.begin(), before.end(), same);
+            cache.parts.push_back(old != before.end() ? *old : PosedPart{t});
+            part = cache.parts.end() - 1;
+        }
+        value.part = static_cast<int>(part - cache.parts.begin());
+        if (from)
+            for (size_t j = 0; j < from->curves.size(); j++)
+                if (from->curves[j].path == b.path && from->curves[j].property == b.property) {
+                    value.fadedFrom = static_cast<int>(j);
+                    break;
+                }
+    }
+}
 
 void Animation::PoseParts() const {
     if (!playing_ && current_.empty()) return;
     const AnimationClipInfo* info = FindClip(current_);
     if (!info || info->curves.empty()) return;
     const AnimationClipInfo* from = fadingFrom_.empty() ? nullptr : FindClip(fadingFrom_);
+    const PoseCache& cache = pose_;
+    if (cache.clip != info || cache.curves != info->curves.data() || cache.curveCount != info->curves.size() ||
+        cache.from != from || cache.fromCurves != (from ? from->curves.data() : nullptr) ||
+        cache.fromCount != (from ? from->curves.size() : 0) || cache.hierarchy != Transform::HierarchyClock() ||
+        cache.renames != Object::RenameCount())
+        FindPosedParts(*info, from);
     const float weight = Weight(current_);
     const float time = static_cast<float>(time_);
-    Transform& root = GetTransform();
-    for (const AnimationCurveBinding& b : info->curves) {
-        const std::optional<PoseTarget> target = ParseProperty(b.property);
-        Transform* t = b.path.empty() ? &root : root.Find(b.path);
-        if (!target || !t) continue;
-        float value = b.curve.Evaluate(time);
+    for (PosedPart& part : pose_.parts) part.kinds = 0;
+    for (size_t i = 0; i < pose_.values.size(); i++) {
+        const PosedValue& v = pose_.values[i];
+        if (v.part < 0) continue;
+        float value = info->curves[i].curve.Evaluate(time);
         // Cross-fading: blended with the clip faded from where it animates the same value.
-        if (from && weight < 1) {
-            for (const AnimationCurveBinding& old : from->curves)
-                if (old.path == b.path && old.property == b.property) {
-                    const float before = old.curve.Evaluate(std::min(time, old.curve.keys.empty() ? 0.0f : old.curve.keys.back().time));
-                    value = before + (value - before) * weight;
-                    break;
-                }
+        if (from && weight < 1 && v.fadedFrom >= 0) {
+            const AnimationCurve& old = from->curves[static_cast<size_t>(v.fadedFrom)].curve;
+            const float before = old.Evaluate(std::min(time, old.keys.empty() ? 0.0f : old.keys.back().time));
+            value = before + (value - before) * weight;
         }
-        switch (target->kind) {
-            case PoseTarget::Kind::Position: {
-                Vector3 p = t->LocalPosition();
-                p[target->axis] = value;
-                t->SetLocalPosition(p);
-                break;
-            }
-            case PoseTarget::Kind::Euler: {
-                Vector3 e = t->LocalEulerAngles();
-                e[target->axis] = value;
-                t->SetLocalEulerAngles(e);
-                break;
-            }
-            case PoseTarget::Kind::Scale: {
-                Vector3 s = t->LocalScale();
-                s[target->axis] = value;
-                t->SetLocalScale(s);
-                break;
+        PosedPart& part = pose_.parts[static_cast<size_t>(v.part)];
+        const Transform& t = *part.transform;
+        if (!(part.kinds & v.kind)) {
+            // The values no curve names are kept.
+            if (v.kind == kPosition) part.position = t.LocalPosition();
+            else if (v.kind == kScale) part.scale = t.LocalScale();
+            else part.euler = part.wroteEuler && t.LocalRotation() == part.writtenRotation ? part.writtenEuler
+                                                                                          : t.LocalEulerAngles();
+            part.kinds |= v.kind;
+        }
+        Vector3& target = v.kind == kPosition ? part.position : v.kind == kScale ? part.scale : part.euler;
+        target[v.axis] = value;
+    }
+    // Each part changes once, and only where a value is new.
+    for (PosedPart& part : pose_.parts) {
+        Transform& t = *part.transform;
+        const bool movePosition = (part.kinds & kPosition) && part.position != t.LocalPosition();
+        bool turn = false;
+        if (part.kinds & kEuler) {
+            const bool same = part.wroteEuler && part.euler == part.writtenEuler && t.LocalRotation() == part.writtenRotation;
+            if (!same) {
+                part.writtenEuler = part.euler;
+                part.writtenRotation = math::Euler(part.euler);
+                part.wroteEuler = true;
+                turn = t.LocalRotation() != part.writtenRotation;
             }
         }
+        if (movePosition && turn) t.SetLocalPositionAndRotation(part.position, part.writtenRotation);
+        else if (movePosition) t.SetLocalPosition(part.position);
+        else if (turn) t.SetLocalRotation(part.writtenRotation);
+        if ((part.kinds & kScale) && part.scale != t.LocalScale()) t.SetLocalScale(part.scale);
     }
 }
 

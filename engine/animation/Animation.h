@@ -68,6 +68,39 @@ private:
     void Pose(const AnimationClipInfo& info);
     void FireEvent(const AnimationEventInfo& event);
 
+    // The parts the clip poses, found once: kept while the clips, the clip faded from and the
+    // hierarchy's names and parents stay as they were (PoseParts).
+    struct PosedPart {
+        Transform* transform = nullptr;
+        uint8_t kinds = 0;  // the values set in this pose: 1 position, 2 Euler angles, 4 scale
+        Vector3 position{0, 0, 0}, euler{0, 0, 0}, scale{1, 1, 1};
+        // The angles last written and the rotation they gave: while the part still has that
+        // rotation its angles are these (read back from the rotation, a pitch past 90 degrees
+        // would come back as another triple, and a clip setting one angle would turn the part).
+        bool wroteEuler = false;
+        Vector3 writtenEuler{0, 0, 0};
+        Quaternion writtenRotation{1, 0, 0, 0};
+    };
+    struct PosedValue {
+        int part = -1;   // in parts, -1 when the binding poses nothing here
+        uint8_t kind = 0;  // 1, 2 or 4, as PosedPart::kinds
+        uint8_t axis = 0;
+        int fadedFrom = -1;  // the binding of the clip faded from that sets the same value, or -1
+    };
+    struct PoseCache {
+        const AnimationClipInfo* clip = nullptr;
+        const AnimationCurveBinding* curves = nullptr;
+        size_t curveCount = 0;
+        const AnimationClipInfo* from = nullptr;
+        const AnimationCurveBinding* fromCurves = nullptr;
+        size_t fromCount = 0;
+        uint64_t hierarchy = 0, renames = 0;
+        std::vector<PosedValue> values;  // one for each of the clip's curves
+        std::vector<PosedPart> parts;
+        std::vector<PosedPart> previous;  // the parts found before, while they are found again
+    };
+    void FindPosedParts(const AnimationClipInfo& info, const AnimationClipInfo* from) const;
+
     std::string current_;
     std::string fadingFrom_;
     double time_ = 0;
@@ -80,6 +113,7 @@ private:
     bool listed_ = false;        // in the animation system's playing list
     Vector3 restPosition_{0, 0, 0};  // where the object stood when a moving clip first stepped
     bool hasRest_ = false;
+    mutable PoseCache pose_;
 };
 
 }  // namespace engine

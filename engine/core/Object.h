@@ -17,7 +17,13 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        renames_++;
+    }
+    // How many times any object was renamed: what found an object by name still holds while this
+    // stays the same (and nothing else moved it).
+    static uint64_t RenameCount() { return renames_; }
     uint64_t InstanceId() const { return instanceId_; }
     // True once destroyed; references to it read as none from then on.
     bool IsDestroyed() const { return destroyed_; }
@@ -28,6 +34,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    inline static uint64_t renames_ = 0;
     std::string name_;
     uint64_t instanceId_;
     bool destroyed_ = false;

@@ -95,6 +95,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    hierarchyClock_++;
     Touch();
 }
 
@@ -107,6 +108,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    hierarchyClock_++;
     Touch();
     if (worldPositionStays) {
         SetPosition(pos);
@@ -132,6 +134,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    hierarchyClock_++;
 }
 
 Transform& Transform::Root() {

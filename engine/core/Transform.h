@@ -61,6 +61,12 @@ public:
         localScale_ = s;
         Touch();
     }
+    // Both at once: one change.
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+        localPosition_ = p;
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
 
@@ -112,6 +118,9 @@ public:
     static uint64_t ChangeClock() { return changeClock_; }
     // The latest stamp of a change on this transform or its parents up to the root.
     uint64_t LastChange() const { return changed_; }
+    // How many times any transform changed parent or its place among its siblings: a transform
+    // found by path (Find) is still the one found while this and Object::RenameCount() stay the same.
+    static uint64_t HierarchyClock() { return hierarchyClock_; }
 
     // A watched transform (the physics system watches those of objects it keeps a body for) is
     // listed in the watcher's list, once, at each change of it or of a parent, until the list is
@@ -136,6 +145,7 @@ private:
     [[noreturn]] void ChildOutOfRange(int index) const;
 
     inline static uint64_t changeClock_ = 0;
+    inline static uint64_t hierarchyClock_ = 0;
     GameObject& owner_;
     uint64_t changed_ = 0;  // the latest stamp on the chain to the root
     TransformChanges* watcher_ = nullptr;

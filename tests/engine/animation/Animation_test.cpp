@@ -242,3 +242,55 @@ TEST_F(AnimationTest, DesignerWiringPlaysTheDefaultClip) {
 }
 
 }  // namespace
+
+TEST_F(AnimationTest, PosedPartsKeepTheirAnglesFollowTheHierarchyAndRestUntouched) {
+    GameObject* arm = GameObject::Create("Arm");
+    arm->GetTransform().SetParent(&object->GetTransform(), false);
+    Make(false);
+    // An arm raised past the vertical (pitch -150) swinging sideways: read back from the rotation,
+    // its angles would be another triple, and setting the swing on them would turn the arm about.
+    const float slope = 20;
+    animation->clips[0].curves = {{"Arm", "localEulerAngles.x", AnimationCurve{{0, -150}, {1, -150}}},
+                                  {"Arm", "localEulerAngles.z", AnimationCurve{{0, 0, slope, slope}, {1, 20, slope, slope}}}};
+    animation->clips[2].curves = {{"Arm", "localPosition.y", AnimationCurve{{0, 1}, {2, 1}}}};  // "Idle", at rest
+    animation->Play("Walk");
+    for (int frame = 1; frame <= 40; frame++) {
+        engine.Step(1, 0.02f);
+        const float z = slope * animation->CurrentTime();
+        const Vector3 up = arm->GetTransform().LocalRotation() * math::Up;
+        const Vector3 expected = math::Euler(-150, 0, z) * math::Up;
+        ASSERT_LT(glm::distance(up, expected), 1e-4f) << "frame " << frame;
+    }
+    // A part renamed, reparented or destroyed is posed no longer; the one now at the path is.
+    struct Change {
+        const char* what;
+        void (*apply)(GameObject& arm, GameObject& king);
+    } changes[] = {
+        {"renamed", [](GameObject& a, GameObject&) { a.SetName("Elbow"); }},
+        {"reparented", [](GameObject& a, GameObject&) { a.GetTransform().SetParent(nullptr, false); }},
+        {"destroyed", [](GameObject& a, GameObject&) { GameObject::DestroyImmediate(&a); }},
+    };
+    for (const Change& change : changes) {
+        GameObject* old = arm;
+        change.apply(*old, *object);
+        const Quaternion oldTurn = change.what == std::string("destroyed") ? Quaternion() : old->GetTransform().LocalRotation();
+        engine.Step(1, 0.02f);
+        if (change.what != std::string("destroyed")) {
+            EXPECT_EQ(old->GetTransform().LocalRotation(), oldTurn) << change.what;
+        }
+        arm = GameObject::Create("Arm");
+        arm->GetTransform().SetParent(&object->GetTransform(), false);
+        engine.Step(1, 0.02f);
+        EXPECT_LT(glm::distance(arm->GetTransform().LocalRotation() * math::Up,
+                                math::Euler(-150, 0, slope * animation->CurrentTime()) * math::Up),
+                  1e-4f)
+            << change.what;
+    }
+    // A clip holding its parts still changes nothing once they are posed.
+    animation->Play("Idle");
+    engine.Step(2, 0.02f);
+    EXPECT_FLOAT_EQ(arm->GetTransform().LocalPosition().y, 1);
+    const uint64_t posed = arm->GetTransform().LastChange();
+    engine.Step(10, 0.02f);
+    EXPECT_EQ(arm->GetTransform().LastChange(), posed);
+}
