@@ -72,8 +72,9 @@ int ResolveScene(const RunnerOptions& options, const std::vector<std::string>& b
     for (const auto& file : candidates) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        // Checked now, so that a refused file stops the run before any frame.
-        engine::SceneFiles::Read(file);
+        // Checked now, so that a refused file stops the run before any frame; its first load
+        // builds from what was read here.
+        engine::SceneFiles::ReadAhead(file);
         for (size_t i = 0; i < buildList.size(); i++)
             if (SameFile(file, options.contentDir / (buildList[i] + ".scene.json"))) return static_cast<int>(i);
         return engine::SceneFiles::AddToBuildList(file);

@@ -1,5 +1,7 @@
 #include "engine/data/SceneFiles.h"
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +25,16 @@ public:
         std::filesystem::path file;
     };
     std::vector<Source> byIndex;
+    // The file ReadAhead read, and what it read, until the file's next load.
+    std::filesystem::path readAheadFile;
+    std::optional<SceneDocument> readAhead;
+
+    // What ReadAhead kept for file, or nullptr.
+    SceneDocument* ReadAheadOf(const std::filesystem::path& file) {
+        if (!readAhead) return nullptr;
+        std::error_code ec;
+        return file == readAheadFile || std::filesystem::equivalent(file, readAheadFile, ec) ? &*readAhead : nullptr;
+    }
 };
 }  // namespace
 
@@ -59,9 +71,24 @@ SceneDocument SceneFiles::Read(const std::filesystem::path& file) {
     }
 }
 
+void SceneFiles::ReadAhead(const std::filesystem::path& file) {
+    SceneSources& sources = Engine::Current().GetSystem<SceneSources>();
+    sources.readAhead.reset();
+    SceneDocument doc = Read(file);
+    sources.readAheadFile = file;
+    sources.readAhead = std::move(doc);
+}
+
 bool SceneFiles::Load(const std::filesystem::path& file) {
     try {
-        SceneDocument doc = Read(file);
+        SceneDocument doc;
+        SceneSources* sources = Engine::Current().FindSystem<SceneSources>();
+        if (SceneDocument* ahead = sources ? sources->ReadAheadOf(file) : nullptr) {
+            doc = std::move(*ahead);
+            sources->readAhead.reset();
+        } else {
+            doc = Read(file);
+        }
         ObjectTreeBuilder::Build(doc.roots);
         return true;
     } catch (const DataFileError& e) {
@@ -72,19 +99,24 @@ bool SceneFiles::Load(const std::filesystem::path& file) {
 
 int SceneFiles::AddToBuildList(const std::filesystem::path& file) {
     std::string name = NameFromPath(file);
-    try {
-        // Only the name, and whether the text is JSON at all: the scene is read as a whole when it
-        // loads.
-        if (std::optional<std::string> named = JsonFile::ReadTopLevelString(file, "name")) name = std::move(*named);
-    } catch (const DataFileError& e) {
-        // Still listed, so that the build indices after it stay as the list gives them; loading it
-        // will be refused with the same error.
-        Log::Error(std::string("Scene file refused: ") + e.what());
+    auto& sources = Engine::Current().GetSystem<SceneSources>();
+    if (const SceneDocument* ahead = sources.ReadAheadOf(file)) {
+        name = ahead->name;
+    } else {
+        try {
+            // Only the name, and whether the text is JSON at all: the scene is read as a whole
+            // when it loads.
+            if (std::optional<std::string> named = JsonFile::ReadTopLevelString(file, "name")) name = std::move(*named);
+        } catch (const DataFileError& e) {
+            // Still listed, so that the build indices after it stay as the list gives them;
+            // loading it will be refused with the same error.
+            Log::Error(std::string("Scene file refused: ") + e.what());
+        }
     }
     const int index = SceneManager::AddScene(name, [file] { Load(file); });
-    auto& sources = Engine::Current().GetSystem<SceneSources>().byIndex;
-    if (sources.size() <= static_cast<std::size_t>(index)) sources.resize(index + 1);
-    sources[index] = {name, file};
+    auto& byIndex = sources.byIndex;
+    if (byIndex.size() <= static_cast<std::size_t>(index)) byIndex.resize(index + 1);
+    byIndex[index] = {name, file};
     return index;
 }
 

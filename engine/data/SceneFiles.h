@@ -27,6 +27,11 @@ public:
     // Reads and checks a file. Throws DataFileError.
     static SceneDocument Read(const std::filesystem::path& file);
 
+    // Reads and checks a file as Read does, and keeps what it read: the file's next load builds
+    // from that instead of reading it again (the loads after read it anew), and AddToBuildList
+    // takes the file's name from it. One file is kept at a time. Throws DataFileError.
+    static void ReadAhead(const std::filesystem::path& file);
+
     // Creates the file's objects in the active scene; their creation and enable moments run after
     // every field is set. false, with the error line, when the file is refused.
     static bool Load(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -223,9 +224,14 @@ namespace {
 // than ever before; room for a busy scene up front keeps the steps of a level from allocating.
 // It also notes whether any contact may have changed: a manifold came or went, or a pair was
 // tested (Bullet tests only the pairs with an awake side). A world asleep changes none.
+//
+// It also keeps, for each body, a list of the manifolds it takes part in (linked through a table
+// beside Bullet's array, in the same order), so that what touches one body is found without a walk
+// over every manifold.
 struct Dispatcher : btCollisionDispatcher {
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(static_cast<int>(kInitialOverlapCapacity));
+        links_.reserve(kInitialOverlapCapacity);
     }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         const bool needs = btCollisionDispatcher::needsCollision(a, b);
@@ -234,17 +240,96 @@ struct Dispatcher : btCollisionDispatcher {
     }
     btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
         contactsTouched = true;
-        return btCollisionDispatcher::getNewManifold(a, b);
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+        const int index = m->m_index1a;  // Bullet's place for it: the end of its array
+        links_.resize(static_cast<size_t>(index) + 1);
+        Link& link = links_[static_cast<size_t>(index)];
+        link.slot = {a->getUserIndex(), b->getUserIndex() != a->getUserIndex() ? b->getUserIndex() : -1};
+        for (int end = 0; end < 2; end++)
+            if (link.slot[end] >= 0) Push(index, end);
+        return m;
     }
     void releaseManifold(btPersistentManifold* manifold) override {
         contactsTouched = true;
+        // Bullet fills the place with its last manifold; the table follows it.
+        const int index = manifold->m_index1a;
+        const int last = getNumManifolds() - 1;
+        Unlink(index);
+        if (index != last) MoveLink(last, index);
+        links_.pop_back();
         btCollisionDispatcher::releaseManifold(manifold);
     }
     void clearManifold(btPersistentManifold* manifold) override {
         contactsTouched = true;
         btCollisionDispatcher::clearManifold(manifold);
     }
+    // Room for the lists of bodies in slots below count.
+    void KeepSlots(size_t count) {
+        if (first_.size() < count) first_.resize(count, -1);
+    }
+    // Calls visit(manifold) for each manifold the body in slot takes part in.
+    template <typename Visit>
+    void ForEachOf(int slot, Visit visit) const {
+        if (slot < 0 || static_cast<size_t>(slot) >= first_.size()) return;
+        for (int i = first_[static_cast<size_t>(slot)]; i >= 0;) {
+            const Link& link = links_[static_cast<size_t>(i)];
+            const int next = link.slot[0] == slot ? link.next[0] : link.next[1];
+            visit(*m_manifoldsPtr[i]);
+            i = next;
+        }
+    }
     bool contactsTouched = true;
+
+private:
+    // A manifold's place in the lists of the bodies at its two ends (end 1 unused, slot -1, when
+    // both ends are of the same body).
+    struct Link {
+        std::array<int, 2> slot{-1, -1};
+        std::array<int, 2> prev{-1, -1};
+        std::array<int, 2> next{-1, -1};
+    };
+    int& NextOf(int index, int slot) {
+        Link& l = links_[static_cast<size_t>(index)];
+        return l.slot[0] == slot ? l.next[0] : l.next[1];
+    }
+    int& PrevOf(int index, int slot) {
+        Link& l = links_[static_cast<size_t>(index)];
+        return l.slot[0] == slot ? l.prev[0] : l.prev[1];
+    }
+    void Push(int index, int end) {
+        Link& link = links_[static_cast<size_t>(index)];
+        const int slot = link.slot[end];
+        KeepSlots(static_cast<size_t>(slot) + 1);
+        int& first = first_[static_cast<size_t>(slot)];
+        link.prev[end] = -1;
+        link.next[end] = first;
+        if (first >= 0) PrevOf(first, slot) = index;
+        first = index;
+    }
+    void Unlink(int index) {
+        const Link link = links_[static_cast<size_t>(index)];
+        for (int end = 0; end < 2; end++) {
+            const int slot = link.slot[end];
+            if (slot < 0) continue;
+            if (link.prev[end] >= 0) NextOf(link.prev[end], slot) = link.next[end];
+            else first_[static_cast<size_t>(slot)] = link.next[end];
+            if (link.next[end] >= 0) PrevOf(link.next[end], slot) = link.prev[end];
+        }
+    }
+    // The manifold at place from moves to place to: its neighbours point at its new place.
+    void MoveLink(int from, int to) {
+        const Link link = links_[static_cast<size_t>(from)];
+        links_[static_cast<size_t>(to)] = link;
+        for (int end = 0; end < 2; end++) {
+            const int slot = link.slot[end];
+            if (slot < 0) continue;
+            if (link.prev[end] >= 0) NextOf(link.prev[end], slot) = to;
+            else first_[static_cast<size_t>(slot)] = to;
+            if (link.next[end] >= 0) PrevOf(link.next[end], slot) = to;
+        }
+    }
+    std::vector<Link> links_;  // beside Bullet's manifold array, place for place
+    std::vector<int> first_;   // each slot's first manifold, -1 for none
 };
 // The solver's work arrays grow the same way, with the contacts of one island; room for many
 // contacts up front.
@@ -684,15 +769,14 @@ struct PhysicsWorld::Impl {
 
     // Bullet does not wake a sleeping body when what it rests on moves or goes away.
     void WakeTouching(const Body& body) {
-        int slot = static_cast<int>(body.slot);
-        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            if (m->getNumContacts() == 0) continue;
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* b = m->getBody1();
+        const int slot = static_cast<int>(body.slot);
+        dispatcher.ForEachOf(slot, [slot](const btPersistentManifold& m) {
+            if (m.getNumContacts() == 0) return;
+            const btCollisionObject* a = m.getBody0();
+            const btCollisionObject* b = m.getBody1();
             if (a->getUserIndex() == slot && b->getUserIndex() != slot) b->activate();
             if (b->getUserIndex() == slot && a->getUserIndex() != slot) a->activate();
-        }
+        });
     }
 
     void SetPose(Body& body, const btTransform& pose) {
@@ -1035,6 +1119,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
         // the list, whose move to a larger block would make the allocator sort through every
         // small block freed so far, again and again.
         if (impl_->freeSlots.capacity() < impl_->slots.capacity()) impl_->freeSlots.reserve(impl_->slots.capacity());
+        impl_->dispatcher.KeepSlots(impl_->slots.size());
     }
 
     auto body = std::make_unique<Body>();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/ObjectPath.h"
+#include "engine/data/DataFileError.h"
 #include "tests/engine/data/DataFixture.h"
 
 namespace datatest {
@@ -277,6 +278,27 @@ TEST_F(SceneFilesTest, BuildListNamesScenesByTheirFileAndReloadsThemOnEachLoad) 
     engine::SceneManager::LoadScene(first);
     Engine().Tick(0.02f);
     ExpectHall();
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+// A file read ahead (checked before the first frame) is not read again at its first load; the
+// loads after read it anew.
+TEST_F(SceneFilesTest, AFileReadAheadLoadsOnceFromWhatWasRead) {
+    const std::filesystem::path file = folder_.Write("Hall.scene.json", kHall);
+    SceneFiles::ReadAhead(file);
+    const int index = SceneFiles::AddToBuildList(file);
+    EXPECT_EQ(engine::SceneManager::GetSceneByBuildIndex(index).name, "Hall");
+    folder_.Write("Hall.scene.json", R"({"name": "Hall", "objects": []})");
+    Engine().Boot(index);
+    Engine().Tick(0.02f);
+    ExpectHall();
+    engine::SceneManager::LoadScene(index);
+    Engine().Tick(0.02f);
+    Engine().Tick(0.02f);
+    EXPECT_EQ(Probe("Hall"), nullptr);
+    // A refused file is refused as Read refuses it, and keeps nothing.
+    folder_.Write("Bad.scene.json", R"({"name": "Bad", "objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+    EXPECT_THROW(SceneFiles::ReadAhead(folder_.Path() / "Bad.scene.json"), engine::DataFileError);
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 

@@ -494,6 +494,43 @@ INSTANTIATE_TEST_SUITE_P(
         SupportCase{"MadeTrigger", [](PhysicsWorld& w, BodyId f) { w.SetTrigger(f, 0, true); }}),
     [](const auto& info) { return info.param.name; });
 
+// Moving a support wakes what rests on it and nothing else, also after contacts have come and
+// gone in scattered order (bodies destroyed and made again between).
+TEST(PhysicsWorldBodies, MovingASupportWakesOnlyWhatRestsOnIt) {
+    PhysicsWorld world;
+    constexpr int kCount = 8;
+    std::vector<BodyId> platforms, boxes;
+    auto boxOn = [&](int i) {
+        return world.CreateBody(Body(MotionType::Dynamic, {3.0f * i, 0.6f, 0}, {Solid(Box({1, 1, 1}))}));
+    };
+    for (int i = 0; i < kCount; i++) {
+        platforms.push_back(world.CreateBody(Body(MotionType::Static, {3.0f * i, 0, 0}, {Solid(Box({2, 0.2f, 2}))})));
+        boxes.push_back(boxOn(i));
+    }
+    auto allAsleep = [&] {
+        for (BodyId b : boxes)
+            if (world.IsValid(b) && !world.IsSleeping(b)) return false;
+        return true;
+    };
+    RunUntil(world, allAsleep);
+    for (int i : {1, 4, 6}) world.DestroyBody(boxes[static_cast<size_t>(i)]);
+    world.DestroyBody(platforms[6]);
+    for (int i : {4, 1}) boxes[static_cast<size_t>(i)] = boxOn(i);
+    RunUntil(world, allAsleep);
+    for (int moved = 0; moved < kCount; moved++) {
+        if (moved == 6) continue;
+        SCOPED_TRACE("platform " + std::to_string(moved));
+        const float before = world.GetPosition(boxes[static_cast<size_t>(moved)]).y;
+        world.SetPosition(platforms[static_cast<size_t>(moved)], {3.0f * moved, -50, 0});
+        StepN(world, 10);
+        EXPECT_LT(world.GetPosition(boxes[static_cast<size_t>(moved)]).y, before - 0.1f);
+        for (int other = moved + 1; other < kCount; other++)
+            if (other != 6) {
+                EXPECT_TRUE(world.IsSleeping(boxes[static_cast<size_t>(other)])) << other;
+            }
+    }
+}
+
 TEST(PhysicsWorldBodies, InvalidDescriptionsAreRefusedWithAnError) {
     std::vector<std::pair<std::string, BodyDesc>> cases;
     BodyDesc massless = Body(MotionType::Dynamic, {}, {Solid(Box({1, 1, 1}))});
