@@ -256,10 +256,12 @@ KING_REST = {
 }
 
 
-def king_clip(name, moves, loop=True, length=1):
+def king_clip(name, moves, loop=True, length=1, dust_at=None):
+    """dust_at: the time he hits the floor, when his dust flies (his ParticleSystem's Emit)."""
     curves = {key: [(0, rest), (length, rest)] for key, rest in KING_REST.items()}
     curves.update(moves)
-    return clip(name, curves, length, loop)
+    events = [{"time": dust_at, "operation": "Emit", "intParameter": 30}] if dust_at is not None else None
+    return clip(name, curves, length, loop, events)
 
 
 def swing(a, b, length=1):
@@ -317,8 +319,9 @@ def king_clips():
         ("Body/Head", "localEulerAngles.x"): [(0, 0), (0.7, 20), (1, 20)],
     }
     return [king_clip("Mutant Walking", walk), king_clip("Sitting", sit), king_clip("Laughing", laugh),
-            king_clip("Falling Flat Impact", fall, loop=False), king_clip("Joyful Jump", trip, loop=False),
-            king_clip("Terrified", terror), king_clip("KnockOut", knocked, loop=False)]
+            king_clip("Falling Flat Impact", fall, loop=False, dust_at=0.55),
+            king_clip("Joyful Jump", trip, loop=False, dust_at=0.6),
+            king_clip("Terrified", terror), king_clip("KnockOut", knocked, loop=False, dust_at=0.7)]
 
 
 def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None, distance=3, energy=1):
@@ -348,6 +351,10 @@ def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation
         {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Ouch", "minDistance": KING_VOICE}},
         {"type": "Animation", "fields": {"playAutomatically": False, "clips": king_clips()}},
         {"type": "King", "fields": fields},
+        # Dust where he lands (his clips' "Emit" events).
+        specks(playOnAwake=False, looping=False, rate=0, maxParticles=40, emitSize=[1, 0.1, 1.6], lifetime=1.3,
+               speed=1.1, spread=75, gravity=[0, 0.15, 0], drag=2.2, startSize=0.35, endSize=0.9,
+               startColor=[0.72, 0.64, 0.52, 0.55], endColor=[0.72, 0.64, 0.52, 0], additive=False),
     ] + body
     children = [
         obj("BarCanvas", [0, 2.6, 0], children=[obj("BarBack", children=[
@@ -682,7 +689,41 @@ def portal_look():
         obj("PillarR", [1.25, 0, 0], mesh("Box", [0.35, 2.5, 0.45], STONE)),
         obj("Lintel", [0, 1.35, 0], mesh("Box", [2.9, 0.35, 0.5], STONE)),
         obj("Shine", [0, 0, -0.8], [{"type": "Light", "fields": {"type": 1, "color": [0.6, 0.45, 1, 1],
-                                                                  "intensity": 1.5, "range": 6}}])]
+                                                                  "intensity": 1.5, "range": 6}}]),
+        # Sparks drifting off the disc, both ways.
+        obj("Sparks", rotation=[90, 0, 0], components=[specks(
+            emitSize=[1.9, 0.1, 1.9], rate=45, maxParticles=60, lifetime=1.1, speed=0.5, spread=180,
+            gravity=[0, 0.25, 0], drag=0.8, startSize=0.14, endSize=0.02, startColor=[0.85, 0.75, 1, 1],
+            endColor=[0.4, 0.25, 1, 0])])]
+
+
+def specks(**fields):
+    """A ParticleSystem component with the given fields (see engine/render/ParticleSystem.h)."""
+    return {"type": "ParticleSystem", "fields": fields}
+
+
+def flames(size, rate=30, height=1.0, most=32):
+    """Fire over an area `size` (x, z metres): glowing specks rising, yellow to a fading red."""
+    return specks(emitSize=[size[0], 0.05, size[1]], rate=rate, maxParticles=most, lifetime=0.8 * height,
+                  speed=0.5 * height, spread=12, gravity=[0, 1.6 * height, 0], drag=0.6,
+                  startSize=0.16 + 0.2 * min(size), endSize=0.05, startColor=[1, 0.72, 0.28, 0.75],
+                  endColor=[0.9, 0.15, 0.02, 0])
+
+
+def fire_light(range_m=6, intensity=1.3):
+    return {"type": "Light", "fields": {"type": 1, "color": [1, 0.62, 0.3, 1], "intensity": intensity, "range": range_m}}
+
+
+def torch(name, position, facing):
+    """A torch on a wall: an iron bracket holding a wooden stick out of the wall the torch faces
+    away from (facing: degrees about Y, 0 = +Z), its fire and its light."""
+    return obj(name, position, rotation=[0, facing, 0], children=[
+        obj("Bracket", [0, 0, -0.1], mesh("Box", [0.08, 0.08, 0.24], IRON, castShadows=False)),
+        obj("Stick", [0, 0.12, 0.02], mesh("Cylinder", [0.07, 0.42, 0.07], WOOD, castShadows=False),
+            rotation=[-15, 0, 0]),
+        obj("Head", [0, 0.36, 0.07], mesh("Cylinder", [0.13, 0.12, 0.13], [0.18, 0.12, 0.08, 1],
+                                            emissive=[0.45, 0.2, 0.05, 1], castShadows=False)),
+        obj("Fire", [0, 0.44, 0.07], [flames([0.1, 0.1], rate=28, height=0.8, most=24), fire_light()])])
 
 
 def pedestal(name, x, z, top=1.35):
@@ -852,8 +893,17 @@ def controller_button(name, label, operation, argument=None, active=True):
     return ui_button(name, label, PLAYER, "PlayerPosition", operation, argument, active)
 
 
-def end_screen(index, title, buttons):
-    return obj("Screen%d" % index, active=False, children=[ui_text("Title", title)] + buttons)
+def coin_burst():
+    """Coins thrown up from the middle of the screen when it shows, falling away (canvas units)."""
+    return obj("Coins", components=[specks(
+        texture="Coin", looping=False, duration=0.1, rate=0, burst=36, maxParticles=36, unscaledTime=True,
+        lifetime=1.8, lifetimeSpread=0.2, speed=900, speedSpread=0.35, spread=40, gravity=[0, -1500, 0],
+        startSize=56, endSize=44, startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0], additive=False)])
+
+
+def end_screen(index, title, buttons, behind=()):
+    """behind: drawn under the title and the buttons."""
+    return obj("Screen%d" % index, active=False, children=list(behind) + [ui_text("Title", title)] + buttons)
 
 
 def canvas(plan):
@@ -886,7 +936,7 @@ def canvas(plan):
         obj("Screen1", children=play),
         end_screen(2, "Paused", [controller_button("ResumeBtn", "Resume", "ChangeScreens", 1), restart(), menu()]),
         end_screen(3, "Level failed", [restart(), menu()]),
-        end_screen(4, "Level complete!", [paid()] + [controller_button(*b) for b in ends]),
+        end_screen(4, "Level complete!", [paid()] + [controller_button(*b) for b in ends], behind=[coin_burst()]),
         end_screen(5, "You were caught", [restart(), menu()]),
         end_screen(6, "Enjoying Throne Trouble?", [paid(),
             ui_button("RateBtn", "Rate us", "LevelComplete", "LEVEL", "RateUs"),
@@ -988,7 +1038,9 @@ def lay_out(canvas):
         if child(screen, "Paid"):
             place(child(screen, "Paid"), [0.5, 0.7], [0, -75], [600, 50])
             style_text(child(screen, "Paid"), 36, GOLD)
-        buttons = [ch for ch in screen["children"] if ch["name"] not in ("Title", "Paid")]
+        if child(screen, "Coins"):
+            place(child(screen, "Coins"), [0.5, 0.55], [0, 0], [10, 10])
+        buttons = [ch for ch in screen["children"] if ch["name"] not in ("Title", "Paid", "Coins")]
         for i, button in enumerate(buttons):
             style_button(button, [0.5, 0.5], [0, -40 - 110 * i])
     place(child(play, "PrizeCaption"), [0, 1], [95, -26], [150, 28])
@@ -1052,8 +1104,11 @@ def level2():
     pit = [0, 0.1, 13]
     bars_local = [portcullis[i] - pit[i] for i in range(3)]
     fire = obj("FireTrap", [pit[i] - portcullis[i] for i in range(3)],
-               [box_collider([2, 0.6, 2], trigger=True)] + mesh("Box", [2, 0.2, 2], [1, 0.45, 0.05, 1]),
-               [obj("PortcullisBars", bars_local, children=barred_door([3, 4, 0.2]))])
+               [box_collider([2, 0.6, 2], trigger=True)] + mesh("Box", [2, 0.2, 2], [0.35, 0.12, 0.05, 1],
+                                                                   emissive=[0.55, 0.16, 0.02, 1]),
+               [obj("PortcullisBars", bars_local, children=barred_door([3, 4, 0.2])),
+                obj("Fire", [0, 0.1, 0], [flames([1.7, 1.7], rate=110, height=1.4, most=140),
+                                           fire_light(range_m=8, intensity=1.6)])])
     world += [
         obj("Portcullis", portcullis, [box_collider([3, 4, 0.3])], [fire]),
         throne([10, 0, 19.5], 180),

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeMesh.h"
 
 namespace player {
@@ -123,6 +124,40 @@ void main() {
 }
 )";
 
+// A particle: one corner of its square (x, y from -1 to 1) with its size in z, spread about its
+// centre across the camera's view; the fragment stage rounds it into a soft disc.
+const char* kParticleVertexShader = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec3 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner.xy;
+    vColor = aColor;
+    vec3 p = aCentre + (uRight * aCorner.x + uUp * aCorner.y) * (0.5 * aCorner.z);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFragmentShader = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = dot(vCorner, vCorner);
+    if (d >= 1.0) discard;
+    float a = 1.0 - d;
+    fragColor = vec4(vColor.rgb, vColor.a * a * a);
+}
+)";
+
+// Floats a particle vertex: centre, corner and size, colour.
+constexpr int kParticleFloats = 10;
+
 // The content's colours are written as sRGB; the shader lights in linear values (a gamma of 2,
 // as it writes them back).
 float Linear(float c) { return c * c; }
@@ -179,6 +214,23 @@ bool SceneRenderer::Init(const std::filesystem::path& content, std::string& erro
     if (!program_) return false;
     depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, error);
     if (!depthProgram_) return false;
+    particleProgram_ = Link(kParticleVertexShader, kParticleFragmentShader, error);
+    if (!particleProgram_) return false;
+    uParticleViewProjection_ = glGetUniformLocation(particleProgram_, "uViewProjection");
+    uParticleRight_ = glGetUniformLocation(particleProgram_, "uRight");
+    uParticleUp_ = glGetUniformLocation(particleProgram_, "uUp");
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = kParticleFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
     uModel_ = at("uModel");
     uViewProjection_ = at("uViewProjection");
@@ -247,7 +299,12 @@ void SceneRenderer::Shutdown() {
     shadowFbo_ = shadowTexture_ = 0;
     if (program_) glDeleteProgram(program_);
     if (depthProgram_) glDeleteProgram(depthProgram_);
-    program_ = depthProgram_ = 0;
+    if (particleProgram_) glDeleteProgram(particleProgram_);
+    program_ = depthProgram_ = particleProgram_ = 0;
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    particleVbo_ = particleVao_ = 0;
+    particleBufferBytes_ = 0;
 }
 
 void SceneRenderer::Drop(FilterMesh& entry) {
@@ -447,9 +504,48 @@ void SceneRenderer::Draw(const engine::DrawList& list, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (!list.particles.empty()) DrawParticles(list, viewProjection);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::DrawParticles(const engine::DrawList& list, const glm::mat4& viewProjection) {
+    const glm::mat4 toWorld = glm::inverse(list.view.view);
+    const glm::vec3 right = toWorld[0], up = toWorld[1];
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(uParticleViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(uParticleRight_, right.x, right.y, right.z);
+    glUniform3f(uParticleUp_, up.x, up.y, up.z);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    static constexpr float kCorners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const bool additive : {false, true}) {
+        particleVertices_.clear();
+        for (const engine::ParticleBatch& batch : list.particles) {
+            if (batch.additive != additive) continue;
+            for (const engine::Particle& p : *batch.particles)
+                for (const auto& corner : kCorners)
+                    particleVertices_.insert(particleVertices_.end(),
+                                             {p.position.x, p.position.y, p.position.z, corner[0], corner[1], p.size,
+                                              p.color.r, p.color.g, p.color.b, p.color.a});
+        }
+        if (particleVertices_.empty()) continue;
+        const size_t bytes = particleVertices_.size() * sizeof(float);
+        if (bytes > particleBufferBytes_) {
+            particleBufferBytes_ = std::max(bytes, particleBufferBytes_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        const GLsizei count = static_cast<GLsizei>(particleVertices_.size() / kParticleFloats);
+        glDrawArrays(GL_TRIANGLES, 0, count);
+        triangles_ += count / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 }  // namespace player

@@ -17,8 +17,8 @@ class MeshFilter;
 namespace player {
 
 // Draws a frame's DrawList: materials (tinted, box-mapped sRGB textures, highlights, glow), a
-// sky/ground ambient, the sun with a filtered shadow map, up to kMaxPointLights point lights, and
-// fog toward the sky colour. Lighting is worked out in linear values and written back as sRGB.
+// sky/ground ambient, the sun with a filtered shadow map, up to kMaxPointLights point lights, fog
+// toward the sky colour, and particles as soft discs facing the camera. Lighting is worked out in linear values and written back as sRGB.
 // Needs a current OpenGL context from Init to Shutdown.
 class SceneRenderer {
 public:
@@ -51,6 +51,8 @@ private:
     // Renders the shadow casters' depth from the sun; returns the light's view-projection.
     glm::mat4 DrawShadowMap(const engine::DrawList& list);
     bool InitShadowMap();
+    // The frame's particles as camera-facing soft discs: those blended by alpha, then the glowing.
+    void DrawParticles(const engine::DrawList& list, const glm::mat4& viewProjection);
 
     GLuint program_ = 0;
     GLint uModel_ = -1, uViewProjection_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1,
@@ -60,6 +62,10 @@ private:
     GLuint depthProgram_ = 0;
     GLint uDepthModel_ = -1, uDepthViewProjection_ = -1;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    GLuint particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    GLint uParticleViewProjection_ = -1, uParticleRight_ = -1, uParticleUp_ = -1;
+    std::vector<float> particleVertices_;  // kept between frames: no allocation once grown
+    size_t particleBufferBytes_ = 0;
     // Unit primitives by shape, capsules by proportions (in hundredths) and whether coarse, meshes
     // by their filter.
     std::map<std::tuple<int, int, bool>, Mesh> primitives_;

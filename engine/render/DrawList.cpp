@@ -10,6 +10,7 @@
 #include "engine/core/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 
@@ -126,6 +127,9 @@ DrawList BuildDrawList(int width, int height) {
     std::stable_sort(translucent.begin(), translucent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [distance, item] : translucent) list.translucent.push_back(item);
+    for (const ParticleSystem* specks : GameObject::FindObjectsOfType<ParticleSystem>())
+        if (specks->Enabled() && !specks->OnCanvas() && !specks->Particles().empty())
+            list.particles.push_back({&specks->Particles(), specks->additive});
     return list;
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 
 class GameObject;
 class MeshFilter;
+struct Particle;
 
 // A point light of the frame: where it stands, colour times intensity, and its reach in metres.
 struct PointLight {
@@ -66,18 +67,28 @@ struct DrawItem {
 
 inline constexpr int kMaxPointLights = 8;
 
+// A ParticleSystem's specks of the frame, in world metres (see ParticleSystem), valid until the
+// next frame runs. Additive ones glow (their colour added to what lies behind), the rest are
+// blended by their alpha.
+struct ParticleBatch {
+    const std::vector<Particle>* particles = nullptr;
+    bool additive = true;
+};
+
 // Everything a frame draws in 3D: opaque items from the nearest to the farthest (by their centres),
 // then translucent ones (alpha below 1) from the farthest to the nearest.
 struct DrawList {
     FrameView view;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> translucent;
+    std::vector<ParticleBatch> particles;  // drawn last, over both
 };
 
 // The current engine's frame for a window of width by height pixels: the main camera (Camera::Main)
 // seen with the window's aspect, the first enabled directional Light on an active object (its
 // forward is the light's direction), the enabled point lights whose reach comes nearest the camera
-// (at most kMaxPointLights), and every enabled MeshRenderer on an active object with a MeshFilter.
+// (at most kMaxPointLights), every enabled MeshRenderer on an active object with a MeshFilter, and
+// every enabled ParticleSystem off the canvases with specks alive.
 // Renderers with alpha 0 or a mesh without triangles are left out. Main thread only.
 DrawList BuildDrawList(int width, int height);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -96,6 +97,19 @@ struct Walk {
             e.fontSize = text->fontSize * scale;
             e.align = text->alignment;
             list.elements.push_back(e);
+        }
+        if (const ParticleSystem* specks = object.GetComponent<ParticleSystem>(); specks && specks->Enabled() && specks->OnCanvas()) {
+            // Canvas units from the rect's centre; over the object's own pictures, under its children.
+            const float cx = drawn.x + drawn.width * 0.5f, cy = drawn.y + drawn.height * 0.5f;
+            for (const Particle& p : specks->Particles()) {
+                UiElement e = base;
+                const float side = p.size * scale;
+                e.rect = {cx + p.position.x * scale - side * 0.5f, cy + p.position.y * scale - side * 0.5f, side, side};
+                e.color = Scaled(p.color, 1, alpha);
+                e.texture = specks->texture;
+                e.raycastTarget = false;
+                list.elements.push_back(e);
+            }
         }
         // A copy: drawing never changes the tree, but the walk must not depend on that.
         const std::vector<Transform*> children = object.GetTransform().Children();

@@ -63,7 +63,7 @@ struct UiDrawList {
 // enabled Canvas on an active object, by sorting order (then creation order), each drawn depth
 // first with parents under their children. Images draw as filled rectangles (with their sprite's
 // picture, if any), RawImages as their texture, Text as labels,
-// Sliders as a track with a handle. A canvas group's alpha multiplies down the tree; a button that
+// Sliders as a track with a handle, a ParticleSystem on a canvas as a picture per speck. A canvas group's alpha multiplies down the tree; a button that
 // is not interactable is dimmed. Offsets of transforms under a canvas (menu pages slid aside) move
 // what is drawn by their x, y in pixels. Main thread only.
 UiDrawList BuildUiDrawList(int width, int height, const UiPointer& pointer);
