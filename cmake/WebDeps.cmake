@@ -34,12 +34,14 @@ set_property(TARGET PkgConfig::BULLET PROPERTY INTERFACE_LINK_LIBRARIES
   "${_deps}/lib/libBulletDynamics.a;${_deps}/lib/libBulletCollision.a;${_deps}/lib/libLinearMath.a")
 _throne_web_static(throne_web_imgui libimgui.a "${_deps}/include/imgui")
 
-# Recast/Detour, when its source package could be had (else THRONE_NO_DETOUR, and only its headers).
-set(RECAST_HEADERS_DIR "${_deps}/include/recastnavigation")
-if(EXISTS "${_deps}/lib/libDetour.a")
-  set(RECAST_INCLUDE_DIR "${_deps}/include/recastnavigation")
-  set(RECAST_LIB "${_deps}/lib/libRecast.a")
-  set(DETOUR_LIB "${_deps}/lib/libDetour.a")
-  set(DETOUR_CROWD_LIB "${_deps}/lib/libDetourCrowd.a")
-endif()
+# Recast/Detour, with the names its installed package gives its targets.
+set(_recast_include "${_deps}/include/recastnavigation")
+foreach(_lib Recast Detour DetourCrowd)
+  if(NOT EXISTS "${_deps}/lib/lib${_lib}.a")
+    message(FATAL_ERROR "No WebAssembly ${_lib} in ${THRONE_WEB_DEPS}: run scripts/install-web-deps.sh")
+  endif()
+  _throne_web_static(RecastNavigation::${_lib} lib${_lib}.a "${_recast_include}")
+endforeach()
+set_property(TARGET RecastNavigation::DetourCrowd PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
+set_property(TARGET RecastNavigation::Detour PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Recast)
 _throne_web_headers(throne_web_stb "${_deps}/include/stb")

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs and prints the folder of its libraries:
 # - Debian's emscripten and chromium (the page test's browser);
+# - npm, when the machine's node has none (Debian's nodejs does not bundle it): the page test
+#   installs its browser driver with it;
 # - Bullet, Recast/Detour, SQLite and Dear ImGui compiled for WebAssembly from their Debian source
 #   packages, at the versions of the native -dev packages, into a cache folder outside the clone
-#   keyed by those versions, so that a second run (or a fresh clone on the same machine) reuses it:
-#   $THRONE_WEB_DEPS, else ${XDG_CACHE_HOME:-~/.cache}/throne-web/<key>, with the link
-#   ${XDG_CACHE_HOME:-~/.cache}/throne-web/current pointing at the last one built;
+#   named by those libraries and versions, so that a second run (or a fresh clone on the same
+#   machine) reuses it: $THRONE_WEB_DEPS, else ${XDG_CACHE_HOME:-~/.cache}/throne-web/<key>, with
+#   the link ${XDG_CACHE_HOME:-~/.cache}/throne-web/current pointing at the last one built. The
+#   key reads like "bullet-3.24+dfsg-2_recastnavigation-1.5.1+git20210215.e75adf8-1_..._emcc-3.1.6_r3";
 # - GLM and nlohmann::json are header-only: the native packages' headers are linked in.
-# Source packages are enabled by deriving deb-src entries from the machine's own Debian sources.
+# Source packages are enabled by deriving deb-src entries from the machine's own Debian sources and
+# fetched with apt-get source, which checks each file against the hashes of the archive's signed
+# index (dpkg-source then checks the tarballs against the .dsc); a package that cannot be had
+# stops the script with the reason: there is no build without any of these libraries.
 # Everything but the last line (the folder) goes to stderr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,6 +36,7 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   apt apt-get update -qq
@@ -48,7 +55,9 @@ sources=(
   "$(source_of libimgui-dev)"
 )
 emcc_version=$(emcc -dumpversion)
-key=$(printf '%s\n' "emcc=$emcc_version" "${sources[@]}" "recipe=2" | sha256sum | cut -c1-16)
+# The folder's name: each library and its version, the compiler's, and the recipe's (raise it when
+# this script builds the libraries otherwise). Anything but letters, digits and .+- becomes '_'.
+key=$(printf '%s_' "${sources[@]/=/-}" "emcc-$emcc_version" | sed 's/[^A-Za-z0-9.+-]/_/g')r3
 cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/throne-web"
 prefix="${THRONE_WEB_DEPS:-$cache_root/$key}"
 
@@ -112,10 +121,17 @@ staging="$prefix.partial"
 rm -rf "$staging"
 mkdir -p "$staging/include" "$staging/lib" "$work/src"
 for source in "${sources[@]}"; do
-  (cd "$work/src" && apt-get source -qq "$source" 2>&1 | grep -v 'unsandboxed as root') || true
+  if ! (cd "$work/src" && apt-get source -qq "$source" >"$work/fetch.log" 2>&1); then
+    grep -v 'unsandboxed as root' "$work/fetch.log" || true
+    echo "install-web-deps.sh: the Debian source package $source could not be fetched and checked" \
+         "(apt-get source, from the deb-src entries in $derived); the web build needs it: enable" \
+         "Debian source packages for this machine's release, or set THRONE_WEB_DEPS to a folder" \
+         "of libraries built by this script"
+    exit 1
+  fi
 done
 src() { find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n1; }
-jobs="$(nproc)"
+jobs="${THRONE_JOBS:-$(nproc)}"
 flags=(-O2 -fexceptions)
 
 echo "Building Bullet for WebAssembly"
@@ -131,7 +147,6 @@ done
 # The headers as Debian installs them: include/bullet/<the tree below src/>.
 (cd "$(src bullet)/src" && find . -name '*.h' -exec install -D -m 644 {} "$staging/include/bullet/{}" \;)
 
-if [ -n "$(src recastnavigation)" ]; then
 echo "Building Recast/Detour for WebAssembly"
 emcmake cmake -S "$(src recastnavigation)" -B "$work/recast" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$staging" -DCMAKE_CXX_FLAGS="${flags[*]}" -DBUILD_SHARED_LIBS=OFF \
@@ -144,13 +159,6 @@ mkdir -p "$staging/include/recastnavigation"
 for dir in Recast Detour DetourCrowd; do
   cp "$(src recastnavigation)/$dir/Include/"*.h "$staging/include/recastnavigation/"
 done
-else
-  # The native package's headers (the same version) still describe baked mesh data.
-  echo "warning: the source package ${sources[1]} could not be fetched; the web build's" \
-       "navigation falls back to straight-line agents on the baked meshes"
-  mkdir -p "$staging/include/recastnavigation"
-  cp /usr/include/recastnavigation/*.h "$staging/include/recastnavigation/"
-fi
 
 echo "Building SQLite for WebAssembly"
 sqlite_src=$(src sqlite3)

@@ -15,8 +15,7 @@ if [ ! -f "$playwright/.complete" ]; then
 fi
 mkdir -p build/web-test
 # The engine's WebAssembly build under node: the product's tour plays without an error through
-# the menu, the reward video and level 1's first moves. (Its finish differs: without Detour the
-# web build's king walks straight lines, so the tour's bot does not win level 1 there.)
+# the menu, the reward video and level 1's first moves.
 data=$(mktemp -d "${TMPDIR:-/tmp}/throne-web-tour.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 node --no-experimental-fetch build/web/app/runner/throne_runner.js --frames 1000 \

@@ -1,9 +1,6 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/NavTileCheck.h"
 
-// Builds with Detour; NavigationWorldStraight.cpp stands in where it is missing.
-#if !defined(THRONE_NO_DETOUR)
-
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -652,5 +649,3 @@ float NavigationWorld::PathLengthLeft(int crowdIndex) const {
 }
 
 }  // namespace engine
-
-#endif  // !defined(THRONE_NO_DETOUR)

@@ -32,11 +32,6 @@ namespace engine {
 // active agent is placed on the new mesh at its last position and resumes its destination, or,
 // if nothing of the new mesh is near, is reported off the mesh (IsOnMesh false) and stands still
 // until a Warp or a later Build puts it back. A failed Build changes nothing.
-//
-// Builds without Detour (THRONE_NO_DETOUR: the browser build when Recast/Detour could not be
-// compiled for it) keep the walkable triangles as the mesh and walk agents in straight lines:
-// paths are the straight segment, agents do not avoid each other, and a mesh built here (not
-// loaded from a baked tile) has no obstacle boxes cut out. BuildTile fails there.
 class NavigationWorld {
 public:
     struct Options {
@@ -132,25 +127,17 @@ private:
         bool hasDestination = false;
         bool finalApproach = false;  // see ToCrowdParams
         int crowdIndex = -1;  // -1: not in the crowd (inactive, off the mesh, or no mesh)
-#if defined(THRONE_NO_DETOUR)
-        glm::vec3 velocity{0.0f};
-        bool planning = false;  // a destination set since the last Update
-#endif
         AgentParams params;
         glm::vec3 position{0.0f};  // kept up to date only while out of the crowd
         glm::vec3 destination{0.0f};
-#if !defined(THRONE_NO_DETOUR)
         glm::vec3 plannedTo{0.0f};  // where the last path request went
-#endif
     };
 
-#if !defined(THRONE_NO_DETOUR)
     struct DetourDeleter {
         void operator()(dtNavMesh* mesh) const;
         void operator()(dtNavMeshQuery* query) const;
         void operator()(dtCrowd* crowd) const;
     };
-#endif
 
     // Takes over dtAlloc'd tile data (freed on failure too) as the new mesh.
     bool Adopt(unsigned char* data, int dataSize, const NavBuildSettings& settings);
@@ -174,16 +161,10 @@ private:
     std::vector<AgentSlot> slots_;
     std::vector<std::uint16_t> freeSlots_;
     int agentCount_ = 0;
-#if !defined(THRONE_NO_DETOUR)
     // Declared in dependency order: the crowd and query refer to the mesh and go first.
     std::unique_ptr<dtNavMesh, DetourDeleter> navMesh_;
     std::unique_ptr<dtNavMeshQuery, DetourDeleter> navQuery_;
     std::unique_ptr<dtCrowd, DetourDeleter> crowd_;
-#else
-    // Makes the triangles the mesh, re-placing the agents.
-    void Replace(std::vector<glm::vec3> walkable);
-    std::vector<glm::vec3> walkable_;  // three corners per walkable triangle
-#endif
 };
 
 }  // namespace engine
