@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page's test: builds the page, serves it on 127.0.0.1 and plays it in headless Chromium
 # (tests/web/page_test.mjs): splash to menu, coins kept across a reload, level 1 from the menu and
-# its picture, touch controls; and the WebAssembly runner plays the tour under node. Pictures and timings go to build/web-test/. scripts/test.sh calls it.
+# its picture, touch controls, a reward's coins kept by a reload or a closed tab at once after the
+# write; and the WebAssembly runner plays the tour under node. Pictures and timings go to build/web-test/. scripts/test.sh calls it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-web.sh

@@ -6,6 +6,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/player/WebPage.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
         std::cout << player::PlayerOptions::Usage();
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The data folder is set by now: the page's journal goes in before the game reads it.
+    player::ReplayPageJournal();
+#endif
     static player::PlayerApp app;
     try {
         if (!app.Init(std::move(options))) {

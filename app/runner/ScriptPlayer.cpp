@@ -512,15 +512,18 @@ void ScriptPlayer::PlanAway(const Goal& goal, float x, float z) {
         }
 }
 
-void ScriptPlayer::Call(const Action& a) {
-    const std::string argument = a.argument.is_null() ? "" : a.argument.dump();
-    const std::string what = a.component + "." + a.operation + "(" + argument + ") on '" + a.object + "'";
-    engine::GameObject* object = engine::ObjectPath::FindLoaded(a.object);
+void ScriptPlayer::Call(const Action& a) { CallOperation(a.object, a.component, a.operation, a.argument, Prefix(a)); }
+
+bool CallOperation(const std::string& path, const std::string& component, const std::string& operation,
+                   const nlohmann::json& argument, const std::string& prefix) {
+    const std::string what = component + "." + operation + "(" + (argument.is_null() ? "" : argument.dump()) +
+                             ") on '" + path + "'";
+    engine::GameObject* object = engine::ObjectPath::FindLoaded(path);
     if (!object) {
-        engine::Log::Error(Prefix(a) + "cannot call " + what + ": no such object");
-        return;
+        engine::Log::Error(prefix + "cannot call " + what + ": no such object");
+        return false;
     }
-    const engine::TypeInfo* type = engine::TypeRegistry::Find(a.component);
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(component);
     engine::Object* target = nullptr;
     // "GameObject" names the object itself (SetActive), as a designer event's listener does.
     if (type && type->category == engine::TypeCategory::SceneObject) target = object;
@@ -531,13 +534,14 @@ void ScriptPlayer::Call(const Action& a) {
                 break;
             }
     if (!target) {
-        engine::Log::Error(Prefix(a) + "cannot call " + what + ": the object has no such component");
-        return;
+        engine::Log::Error(prefix + "cannot call " + what + ": the object has no such component");
+        return false;
     }
-    engine::Log::Info(Prefix(a) + "call " + what);
+    engine::Log::Info(prefix + "call " + what);
     // An error boundary like any other call from the engine into a component.
     engine::Engine::Guard(dynamic_cast<engine::Component*>(target), "scripted call",
-                          [&] { engine::TypeRegistry::Call(*target, a.operation, Argument(a.argument)); });
+                          [&] { engine::TypeRegistry::Call(*target, operation, Argument(argument)); });
+    return true;
 }
 
 void ScriptPlayer::Click(const Action& a) { Click(a.object, Prefix(a)); }

@@ -138,4 +138,11 @@ private:
     size_t next_ = 0;
 };
 
+// Calls a registered operation of the first live component of type component on the object at
+// path (of the object itself for "GameObject"), inside an error boundary as the engine's own calls
+// are, with an info line (prefix, then what is called); false, with an error line, when there is
+// no such object or component. A scripted "call" and the web page's test use it.
+bool CallOperation(const std::string& path, const std::string& component, const std::string& operation,
+                   const nlohmann::json& argument, const std::string& prefix);
+
 }  // namespace runner

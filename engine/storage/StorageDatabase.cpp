@@ -96,8 +96,8 @@ struct DatabaseState {
     ~DatabaseState() { connection.Close(); }
 };
 
-std::function<void()>& CommitListener() {
-    static std::function<void()> listener;
+StorageDatabase::CommitListener& Listener() {
+    static StorageDatabase::CommitListener listener;
     return listener;
 }
 
@@ -515,12 +515,12 @@ StorageDatabase::Result StorageDatabase::Run(Query query, const std::string& key
     // Outside the lock, so that the listener may use the store.
     const bool write = query == Query::SetInt || query == Query::SetRecord ||
                        query == Query::DeleteRecord;
-    if (write && CommitListener()) CommitListener()();
+    if (write && Listener()) Listener()(query, key, value);
     return result;
 }
 
-void StorageDatabase::SetCommitListener(std::function<void()> listener) {
-    CommitListener() = std::move(listener);
+void StorageDatabase::SetCommitListener(CommitListener listener) {
+    Listener() = std::move(listener);
 }
 
 void StorageDatabase::Close() {

@@ -44,10 +44,12 @@ public:
     // SetRecord). A failure has been written to the log when this returns Outcome::Failed.
     static Result Run(Query query, const std::string& key, const Value& value = {});
 
-    // Called after every write (SetInt, SetRecord, DeleteRecord) that was committed, once the
-    // database lock is released; the browser build saves its data folder there. Set it before
-    // the first write, from the main thread; an empty function removes it.
-    static void SetCommitListener(std::function<void()> listener);
+    // Called after every write (SetInt, SetRecord, DeleteRecord) that was committed, with the
+    // write's query, key and value, once the database lock is released; the browser build keeps
+    // the write in its journal and saves its data folder there. Set it before the first write,
+    // from the main thread; an empty function removes it.
+    using CommitListener = std::function<void(Query query, const std::string& key, const Value& value)>;
+    static void SetCommitListener(CommitListener listener);
 
     // Closes the connection (a no-op when none is open); the next Run opens it again.
     static void Close();

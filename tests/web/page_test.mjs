@@ -1,6 +1,7 @@
 // The web page in headless Chromium: the splash hands on to the menu, the first click starts the
 // page's sound, a coin balance written in the menu survives a reload, the level button and the play button load level 1, and the picture shows
-// the level. Prints the page's load time to the first menu frame and a level's frames per second.
+// the level; a reward's coins survive a reload or a closed tab at once after the write. Prints the
+// page's load time to the first menu frame and a level's frames per second.
 //   node page_test.mjs BUILD_FOLDER OUTPUT_FOLDER
 // Needs THRONE_PLAYWRIGHT (a folder holding node_modules/playwright-core) and CHROMIUM (the
 // browser to run); scripts/test-web.sh sets both.
@@ -36,7 +37,8 @@ const context = await chromium.launchPersistentContext(profile, {
   viewport: { width, height }, chromiumSandbox: false,
 });
 const touchProfile = mkdtempSync(join(tmpdir(), 'throne-chromium-touch-'));
-let touchContext = null;
+let touchContext = null, journalContext = null;
+const journalProfile = mkdtempSync(join(tmpdir(), 'throne-chromium-journal-'));
 let page = context.pages()[0] || await context.newPage();
 function watch(p) {
   p.on('console', (m) => { if (m.type() === 'error') console.log(`  page error: ${m.text()}`); });
@@ -230,6 +232,73 @@ try {
   check(dark(inspected) > 0.7 && dark(menu) < 0.2,
         `?inspector shows the ad inspector (${(dark(inspected) * 100).toFixed(0)} % of its corner dark)`);
 
+  // 8. A reward's coins survive a reload or a closed tab right after the write, while the data
+  // folder's save to IndexedDB is still running: the page keeps each write in its journal and
+  // replays it at the next start. The menu is booted directly; the reward's payment is the menu's
+  // own (MainMenu.OncompleteAd, which the rewarded video calls); after each reload or closed tab
+  // the next start's balance must hold every coin paid so far.
+  journalContext = await chromium.launchPersistentContext(journalProfile, {
+    executablePath: process.env.CHROMIUM, headless: true, args: flags,
+    viewport: { width: 320, height: 240 }, chromiumSandbox: false,
+  });
+  const keep = journalContext.pages()[0] || await journalContext.newPage();  // the browser stays open
+  const menuUrl = url + '&arg=--scene&arg=MainMenu';
+  // The balance the menu shows once it has started on a freshly loaded page (the page's own marker
+  // is gone after a reload).
+  const balanceAfterStart = async (p) => {
+    const end = Date.now() + 60000;
+    while (Date.now() < end) {
+      const text = await p.evaluate(() => {
+        if (window.throneTrial || typeof Module === 'undefined' || !Module.ccall) return '';
+        if (!(window.throneLines || []).some(([, t]) => /scene 'MainMenu' loaded/.test(t))) return '';
+        return Module.ccall('throne_label_text', 'string', ['string'], ['Canvas/Balance']);
+      }).catch(() => '');
+      if (text !== '') return Number(text);
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    throw new Error('the menu did not start after a reload or a closed tab');
+  };
+  const pay = (p, reloadAfter) => p.evaluate((delay) => {
+    window.throneTrial = true;
+    const paid = Module.ccall('throne_call', 'number', ['string', 'string', 'string'], ['MainMenu', 'MainMenu', 'OncompleteAd']);
+    if (delay === 0) location.reload();
+    else if (delay > 0) setTimeout(() => location.reload(), delay);
+    return paid;
+  }, reloadAfter).catch(() => 1);  // a reload at once may end the call's page before it answers
+  let gamePage = await journalContext.newPage();
+  watch(gamePage);
+  await gamePage.goto(menuUrl);
+  let expected = await balanceAfterStart(gamePage);
+  const trials = 30, lost = [];
+  const journalStart = Date.now();
+  for (const how of ['reload', 'close'])
+    for (const delay of [0, 5, 20])
+      for (let trial = 0; trial < trials; trial++) {
+        if (how === 'reload') {
+          await pay(gamePage, delay);
+        } else {
+          await pay(gamePage, -1);
+          if (delay) await new Promise((r) => setTimeout(r, delay));
+          await gamePage.close();
+          gamePage = await journalContext.newPage();
+          watch(gamePage);
+          await gamePage.goto(menuUrl);
+        }
+        expected += 1000;
+        const found = await balanceAfterStart(gamePage);
+        if (found !== expected) lost.push(`${how} ${delay} ms, trial ${trial + 1}: ${found} of ${expected} coins`);
+        expected = found;
+      }
+  check(lost.length === 0, `a reward's coins survive a reload and a closed tab 0, 5 and 20 ms after the write ` +
+        `(${trials} times each, ${((Date.now() - journalStart) / 1000).toFixed(0)} s)` +
+        (lost.length ? `: lost in ${lost.length} of ${6 * trials}: ${lost.slice(0, 6).join('; ')}` : ''));
+  const journalLeft = await gamePage.evaluate(async () => {
+    while (Module.throneSaves.done !== Module.throneSaves.requested) await new Promise((r) => setTimeout(r, 50));
+    return Module.throneJournal.size();
+  });
+  check(journalLeft === 0, `the journal is empty once the data folder is saved (${journalLeft} lines left)`);
+  await keep.close();
+
   const report = { loadToFirstFrameMs: Math.round(firstFrame), loadToMenuMs: Math.round(menuFrame),
     levelFps: Math.round(fps * 10) / 10 };
   writeFileSync(join(outFolder, 'timings.json'), JSON.stringify(report, null, 2) + '\n');
@@ -241,9 +310,11 @@ try {
 } finally {
   await context.close().catch(() => {});
   if (touchContext) await touchContext.close().catch(() => {});
+  if (journalContext) await journalContext.close().catch(() => {});
   server.close();
   rmSync(profile, { recursive: true, force: true });
   rmSync(touchProfile, { recursive: true, force: true });
+  rmSync(journalProfile, { recursive: true, force: true });
 }
 console.log(`web: ${passes} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);

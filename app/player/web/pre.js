@@ -16,29 +16,82 @@
 
 // The data folder /data lives in IndexedDB: loaded before main runs, saved after every committed
 // write (the engine's storage calls Module.throneSaveData). One save runs at a time; writes made
-// while it runs are covered by the next one. throneSaves counts the writes asked for and those a
-// finished save covers, for the page test.
-Module.preRun = [].concat(Module.preRun || []);
-Module.preRun.push(function () {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
-  addRunDependency('throne-data');
-  FS.syncfs(true, function (error) {
-    if (error) console.error('Data folder: the saved data could not be loaded: ' + error);
-    else console.log('Data folder: saved data loaded');
-    removeRunDependency('throne-data');
-  });
-});
+// while it runs are covered by the next one. A save is asynchronous, and a reload or a closed tab
+// cuts it short; so every committed write is also put at once into the write journal, kept in
+// localStorage under "throne-journal" (localStorage keeps what it is given as the call returns).
+// main replays the journal's lines over the loaded folder before the game reads it; a finished
+// save drops the lines it covers. When the saved data could not be loaded, nothing is saved over
+// it in that session: the journal alone keeps the writes, until a later start loads the folder.
+// throneSaves counts the writes asked for and those a finished save covers, for the page test.
+Module.throneJournal = (function () {
+  var storageKey = 'throne-journal', lines = [], last = 0, broken = false;
+  function store() {
+    try {
+      if (lines.length) localStorage.setItem(storageKey, JSON.stringify(lines));
+      else localStorage.removeItem(storageKey);
+    } catch (error) {
+      if (!broken) console.error('Data folder: the write journal could not be kept: ' + error);
+      broken = true;
+    }
+  }
+  try {
+    var kept = JSON.parse(localStorage.getItem(storageKey) || '[]');
+    if (Array.isArray(kept)) lines = kept.filter(function (e) {
+      return Array.isArray(e) && typeof e[0] === 'number' && typeof e[1] === 'string';
+    });
+  } catch (error) {
+    console.error('Data folder: the write journal could not be read: ' + error);
+  }
+  lines.forEach(function (e) { last = Math.max(last, e[0]); });
+  return {
+    // A committed write's line, kept before the call returns.
+    add: function (line) {
+      lines.push([++last, line.replace(/\n/g, ' ')]);
+      store();
+    },
+    // Every line, in order, for main to replay.
+    text: function () { return lines.map(function (e) { return e[1]; }).join('\n'); },
+    // The number of the last line: a save that starts now covers it and every one before.
+    last: function () { return last; },
+    // A finished save holds every line up to covers.
+    saved: function (covers) {
+      var before = lines.length;
+      lines = lines.filter(function (e) { return e[0] > covers; });
+      if (lines.length !== before) store();
+    },
+    size: function () { return lines.length; },
+  };
+})();
 Module.throneSaves = { requested: 0, done: 0 };
 (function () {
-  var saving = false, again = false;
+  var loaded = false, saving = false, again = false;
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('throne-data');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        console.error('Data folder: the saved data could not be loaded: ' + error +
+                      '; this session keeps its writes in the write journal only');
+      } else {
+        loaded = true;
+        console.log('Data folder: saved data loaded');
+      }
+      removeRunDependency('throne-data');
+    });
+  });
   function save() {
     saving = true;
-    var covers = Module.throneSaves.requested;
+    var covers = Module.throneSaves.requested, lines = Module.throneJournal.last();
     FS.syncfs(false, function (error) {
       saving = false;
-      if (error) console.error('Data folder: could not be saved: ' + error);
-      else Module.throneSaves.done = covers;
+      if (error) {
+        console.error('Data folder: could not be saved: ' + error);
+      } else {
+        Module.throneSaves.done = covers;
+        Module.throneJournal.saved(lines);
+      }
       if (again) {
         again = false;
         save();
@@ -47,6 +100,7 @@ Module.throneSaves = { requested: 0, done: 0 };
   }
   Module.throneSaveData = function () {
     Module.throneSaves.requested++;
+    if (!loaded) return;
     if (saving) again = true;
     else save();
   };

@@ -214,14 +214,19 @@ TEST(StorageDatabaseQuote, EscapesWhatWouldConfuseALogLine) {
     EXPECT_EQ(StorageDatabase::Quote(std::string("a\0b", 3)), "\"a\\u0000b\"");
 }
 
-// The browser build saves its data folder from the commit listener: it must hear of every
-// committed write, after the commit (a read in it sees the value), and of nothing else.
+// The browser build journals each write and saves its data folder from the commit listener: it
+// must hear of every committed write with its key and value, after the commit (a read in it sees
+// the value), and of nothing else.
 TEST_F(StorageDatabaseTest, CommitListenerHearsEveryCommittedWriteAndNoRead) {
-    std::vector<int> seenCurrency;
-    StorageDatabase::SetCommitListener([&] {
-        const auto stored = StorageDatabase::Run(StorageDatabase::Query::GetInt, "Currency");
-        const auto* value = std::get_if<std::int64_t>(&stored.value);
-        seenCurrency.push_back(value ? static_cast<int>(*value) : -1);
+    using Query = StorageDatabase::Query;
+    std::vector<std::string> heard;
+    StorageDatabase::SetCommitListener([&](Query query, const std::string& key, const StorageDatabase::Value& value) {
+        const auto stored = StorageDatabase::Run(Query::GetInt, "Currency");
+        const auto* currency = std::get_if<std::int64_t>(&stored.value);
+        std::string line = std::to_string(static_cast<int>(query)) + " " + key + " ";
+        if (const auto* i = std::get_if<std::int64_t>(&value)) line += std::to_string(*i);
+        if (const auto* text = std::get_if<std::string>(&value)) line += *text;
+        heard.push_back(line + " / " + (currency ? std::to_string(*currency) : "none"));
     });
     PlayerPrefs::SetInt("Currency", 1000);
     EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 1000);
@@ -233,7 +238,13 @@ TEST_F(StorageDatabaseTest, CommitListenerHearsEveryCommittedWriteAndNoRead) {
     PlayerPrefs::SetInt("Currency", 1100);
     StorageDatabase::SetCommitListener({});
     PlayerPrefs::SetInt("Currency", 1200);
-    EXPECT_EQ(seenCurrency, (std::vector<int>{1000, 1000, 1000, 1100}));
+    const auto name = [](Query q) { return std::to_string(static_cast<int>(q)); };
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         name(Query::SetInt) + " Currency 1000 / 1000",
+                         name(Query::SetRecord) + " ClsUnity {\"a\":1} / 1000",
+                         name(Query::DeleteRecord) + " ClsUnity  / 1000",
+                         name(Query::SetInt) + " Currency 1100 / 1100",
+                     }));
 }
 
 }  // namespace
