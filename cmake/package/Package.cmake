@@ -21,7 +21,7 @@ set(THRONE_PRIVATE_HEADERS
   engine/physics/BodyDesc.h engine/physics/RayHit.h engine/physics/ContactEvent.h
   engine/navigation/NavigationWorld.h engine/navigation/NavigationSystem.h engine/navigation/NavBuildInput.h
   engine/navigation/NavBuildSettings.h engine/navigation/NavMeshBake.h
-  engine/storage/StorageDatabase.h
+  engine/storage/StorageDatabase.h engine/storage/WriteJournal.h
   engine/data/ObjectTreeBuilder.h engine/data/ObjectTreeReader.h engine/data/ObjectTreeWriter.h
   ads/core/LogText.h ads/core/RecordJson.h)
 
