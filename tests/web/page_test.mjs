@@ -297,6 +297,54 @@ try {
     return Module.throneJournal.size();
   });
   check(journalLeft === 0, `the journal is empty once the data folder is saved (${journalLeft} lines left)`);
+
+  // A session whose saved data cannot be loaded (IndexedDB refuses it once) runs on an empty folder and
+  // keeps nothing of its own: the saved folder is left as it was (a save would replace it with
+  // the empty one), no journal line is added, and the next start has the balance from before.
+  const savedFolder = (p) => p.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => done('cannot be opened');
+    open.onsuccess = () => {
+      const db = open.result, entries = [];
+      const walk = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      walk.onsuccess = () => {
+        const at = walk.result;
+        if (!at) {
+          db.close();
+          done(entries.join(' '));
+          return;
+        }
+        entries.push(`${at.key}@${+at.value.timestamp}:${at.value.contents ? at.value.contents.length : '-'}`);
+        at.continue();
+      };
+    };
+  }));
+  await gamePage.goto(url.replace(/throne\.html.*$/, 'throne.js'));  // the page's origin, without the game
+  const folderBefore = await savedFolder(gamePage);
+  const refused = await journalContext.newPage();
+  await refused.addInitScript(() => {  // the load's request fails; later ones would not
+    const open = IDBFactory.prototype.open;
+    let refuse = true;
+    IDBFactory.prototype.open = function (...args) {
+      if (!refuse) return open.apply(this, args);
+      refuse = false;
+      throw new Error('IndexedDB refused for the test');
+    };
+  });
+  await refused.goto(menuUrl);
+  const refusedStart = await balanceAfterStart(refused);
+  await pay(refused, -1);
+  await refused.waitForTimeout(500);  // a save would have finished by now
+  const refusedKept = await refused.evaluate(() => [Module.throneSaves.done, Module.throneJournal.size()]);
+  await refused.close();
+  const folderAfter = await savedFolder(gamePage);
+  await gamePage.goto(menuUrl);
+  const balanceThen = await balanceAfterStart(gamePage);
+  check(folderBefore.includes('/data/prefs.sqlite') && folderAfter === folderBefore &&
+        refusedKept.join() === '0,0' && balanceThen === expected,
+        `a session that cannot load the saved data keeps nothing over it (it started with ${refusedStart} coins; ` +
+        `saves done and journal lines: ${refusedKept.join(', ')}; folder ${folderAfter === folderBefore ? 'unchanged' : 'changed'}; ` +
+        `the next start has ${balanceThen} of ${expected} coins)`);
   await keep.close();
 
   const report = { loadToFirstFrameMs: Math.round(firstFrame), loadToMenuMs: Math.round(menuFrame),

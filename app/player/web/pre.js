@@ -20,11 +20,12 @@
 // cuts it short; so every committed write is also put at once into the write journal, kept in
 // localStorage under "throne-journal" (localStorage keeps what it is given as the call returns).
 // main replays the journal's lines over the loaded folder before the game reads it; a finished
-// save drops the lines it covers. When the saved data could not be loaded, nothing is saved over
-// it in that session: the journal alone keeps the writes, until a later start loads the folder.
+// save drops the lines it covers. A session whose saved data could not be loaded runs on an empty
+// folder: it keeps nothing of its own, so that the next start finds the saved data and the journal
+// as they were (a save would replace the saved folder with that empty one).
 // throneSaves counts the writes asked for and those a finished save covers, for the page test.
 Module.throneJournal = (function () {
-  var storageKey = 'throne-journal', lines = [], last = 0, broken = false;
+  var storageKey = 'throne-journal', lines = [], last = 0, broken = false, keeping = true;
   function store() {
     try {
       if (lines.length) localStorage.setItem(storageKey, JSON.stringify(lines));
@@ -46,6 +47,7 @@ Module.throneJournal = (function () {
   return {
     // A committed write's line, kept before the call returns.
     add: function (line) {
+      if (!keeping) return;
       lines.push([++last, line.replace(/\n/g, ' ')]);
       store();
     },
@@ -60,6 +62,8 @@ Module.throneJournal = (function () {
       if (lines.length !== before) store();
     },
     size: function () { return lines.length; },
+    // This session's writes are not kept (its saved data could not be loaded).
+    stop: function () { keeping = false; },
   };
 })();
 Module.throneSaves = { requested: 0, done: 0 };
@@ -73,7 +77,8 @@ Module.throneSaves = { requested: 0, done: 0 };
     FS.syncfs(true, function (error) {
       if (error) {
         console.error('Data folder: the saved data could not be loaded: ' + error +
-                      '; this session keeps its writes in the write journal only');
+                      '; this session keeps none of its writes, and the saved data is left as it is');
+        Module.throneJournal.stop();
       } else {
         loaded = true;
         console.log('Data folder: saved data loaded');
