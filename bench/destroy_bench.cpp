@@ -6,6 +6,8 @@
 // 0.2 s, growing in proportion to N.
 // BM_DestroyDrawnSolids/N: the same with a mesh, a renderer and a box collider on each object (and
 // so a physics body each), as a level's props stand.
+// BM_DestroyMovingSolids/N: the same with a Rigidbody on each object as well (moving bodies, which
+// Bullet keeps in a list of their own).
 //
 // blocks/object: the heap blocks each object holds as the scene stands (made while it was built
 // and at its first step), every one of them freed again by the destruction. The time includes the
@@ -20,12 +22,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace {
 
-void DestroyObjects(benchmark::State& state, bool components) {
+void DestroyObjects(benchmark::State& state, bool components, bool dynamic = false) {
     const int count = static_cast<int>(state.range(0));
     long long blocks = 0;
     for (auto _ : state) {
@@ -47,6 +50,7 @@ void DestroyObjects(benchmark::State& state, bool components) {
                 o->AddComponent<engine::MeshFilter>();
                 o->AddComponent<engine::MeshRenderer>();
                 o->AddComponent<engine::BoxCollider>();
+                if (dynamic) o->AddComponent<engine::Rigidbody>();
             }
         }
         engine.Step(1);  // awake, started, bodies made: as a scene stands when it is left
@@ -62,7 +66,9 @@ void DestroyObjects(benchmark::State& state, bool components) {
 
 void BM_DestroyObjects(benchmark::State& state) { DestroyObjects(state, false); }
 void BM_DestroyDrawnSolids(benchmark::State& state) { DestroyObjects(state, true); }
+void BM_DestroyMovingSolids(benchmark::State& state) { DestroyObjects(state, true, true); }
 BENCHMARK(BM_DestroyObjects)->Arg(20000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DestroyDrawnSolids)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DestroyMovingSolids)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -505,6 +506,50 @@ private:
     std::vector<btBroadphaseProxy*> proxies_;
     std::vector<Block> blocks_;
 };
+
+// Bullet's world keeps its moving bodies in an array it searches from the start to take one out,
+// so a scene's end, taking out its moving bodies one by one, cost the square of their number. Each
+// body's place in that array is kept in its user pointer (place + 1; none is 0), and a removal
+// moves the last body into the place, as Bullet's own search-and-remove does.
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        NotePlace(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        NotePlace(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btAlignedObjectArray<btRigidBody*>& moving = m_nonStaticRigidBodies;
+        const int place = PlaceOf(body);
+        if (place >= 0 && place < moving.size() && moving[place] == body) {
+            const int last = moving.size() - 1;
+            moving[place] = moving[last];
+            SetPlace(moving[place], place);
+            moving.pop_back();
+            btCollisionWorld::removeCollisionObject(body);
+        } else {
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+        }
+        SetPlace(body, -1);
+    }
+
+private:
+    void NotePlace(btRigidBody* body) {
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        SetPlace(body, last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+    }
+    static int PlaceOf(const btRigidBody* body) {
+        return static_cast<int>(reinterpret_cast<std::intptr_t>(body->getUserPointer())) - 1;
+    }
+    static void SetPlace(btRigidBody* body, int place) {
+        body->setUserPointer(reinterpret_cast<void*>(static_cast<std::intptr_t>(place) + 1));
+    }
+};
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -523,7 +568,7 @@ struct PhysicsWorld::Impl {
     PairCache pairs;  // before the broad phase that uses it
     Broadphase broadphase{&pairs};
     Solver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter{*this};
 
     std::vector<Slot> slots;

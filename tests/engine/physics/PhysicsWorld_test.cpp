@@ -446,6 +446,32 @@ TEST(PhysicsWorldBodies, StaleHandlesStayInvalidWhenTheSlotIsReused) {
     ExpectNear(world.GetPosition(second), {4, 5, 6}, 0.0f);
 }
 
+// Bodies apart in the air, taken out in an awkward order (the last made first, then from the
+// middle) and one made static and moving again: every moving body left still falls in the next
+// steps, the one made static stays, and the ones taken out are gone.
+TEST(PhysicsWorldBodies, MovingBodiesLeftAfterOthersAreTakenOutAllStillFall) {
+    PhysicsWorld world;
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 12; ++i)
+        bodies.push_back(world.CreateBody(Body(MotionType::Dynamic, {3.0f * i, 10, 0}, {Solid(Box({1, 1, 1}))})));
+    const std::vector<int> removed = {11, 4, 0, 7};
+    for (int i : removed) world.DestroyBody(bodies[size_t(i)]);
+    world.SetMotionType(bodies[5], MotionType::Static);
+    world.SetMotionType(bodies[5], MotionType::Dynamic);
+    world.SetMotionType(bodies[8], MotionType::Static);
+    world.DestroyBody(bodies[6]);
+    for (int step = 0; step < 30; ++step) world.Step(kDt);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const bool gone = i == 6 || std::find(removed.begin(), removed.end(), i) != removed.end();
+        EXPECT_EQ(world.IsValid(bodies[size_t(i)]), !gone);
+        if (gone) continue;
+        const float y = world.GetPosition(bodies[size_t(i)]).y;
+        if (i == 8) EXPECT_EQ(y, 10.0f) << "made static";
+        else EXPECT_LT(y, 9.5f) << "still falling";
+    }
+}
+
 TEST(PhysicsWorldBodies, DestroyingAnOverlappingBodyEndsItsOverlapSilently) {
     // The replacement takes the same slot, so it must not inherit the old overlap either.
     for (bool stepBetween : {true, false}) {
