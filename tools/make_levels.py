@@ -324,9 +324,26 @@ def king_clips():
             king_clip("Terrified", terror), king_clip("KnockOut", knocked, loop=False, dust_at=0.7)]
 
 
-def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None, distance=3, energy=1):
+def spiked_leap():
+    """Level 4's "Joyful Jump": up off the spiked seat and hopping, hands in the air, for the four
+    seconds before he is knocked out (the skull's trip is a fall backwards, which from a throne
+    would go through its back)."""
+    hops = [(0, 0), (0.25, 0.9), (0.6, 0.15), (0.9, 0.7), (1.3, 0.1), (1.6, 0.5), (2.0, 0.05), (4, 0.05)]
+    raised = [(0, 0), (0.25, -160), (2, -150), (4, -150)]
+    return king_clip("Joyful Jump", {
+        ("Body", "localPosition.y"): hops,
+        ("FootL", "localPosition.y"): [(t, y + 0.06) for t, y in hops],
+        ("FootR", "localPosition.y"): [(t, y + 0.06) for t, y in hops],
+        ("Body", "localEulerAngles.x"): [(0, 0), (0.25, -10), (0.6, 5), (0.9, -8), (1.3, 4), (2, 0), (4, 0)],
+        ("Body/ArmL", "localEulerAngles.x"): raised, ("Body/ArmR", "localEulerAngles.x"): raised,
+    }, loop=False, length=4)
+
+
+def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation=None, distance=3, energy=1,
+         clips=None):
     """A king of the shop's character `index`. `distance` above 3 makes a tired king walk back to
-    his throne instead of being put on it; `energy` is his bar's fill at the start."""
+    his throne instead of being put on it; `energy` is his bar's fill at the start; `clips` replace
+    the kings' clips (king_clips())."""
     name = CHARACTERS[index][0]
     body, parts = king_look(index)
     fields = {
@@ -349,7 +366,7 @@ def king(index, position, throne_path="Throne", speed=0.6, fanoos=None, rotation
         {"type": "Rigidbody", "fields": {"isKinematic": True}},
         box_collider([1, 2, 1], trigger=True, center=[0, 1, 0]),
         {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "Ouch", "minDistance": KING_VOICE}},
-        {"type": "Animation", "fields": {"playAutomatically": False, "clips": king_clips()}},
+        {"type": "Animation", "fields": {"playAutomatically": False, "clips": clips or king_clips()}},
         {"type": "King", "fields": fields},
         # Dust where he lands (his clips' "Emit" events).
         specks(playOnAwake=False, looping=False, rate=0, maxParticles=40, emitSize=[1, 0.1, 1.6], lifetime=1.3,
@@ -1241,7 +1258,8 @@ def level4():
             soldier_look(), rotation=[0, 180, 0]))
     # Quick but soon tired: at the bell his energy runs out within a second or two, and a king who
     # tires before the bell rings walks back to his throne and waits by it.
-    world += kings([-13, 0, 9.5], speed=2.4, distance=4, energy=0.08)
+    leap = [spiked_leap() if c["name"] == "Joyful Jump" else c for c in king_clips()]
+    world += kings([-13, 0, 9.5], speed=2.4, distance=4, energy=0.08, clips=leap)
     return dict(
         time=65, prize=250, start=[0, 1, 3], yaw=0, world=world,
         objective="Take the key, ring the bell, spike the king's throne",

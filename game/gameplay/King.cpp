@@ -180,6 +180,9 @@ void King::OnFireTrap(GameObject& trap) {
     GameSounds::At(GameSounds::kFireTrap, trap);
     trap.SetActive(false);
     Agent().SetEnabled(false);
+    // Out of play where he fell: a chasing king's own frame would turn the fall back into his
+    // walk at once, and catch a player who came near the fallen king.
+    kingStamina = 10;
     engine::Animation& anim = Anim();
     anim.Stop();
     anim.CrossFade("Falling Flat Impact");

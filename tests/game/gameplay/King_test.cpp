@@ -187,6 +187,20 @@ TEST_F(KingTrapTest, FireTrapCarryingASkullFellsTheKingThenCompletesTheLevel) {
     EXPECT_TRUE(king->kingScream->Enabled());
 }
 
+// Fallen in the fire, the king lies there: his fall is not turned back into his walk, and a
+// player who comes close is not caught.
+TEST_F(KingTrapTest, TheKingFallenInTheFireStaysDownAndCatchesNobody) {
+    GameObject* fire = Trap("FireTrap", Trap("Portcullis"));
+    Touch(fire);
+    EXPECT_EQ(king->kingStamina, 10);
+    player->GetTransform().SetPosition(kingObject->GetTransform().Position() + Vector3(1, 0, 0));
+    engine.Step(50, 0.02f);
+    EXPECT_EQ(kingAnimation->CurrentClip(), "Falling Flat Impact");
+    EXPECT_EQ(king->looktowarsKing, 0);
+    EXPECT_EQ(RigidbodyFirstPersonController::PlayerContOff, 1);
+    EXPECT_FALSE(kingAgent->Enabled());
+}
+
 TEST_F(KingTrapTest, FanoosKnocksTheKingDownAndCompletesTheLevel3Point3SecondsLater) {
     for (int i = 0; i < 3; i++) king->fanoos.push_back(Trap("Lamp" + std::to_string(i)));
     GameObject* fanoos = Trap("Fanoos");
