@@ -1315,7 +1315,7 @@ def level5():
         obj("Button", [-4.6, 1.6, 5], [box_collider([0.3, 0.5, 0.5])] + mesh("Box", [0.3, 0.5, 0.5], RED),
             tag="PickUp"),
         # Between the hall's door and the lamp's rope: the way round it is on the north.
-        knight([-3.5, 1, 13.8]),
+        knight([-3.5, 1, 13.8], rotation=[0, 140, 0]),  # facing the hall's door
         # The falling lamp comes to rest on the seat's cushion.
         throne([0, 0, 23], 180, solid_cushion=True),
         # The box is what the king feels (and what his reaction switches off); the ball inside it
@@ -1385,7 +1385,7 @@ def level6():
         # The red room's south door drops behind the king; the knight's hall door lifts.
         obj("SlidingDoor1", [0, 4.6, 8], [box_collider([3, 3.5, 0.4])] + mesh("Box", [3, 3.5, 0.4], IRON)),
         obj("SlidingDoor2", [5, 1.75, 8], [box_collider([0.4, 3.5, 5])] + mesh("Box", [0.4, 3.5, 5], IRON)),
-        knight([10, 1, 9.5]),
+        knight([10, 1, 9.5], rotation=[0, 250, 0]),  # facing the door from the red room
         cage,
         obj("Exit", [15, 1, 17], [box_collider([4, 2, 3], trigger=True),
                                   {"type": "levelComplete", "fields": {"LvlComplete": [
