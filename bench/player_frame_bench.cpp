@@ -56,6 +56,8 @@ void RunLevel(benchmark::State& state, const std::string& scene) {
 }
 
 void BM_Level1Frame(benchmark::State& state) { RunLevel(state, "3"); }
+// The other levels, by number (build index: the number plus two), with their figures and props.
+void BM_LevelFrame(benchmark::State& state) { RunLevel(state, std::to_string(state.range(0) + 2)); }
 void BM_FixtureLevelFrame(benchmark::State& state) { RunLevel(state, kSource + "/tests/fixtures/PlayerLevel.scene.json"); }
 // The floor: the splash draws no 3D view, only the interface over the sky.
 void BM_SplashFrame(benchmark::State& state) { RunLevel(state, "0"); }
@@ -63,5 +65,6 @@ void BM_SplashFrame(benchmark::State& state) { RunLevel(state, "0"); }
 }  // namespace
 
 BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_LevelFrame)->DenseRange(2, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_FixtureLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_SplashFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
