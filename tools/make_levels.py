@@ -805,10 +805,13 @@ def bridge_gate(position, size=(2, 3, 0.3), rotation=None):
 
 # The interface is laid out for this screen and scaled to fit any other (CanvasScaler).
 REFERENCE_RESOLUTION = [1280, 720]
+# On an upright phone the interface is laid out across 960 units instead of 1280: larger letters.
+PORTRAIT_REFERENCE_WIDTH = 960
 
 
 def scaled_canvas(name, children, extra=None):
-    comps = [{"type": "Canvas"}, {"type": "CanvasScaler", "fields": {"referenceResolution": REFERENCE_RESOLUTION}}]
+    comps = [{"type": "Canvas"}, {"type": "CanvasScaler", "fields": {
+        "referenceResolution": REFERENCE_RESOLUTION, "portraitReferenceWidth": PORTRAIT_REFERENCE_WIDTH}}]
     return obj(name, components=comps + (extra or []), children=children)
 
 
@@ -896,6 +899,12 @@ def player(position, yaw, controller_fields):
     return obj(PLAYER, position, comps, [camera, obj("PortalLook", [0, 0.6, 5])], rotation=[0, yaw, 0])
 
 
+def icon(name, sprite, active=True):
+    """A small picture of tools/make_textures.py (Coin, Key, Lock) that takes no presses."""
+    return obj(name, components=[{"type": "RectTransform", "fields": {"sizeDelta": [40, 40]}},
+                                 {"type": "Image", "fields": {"sprite": sprite, "raycastTarget": False}}], active=active)
+
+
 def ui_text(name, text="", active=True):
     return obj(name, components=[{"type": "Text", "fields": {"text": text}}], active=active)
 
@@ -942,7 +951,8 @@ def canvas(plan):
             ui_text("ActionHint"),
             # The prize, labelled, with the in-play screen: the result screens say what was paid.
             ui_text("PrizeCaption", "Prize"),
-            ui_text("Prize", str(plan["prize"]))] + hints
+            ui_text("Prize", str(plan["prize"])),
+            icon("PrizeCoin", "Coin")] + hints
     play += plan.get("extra_ui", [])
     paid = lambda: ui_text("Paid", "+%d coins" % plan["prize"])
     menu = lambda: controller_button("MenuBtn", "Menu", "NEXT")
@@ -1042,9 +1052,10 @@ def lay_out(canvas):
         if hint:
             place(hint, [0.5, 0.3], [0, 0], [820, 40])
             style_text(hint, 26, HINT)
+    place(child(play, "PrizeCoin"), [0, 1], [160, -62], [34, 34])
     if child(play, "KeyImage"):
-        place(child(play, "KeyImage"), [0, 1], [214, -64], [50, 26])
-        component(child(play, "KeyImage"), "Image")["color"] = list(GOLD)
+        place(child(play, "KeyImage"), [0, 1], [214, -62], [44, 44])
+        component(child(play, "KeyImage"), "Image").update({"sprite": "Key", "color": [1, 1, 1, 1], "raycastTarget": False})
     for index in (2, 3, 4, 5, 6):
         screen = child(canvas, "Screen%d" % index)
         stretch(screen)
@@ -1445,7 +1456,8 @@ def menu_scene():
         scene = json.load(f)
     characters = next(o for o in scene["objects"] if o["name"] == "Characters")
     clips = [c for c in king_clips() if c["name"] == "Sitting"] + [king_clip("Standing", {})]
-    characters.update(position=[0, 0, 3], rotation=[0, 180, 0], components=[
+    # In the shop he stands left of the cards and their arrows, clear of them on any screen.
+    characters.update(position=[-1.2, 0, 3], rotation=[0, 180, 0], components=[
         {"type": "MenuThrone", "fields": {"seat": "Throne/Seat", "shop": "Canvas/Screen2"}}])
     characters["children"] = [
         obj(CHARACTERS[i][0], None, king_look(i)[0] + [{"type": "Animation", "fields": {

@@ -13,6 +13,13 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // When above 0: on a screen narrower than this aspect (width / height), the vertical field
+    // grows so that the view is as wide as it is at this aspect; what stands at the sides of a
+    // wide screen stays in sight on an upright phone.
+    float horizontalFitAspect = 0;
+
+    // The vertical field of view in degrees on a screen of that aspect.
+    float VerticalFieldOfView(float aspect) const;
 
     // A world point in pixels: x right from the left edge, y up from the bottom edge, z its
     // distance in front of the camera along the forward axis (negative behind it). Points behind

@@ -42,7 +42,7 @@ void ViewFromCamera(FrameView& view, const Camera& camera, int width, int height
     const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
     const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
     const float farPlane = std::max(camera.farClipPlane, nearPlane * 2);
-    view.projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
+    view.projection = glm::perspectiveLH_NO(glm::radians(camera.VerticalFieldOfView(aspect)), aspect, nearPlane, farPlane);
     view.fogEnd = std::min(view.fogEnd, farPlane);
     view.fogStart = std::min(view.fogStart, view.fogEnd * 0.5f);
 }

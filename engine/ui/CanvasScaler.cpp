@@ -14,14 +14,16 @@ const bool registered = [] {
     RegisterComponent<CanvasScaler>("CanvasScaler")
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("portraitReferenceWidth", &CanvasScaler::portraitReferenceWidth);
     return true;
 }();
 }  // namespace
 
 float CanvasScaler::ScaleFactor(float width, float height) const {
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(width > 0) || !(height > 0)) return 1;
-    const float byWidth = width / referenceResolution.x;
+    const bool portrait = height > width && portraitReferenceWidth > 0;
+    const float byWidth = width / (portrait ? portraitReferenceWidth : referenceResolution.x);
     const float byHeight = height / referenceResolution.y;
     switch (screenMatchMode) {
         case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);

@@ -28,6 +28,11 @@ public:
     Vector2 referenceResolution{1280, 720};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0;
+    // On a screen taller than wide (a phone held upright), the reference width the interface is
+    // laid out across instead of referenceResolution.x, when above 0: a narrower one gives larger
+    // letters and buttons there, and the layout must fit that width. Screens wider than tall keep
+    // the reference resolution.
+    float portraitReferenceWidth = 0;
 
     // The scale for a screen of width by height pixels; 1 for a degenerate reference or screen.
     float ScaleFactor(float width, float height) const;

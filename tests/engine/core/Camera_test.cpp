@@ -58,6 +58,15 @@ TEST_F(CameraTest, WorldToScreenPointProjectsInPixelsFromTheLowerLeft) {
     }
 }
 
+TEST_F(CameraTest, FittedToAWideAspectAnUprightScreenSeesAsFarToTheSidesAsAWideOne) {
+    camera->horizontalFitAspect = 16.0f / 9;
+    // A point on the right edge of a 16:9 screen is on the right edge of this upright one too.
+    const float wideHalfWidth = halfHeight * 16 / 9;
+    ExpectNear(camera->WorldToScreenPoint({10 * wideHalfWidth, 0, 10}), {1080, 960, 10}, "the wide view's edge");
+    EXPECT_NEAR(camera->VerticalFieldOfView(9.0f / 16), 2 * glm::degrees(std::atan(halfHeight * 256 / 81)), 1e-3f);
+    EXPECT_FLOAT_EQ(camera->VerticalFieldOfView(2.0f), 60) << "a screen as wide or wider keeps its field";
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObjectTaggedMainCamera) {
     GameObject* untagged = GameObject::Create("other");
     untagged->AddComponent<Camera>();
