@@ -2,7 +2,7 @@
 // portrait), judged from the interface's draw list as the desktop player paints it: no shown button
 // or label overlaps another, nothing shown is cut by the screen's edge, every button is at least
 // 44 pixels each way. Labels are measured with the player's font (DejaVu Sans Bold), wrapped as
-// the player wraps them.
+// the player wraps them. In play the phone's touch sticks and jump button are judged with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "app/player/TouchControls.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -119,7 +120,7 @@ bool Inside(const Rect& inner, const Rect& outer) {
 }
 
 std::string Describe(const UiElement& e) {
-    std::string what = e.object ? e.object->Path() : "?";
+    std::string what = e.object ? e.object->Path() : "the touch controls";
     if (e.kind == UiElement::Kind::Text) what += " \"" + e.text + "\"";
     return what;
 }
@@ -129,9 +130,11 @@ struct Piece {
     const UiElement* element;
     Rect box;
     bool button;
+    bool touch = false;  // one of the on-screen sticks or the jump button, or its label
 };
 
-std::vector<std::string> LayoutFaults(const UiDrawList& list, const Size& size, size_t& judged) {
+// With touch, the player's sticks and jump button are judged with the rest (they show in play).
+std::vector<std::string> LayoutFaults(const UiDrawList& list, const Size& size, size_t& judged, bool touch = false) {
     const Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
     std::vector<Piece> pieces;
     for (size_t i = 0; i < list.elements.size(); i++) {
@@ -154,6 +157,16 @@ std::vector<std::string> LayoutFaults(const UiDrawList& list, const Size& size, 
         }
         if (!covered) pieces.push_back({&e, box, button});
     }
+    UiDrawList controls;
+    if (touch) {
+        player::TouchControls sticks;
+        sticks.Layout(static_cast<float>(size.width), static_cast<float>(size.height));
+        sticks.Append(controls);
+        for (const UiElement& e : controls.elements) {
+            const bool label = e.kind == UiElement::Kind::Text;
+            pieces.push_back({&e, label ? TextBox(e) : e.rect, !label, true});
+        }
+    }
     judged = pieces.size();
     std::vector<std::string> faults;
     for (size_t i = 0; i < pieces.size(); i++) {
@@ -164,7 +177,7 @@ std::vector<std::string> LayoutFaults(const UiDrawList& list, const Size& size, 
                              std::to_string(int(a.box.width)) + "x" + std::to_string(int(a.box.height)) + ")");
         for (size_t j = i + 1; j < pieces.size(); j++) {
             const Piece& b = pieces[j];
-            if (!Overlap(a.box, b.box)) continue;
+            if (!Overlap(a.box, b.box) || (a.touch && b.touch)) continue;
             // A button's own label, on or under it, belongs there.
             auto owns = [](const Piece& button, const Piece& label) {
                 return button.button && !label.button && label.element->object &&
@@ -204,7 +217,8 @@ struct UiLayout : ::testing::Test {
                 if (name.empty()) break;
                 engine.Tick(0.02f);
                 size_t judged = 0;
-                const std::vector<std::string> faults = LayoutFaults(BuildUiDrawList(size.width, size.height, {}), size, judged);
+                const std::vector<std::string> faults =
+                    LayoutFaults(BuildUiDrawList(size.width, size.height, {}), size, judged, name == "in play");
                 EXPECT_GE(judged, 1u) << name << ": nothing to judge on screen";
                 std::string all;
                 for (const std::string& f : faults) all += "\n  " + f;

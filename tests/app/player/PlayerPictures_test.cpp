@@ -30,6 +30,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -262,6 +263,38 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayerPicturesAtSize, ::testing::Values(Screen
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+TEST_F(PlayerPictures, TheAdTestButtonsEachStandWholeInTheirOwnPlace) {
+    std::vector<Probe> buttons;
+    {
+        TempDataFolder probeData;
+        SceneProbe scene(kSource + "/content/AdTest.scene.json");
+        Transform& grid = SceneProbe::At("Canvas/AdButtons").GetTransform();
+        for (int i = 0; i < grid.ChildCount(); i++) {
+            GameObject& o = grid.GetChild(i).GetGameObject();
+            if (o.ActiveInHierarchy() && o.GetComponent<Button>())
+                buttons.push_back({o.Path(), o.GetComponent<RectTransform>()->ScreenRect(), o.GetComponent<Image>()->color});
+        }
+    }
+    ASSERT_GE(buttons.size(), 12u);
+    const Picture shot = Shoot("adtest", {"--scene", "AdTest"}, 10);
+    ASSERT_FALSE(shot.rgb.empty());
+    for (size_t i = 0; i < buttons.size(); i++) {
+        const Probe& b = buttons[i];
+        SCOPED_TRACE(b.path);
+        const Rect& r = b.rect;
+        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height) << "cut by the screen's edge";
+        for (size_t j = i + 1; j < buttons.size(); j++) {
+            const Rect& o = buttons[j].rect;
+            EXPECT_TRUE(r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y)
+                << "overlaps " << buttons[j].path;
+        }
+        // Its colour just inside its left and right edges and above its bottom, clear of the label.
+        const float midY = r.y + r.height * 0.5f;
+        for (float x : {r.x + 6, r.x + r.width - 7}) EXPECT_LT(Distance(shot.At(x, midY), b.color), 0.08f) << x;
+        EXPECT_LT(Distance(shot.At(r.x + r.width * 0.5f, r.y + 5), b.color), 0.08f);
+    }
+}
 
 TEST_F(PlayerPictures, LevelShowsFloorWallsAndTheKingInFrontOfTheCamera) {
     Vector3 king, floor, wall, sky;
