@@ -899,12 +899,6 @@ def player(position, yaw, controller_fields):
     return obj(PLAYER, position, comps, [camera, obj("PortalLook", [0, 0.6, 5])], rotation=[0, yaw, 0])
 
 
-def icon(name, sprite, active=True):
-    """A small picture of tools/make_textures.py (Coin, Key, Lock) that takes no presses."""
-    return obj(name, components=[{"type": "RectTransform", "fields": {"sizeDelta": [40, 40]}},
-                                 {"type": "Image", "fields": {"sprite": sprite, "raycastTarget": False}}], active=active)
-
-
 def ui_text(name, text="", active=True):
     return obj(name, components=[{"type": "Text", "fields": {"text": text}}], active=active)
 
@@ -951,8 +945,7 @@ def canvas(plan):
             ui_text("ActionHint"),
             # The prize, labelled, with the in-play screen: the result screens say what was paid.
             ui_text("PrizeCaption", "Prize"),
-            ui_text("Prize", str(plan["prize"])),
-            icon("PrizeCoin", "Coin")] + hints
+            ui_text("Prize", str(plan["prize"]))] + hints
     play += plan.get("extra_ui", [])
     paid = lambda: ui_text("Paid", "+%d coins" % plan["prize"])
     menu = lambda: controller_button("MenuBtn", "Menu", "NEXT")
@@ -1052,7 +1045,6 @@ def lay_out(canvas):
         if hint:
             place(hint, [0.5, 0.3], [0, 0], [820, 40])
             style_text(hint, 26, HINT)
-    place(child(play, "PrizeCoin"), [0, 1], [160, -62], [34, 34])
     if child(play, "KeyImage"):
         place(child(play, "KeyImage"), [0, 1], [214, -62], [44, 44])
         component(child(play, "KeyImage"), "Image").update({"sprite": "Key", "color": [1, 1, 1, 1], "raycastTarget": False})
