@@ -727,7 +727,7 @@ def flames(size, rate=30, height=1.0, most=32):
                   endColor=[0.9, 0.15, 0.02, 0])
 
 
-def fire_light(range_m=6, intensity=1.3):
+def fire_light(range_m=7, intensity=1.8):
     return {"type": "Light", "fields": {"type": 1, "color": [1, 0.62, 0.3, 1], "intensity": intensity, "range": range_m}}
 
 
@@ -741,6 +741,34 @@ def torch(name, position, facing):
         obj("Head", [0, 0.36, 0.07], mesh("Cylinder", [0.13, 0.12, 0.13], [0.18, 0.12, 0.08, 1],
                                             emissive=[0.45, 0.2, 0.05, 1], castShadows=False)),
         obj("Fire", [0, 0.44, 0.07], [flames([0.1, 0.1], rate=28, height=0.8, most=24), fire_light()])])
+
+
+def ceilings(rooms):
+    """Roofs over the rooms that are indoors (x0, x1, z0, z1), resting on their walls. They cast
+    no shadow: the sun's look of the level stays, and nothing collides with them."""
+    out = []
+    for i, (x0, x1, z0, z1) in enumerate(rooms):
+        size = [x1 - x0 + WALL_THICKNESS, 0.3, z1 - z0 + WALL_THICKNESS]
+        out.append(obj("Ceiling%d" % (i + 1), [(x0 + x1) / 2, WALL_HEIGHT + 0.15, (z0 + z1) / 2],
+                       mesh("Box", size, WOOD, castShadows=False)))
+    return out
+
+
+def torches(places):
+    """Wall torches at (x, z, facing): 2.4 m up, on the wall behind them."""
+    return [torch("Torch%d" % (i + 1), [x, 2.4, z], facing) for i, (x, z, facing) in enumerate(places)]
+
+
+# The rooms that are indoors in each level, and their torches (x, z, facing) on walls clear of
+# the doors. Level 1's armoury keeps its sky: it is what the player sees first, through its door.
+INDOORS = {
+    1: ([], [(17.75, 4, 270), (9, 13.75, 180)]),
+    2: ([(-14, -6, 5, 13), (6, 14, 13, 21)], [(-13.75, 9, 90), (13.75, 17, 270), (-5.75, 4, 90)]),
+    3: ([(-6, 6, 30, 40), (-12, -4, 3, 9)], [(-4, 39.75, 180), (4, 39.75, 180), (-8, 3.25, 0)]),
+    4: ([(-16, -6, 8, 22), (6, 16, 5, 17)], [(-15.75, 15, 90), (15.75, 8, 270), (15.75, 14, 270)]),
+    5: ([(5, 14, 1.5, 4.5)], [(6.75, 14, 270), (-6.75, 14, 90), (6.75, 22, 270), (-6.75, 22, 90)]),
+    6: ([(-5, 5, 8, 18), (5, 20, 0, 13), (11, 19, 13, 20)], [(19.75, 6, 270), (12, 0.25, 0), (18.75, 16.5, 270)]),
+}
 
 
 def pedestal(name, x, z, top=1.35):
@@ -1379,8 +1407,11 @@ def level6():
                barred_door([4, 3, 0.15]), tag="PickUp")
     world += [
         obj("RedRoomCube", [-2.2, 0.4, 14], [box_collider([0.8, 0.8, 0.8])] + mesh("Box", [0.8, 0.8, 0.8], RED)),
+        # The pulsing red lamp, and the lightning's flash (its second light, dark between strikes).
         obj("RedLight", [0, 3.8, 13], [{"type": "Light", "fields": {"type": 1, "color": [0.2, 0.2, 0.2, 1],
                                                                   "intensity": 1.6, "range": 11}},
+                                        {"type": "Light", "fields": {"type": 1, "color": [0.8, 0.85, 1, 1],
+                                                                  "intensity": 0, "range": 45}},
                                         {"type": "lightiningEnvironment"}]),
         obj("Snakes", [-2.2, 0.1, 14], active=False,
             children=[obj("Snake%d" % i, [x, 0, z], mesh("Capsule", [0.2, 1.2, 0.2], [0.2, 0.6, 0.1, 1]))
@@ -1431,6 +1462,8 @@ def build(number):
     scene = [player(start, plan["yaw"], fields), plan["canvas"], objective_canvas(plan),
              level_complete(), level_music(), obj("SpawnPoint", start)]
     scene += plan["world"]
+    rooms, places = INDOORS.get(number, ([], []))
+    scene += ceilings(rooms) + torches(places)
     return {"generated": GENERATED, "name": "Level %d" % number, "objects": scene}
 
 

@@ -23,6 +23,11 @@ constexpr float kShadowHalfWidth = 18;
 constexpr float kShadowAhead = 8;
 constexpr float kCoarseBelow = 0.3f;  // metres
 
+// Boxes are drawn with their faces cut into cells of about this many metres, at most this many
+// along an axis.
+constexpr float kBoxCell = 1.5f;
+constexpr int kMostBoxCells = 12;
+
 // One body for both profiles; only kGlslVersion differs. The software renderers the tests,
 // benchmarks and the page's test run on are bound by the pixels they shade, so the light is worked
 // out per vertex (ambient, sun, point lights, fog) and the fragment stage only samples the
@@ -356,6 +361,17 @@ const SceneRenderer::Mesh& SceneRenderer::MeshFor(const engine::DrawItem& item) 
         entry.generation = item.meshId.generation;
         entry.stamp = stamp;
         return entry.mesh;
+    }
+    if (item.shape == engine::PrimitiveShape::Box) {
+        // The light is worked out per vertex: a large face is cut into cells of about kBoxCell
+        // metres, so that a torch lights the patch of wall round it.
+        int cells[3];
+        for (int a = 0; a < 3; a++)
+            cells[a] = std::clamp(static_cast<int>(std::ceil(glm::length(glm::vec3(item.model[a])) / kBoxCell)), 1, kMostBoxCells);
+        const std::tuple<int, int, bool> key{static_cast<int>(item.shape), cells[0] + 100 * cells[1] + 10000 * cells[2], false};
+        auto it = primitives_.find(key);
+        if (it != primitives_.end()) return it->second;
+        return primitives_[key] = Upload(engine::BuildBoxMesh(cells[0], cells[1], cells[2]).vertices);
     }
     const int proportion =
         item.shape == engine::PrimitiveShape::Capsule ? static_cast<int>(std::lround(item.heightOverDiameter * 100)) : 0;

@@ -19,16 +19,23 @@ void Quad(ShapeMesh& mesh, const glm::vec3& a, const glm::vec3& b, const glm::ve
     for (const glm::vec3& p : {a, b, c, a, c, d}) Push(mesh, p, n);
 }
 
-ShapeMesh Box() {
+ShapeMesh Box(const int cells[3] = nullptr) {
     ShapeMesh mesh;
     const float h = 0.5f;
-    // Each face from its normal and two in-plane axes.
+    // Each face from its normal and two in-plane axes (by index), cut into cells along them.
     const glm::vec3 faces[6][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                                    {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
                                    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    auto axis = [](const glm::vec3& a) { return a.x != 0 ? 0 : a.y != 0 ? 1 : 2; };
     for (const auto& f : faces) {
         const glm::vec3 c = f[0] * h, u = f[1] * h, v = f[2] * h;
-        Quad(mesh, c - u - v, c + u - v, c + u + v, c - u + v, f[0]);
+        const int nu = cells ? std::max(1, cells[axis(f[1])]) : 1, nv = cells ? std::max(1, cells[axis(f[2])]) : 1;
+        for (int i = 0; i < nu; i++)
+            for (int j = 0; j < nv; j++) {
+                const float u0 = -1 + 2.0f * i / nu, u1 = -1 + 2.0f * (i + 1) / nu;
+                const float v0 = -1 + 2.0f * j / nv, v1 = -1 + 2.0f * (j + 1) / nv;
+                Quad(mesh, c + u * u0 + v * v0, c + u * u1 + v * v0, c + u * u1 + v * v1, c + u * u0 + v * v1, f[0]);
+            }
     }
     return mesh;
 }
@@ -116,6 +123,11 @@ ShapeMesh BuildPrimitiveMesh(PrimitiveShape shape, float heightOverDiameter, boo
         case PrimitiveShape::Mesh: break;
     }
     return {};
+}
+
+ShapeMesh BuildBoxMesh(int x, int y, int z) {
+    const int cells[3] = {x, y, z};
+    return Box(cells);
 }
 
 ShapeMesh BuildTriangleMesh(const std::vector<float>& positions, const std::vector<int>& indices, int* skipped) {

@@ -22,6 +22,10 @@ struct ShapeMesh {
 // nobody sees.
 ShapeMesh BuildPrimitiveMesh(PrimitiveShape shape, float heightOverDiameter = 2, bool coarse = false);
 
+// The unit box with each face cut into a grid: x, y, z cells along each axis (at least 1). A large
+// box drawn with cells gets the light worked out at more points of its faces.
+ShapeMesh BuildBoxMesh(int x, int y, int z);
+
 // A mesh given as x, y, z triples and triangles of indices into them, with one flat normal per
 // triangle. Triangles naming a vertex that does not exist, and degenerate ones, are left out
 // (skipped reports how many); a trailing incomplete triangle or coordinate is ignored.

@@ -227,6 +227,25 @@ TEST(ShapeMeshTest, PrimitivesHaveUnitNormalsAndStayInsideTheirUnitBounds) {
     EXPECT_EQ(BuildPrimitiveMesh(PrimitiveShape::Mesh).VertexCount(), 0);
 }
 
+// A box cut into cells is the same unit box: its faces cover the same area, split into cells of
+// the asked counts, each vertex on the box's surface with its face's normal.
+TEST(ShapeMeshTest, ABoxCutIntoCellsCoversTheSameFacesWithMoreVertices) {
+    const ShapeMesh cut = BuildBoxMesh(3, 1, 4);
+    // Faces across x and z (y normal): 3 x 4 cells each; across y and z: 1 x 4; across x and y: 3 x 1.
+    EXPECT_EQ(cut.VertexCount(), 6 * 2 * (3 * 4 + 1 * 4 + 3 * 1));
+    double area = 0;
+    for (size_t i = 0; i < cut.vertices.size(); i += 18) {
+        const Vector3 a(cut.vertices[i], cut.vertices[i + 1], cut.vertices[i + 2]);
+        const Vector3 b(cut.vertices[i + 6], cut.vertices[i + 7], cut.vertices[i + 8]);
+        const Vector3 c(cut.vertices[i + 12], cut.vertices[i + 13], cut.vertices[i + 14]);
+        const Vector3 n(cut.vertices[i + 3], cut.vertices[i + 4], cut.vertices[i + 5]);
+        area += glm::length(glm::cross(b - a, c - a)) / 2;
+        for (const Vector3& p : {a, b, c}) EXPECT_NEAR(glm::dot(p, n), 0.5f, 1e-5f) << "off its face";
+    }
+    EXPECT_NEAR(area, 6, 1e-4);
+    EXPECT_EQ(BuildBoxMesh(1, 1, 1).vertices, BuildPrimitiveMesh(PrimitiveShape::Box).vertices);
+}
+
 // A renderer keeps uploaded meshes by the draw item's mesh id. A filter made after another is
 // destroyed, even at the same address with the same vertex and index counts, has another id; the
 // destroyed one's is no longer live.

@@ -183,5 +183,28 @@ TEST(LightiningEnvironment, PulsesBetweenDarkGreyAndRedEveryTwoSeconds) {
     }
 }
 
+// Its second light is the lightning's flash: bright for a moment at each strike (every third red
+// peak: 1 s, 7 s), dark in between.
+TEST(LightiningEnvironment, ASecondLightFlashesAtEachStrikeAndIsDarkBetween) {
+    Engine engine;
+    GameObject* o = GameObject::Create("RedLight");
+    o->AddComponent<Light>();
+    auto* flash = o->AddComponent<Light>();
+    o->AddComponent<lightiningEnvironment>();
+    const struct {
+        float time;
+        bool lit;
+    } cases[] = {{0.5f, false}, {1.05f, true}, {1.25f, true}, {1.8f, false}, {3.05f, false}, {5.05f, false},
+                 {7.05f, true}, {7.8f, false}};
+    for (const auto& c : cases) {
+        while (Time::TimeSinceStart() < c.time - 1e-4f) engine.Tick(0.05f);
+        SCOPED_TRACE(testing::Message() << "T = " << Time::TimeSinceStart());
+        if (c.lit)
+            EXPECT_GT(flash->intensity, 0.5f);
+        else
+            EXPECT_EQ(flash->intensity, 0);
+    }
+}
+
 }  // namespace
 }  // namespace gameplaytest
