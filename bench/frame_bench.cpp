@@ -14,10 +14,13 @@
 
 namespace {
 
+// Turns its object about the vertical, 1.5 degrees a frame; its angle stays within one turn (as
+// a game's would: an angle summed without end loses its fraction and slows its sine and cosine).
 struct Spinner : engine::Component {
     float angle = 0;
     void Update() override {
         angle += 1.5f;
+        if (angle >= 360) angle -= 360;
         GetTransform().SetLocalRotation(engine::math::Euler(0, angle, 0));
     }
 };

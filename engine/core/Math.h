@@ -40,13 +40,19 @@ inline Quaternion Turn(float degrees, const Vector3& unitAxis) {
 }  // namespace detail
 
 // Rotation from Euler angles in degrees: Z first, then X, then Y. Inline: objects set rotations
-// from angles every frame. The result is the product turn(y) * turn(x) * turn(z), bit for bit; a
-// turn about Y alone (x and z +0) takes one product with the identity instead of two, which gives
-// the same bits.
+// from angles every frame. The result is the product turn(y) * turn(x) * turn(z), bit for bit. A
+// turn about Y alone (x and z +0) is turn(y) times the identity, and that product is worked out:
+// with a finite, non-zero sine its zero terms sum to +0 and leave the cosine and the sine as they
+// are (a float's cosine is never 0), so it is (cos, +0, sin, +0); any other sine takes the product.
 inline Quaternion Euler(float x, float y, float z) {
-    const Quaternion yaw = detail::Turn(y, Up);
-    if (detail::IsPlusZero(x) && detail::IsPlusZero(z)) return yaw * Quaternion(1, 0, 0, 0);
-    return yaw * detail::Turn(x, Right) * detail::Turn(z, Forward);
+    if (detail::IsPlusZero(x) && detail::IsPlusZero(z)) {
+        if (detail::IsPlusZero(y)) return Quaternion(1, 0, 0, 0);
+        const float half = glm::radians(y) * 0.5f;
+        const float c = std::cos(half), s = std::sin(half);
+        if (s != 0 && std::isfinite(s)) return Quaternion(c, 0, s, 0);
+        return Quaternion(c, Up * s) * Quaternion(1, 0, 0, 0);
+    }
+    return detail::Turn(y, Up) * detail::Turn(x, Right) * detail::Turn(z, Forward);
 }
 inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
 

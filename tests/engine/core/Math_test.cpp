@@ -23,7 +23,8 @@ bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a,
 
 TEST(EulerTest, GivesTheBitsOfThePlainProductOfTurns) {
     const std::vector<float> tilts{0.0f, -0.0f, 1e-30f, -1e-30f, 30.0f, -45.0f, 90.0f, 180.0f, -180.0f, 270.0f, 720.0f};
-    const std::vector<float> yaws{0.0f, -0.0f, 1e-30f, 90.0f, -90.0f, 180.0f, -180.0f, 359.5f, 360.0f, -360.0f, 1e5f};
+    const std::vector<float> yaws{0.0f,   -0.0f,  1e-30f, -1e-30f, 1e-45f, 90.0f, -90.0f,  180.0f, -180.0f,
+                                  359.5f, 360.0f, -360.0f, 540.0f, 720.0f, 1e5f, -3e7f, 1e38f};
     for (float x : tilts)
         for (float z : tilts) {
             for (float y : yaws)
