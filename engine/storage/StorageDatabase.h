@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,6 +51,14 @@ public:
     // from the main thread; an empty function removes it.
     using CommitListener = std::function<void(Query query, const std::string& key, const Value& value)>;
     static void SetCommitListener(CommitListener listener);
+    // The 1.0 form: a listener told only that a write was committed.
+    template <class Listener>
+        requires std::invocable<Listener&> && (!std::invocable<Listener&, Query, const std::string&, const Value&>)
+    static void SetCommitListener(Listener listener) {
+        SetCommitListener(CommitListener([listener = std::move(listener)](Query, const std::string&, const Value&) mutable {
+            listener();
+        }));
+    }
 
     // Closes the connection (a no-op when none is open); the next Run opens it again.
     static void Close();

@@ -214,6 +214,19 @@ TEST(StorageDatabaseQuote, EscapesWhatWouldConfuseALogLine) {
     EXPECT_EQ(StorageDatabase::Quote(std::string("a\0b", 3)), "\"a\\u0000b\"");
 }
 
+// A game built against the 1.0 package sets a listener that takes nothing: it still hears each
+// committed write once, and nothing else.
+TEST_F(StorageDatabaseTest, AListenerTakingNothingHearsEachCommittedWrite) {
+    int heard = 0;
+    StorageDatabase::SetCommitListener([&heard] { heard++; });
+    PlayerPrefs::SetInt("Currency", 10);
+    EXPECT_EQ(PlayerPrefs::GetInt("Currency"), 10);
+    SaveFile::Save("ClsUnity", json{{"a", 1}});
+    StorageDatabase::SetCommitListener({});
+    PlayerPrefs::SetInt("Currency", 20);
+    EXPECT_EQ(heard, 2);
+}
+
 // The browser build journals each write and saves its data folder from the commit listener: it
 // must hear of every committed write with its key and value, after the commit (a read in it sees
 // the value), and of nothing else.
